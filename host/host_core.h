@@ -1,0 +1,95 @@
+// The stand-in host's service core: what every INT 3 request does. The same code serves in the
+// simulated PC and in HOST.COM on DOS, so it is written like the programs: no exceptions, no heap,
+// no standard library. What differs between the machines is behind HostMachine.
+//
+// Choices of this host that the programs never see inside:
+// - Block handle: ES = 0xB10C, DX = slot number + 1 of up to 8 open blocks; never 0:0 for a good
+//   open. Each handle reads on from the block's ArchiveOffset; a read past the archive's end
+//   delivers what there is. An open fails (0:0) for an offset at or past the end, for an offset the
+//   run was told to refuse, and when all 8 slots are open.
+// - The SharedArea, the KeyTable (128 bytes, one per scan code) and the callback table (16 bytes)
+//   lie in the host's memory; their places are the machine's choice (HostConfig).
+// - 0x73 and 0x77 are accepted and traced; they do nothing else.
+// - MusicHandle: non-zero for a music block that loaded, 0 with no music.
+// - A block read whose destination DS:DI and count CX would write outside memory, or over the vector
+//   table or the host's own memory, is refused (reported through HostMachine::refuse) and not done.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+struct MouseReading {
+    uint16_t x;
+    uint16_t y;
+    uint16_t buttons;  // bit 0 left, bit 1 right
+};
+
+// What the core needs of the machine it runs on.
+class HostMachine {
+public:
+    virtual uint8_t read8(FarPtr p) = 0;
+    virtual void write8(FarPtr p, uint8_t value) = 0;
+    // May the host write `size` bytes for the program from `dest` on (offset wrapping in the segment)?
+    virtual bool may_write(FarPtr dest, uint16_t size) = 0;
+    virtual uint32_t frame() = 0;
+    virtual uint32_t archive_size() = 0;
+    // Copies up to `count` archive bytes from `offset` to `dest`; returns how many there were.
+    virtual uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) = 0;
+    virtual MouseReading mouse() = 0;
+    // Loads a music block; returns false if it is not a piece the player can play.
+    virtual bool music_load(uint32_t offset, uint32_t length) = 0;
+    virtual void music_play() = 0;
+    virtual void music_stop() = 0;
+    // A far call into the program with DS as given; returns DX:AX.
+    virtual uint32_t far_call(FarPtr proc, uint16_t ds) = 0;
+    virtual void trace(const char* line) = 0;
+    // A request the host will not carry out. The simulator stops the run with a machine fault.
+    virtual void refuse(const char* what, FarPtr where) = 0;
+
+protected:
+    ~HostMachine() = default;
+};
+
+struct HostConfig {
+    FarPtr shared_area;
+    FarPtr key_table;
+    FarPtr callback_table;
+    bool no_music;
+    bool tracing;
+    uint8_t fail_open_count;
+    uint32_t fail_open[16];
+};
+
+// The 13 characters the programs look for in the first 256 bytes of the INT 3 handler.
+constexpr char HOST_SIGNATURE[] = "KRANOVELT 1.1";
+
+constexpr uint16_t HOST_BLOCK_HANDLE_SEGMENT = 0xB10C;
+constexpr uint16_t HOST_BLOCK_SLOTS = 8;
+constexpr uint32_t HOST_MUSIC_HANDLE = 0x4D550001;  // "MU", piece 1
+
+class HostCore {
+public:
+    HostCore(HostMachine& machine, const HostConfig& config);
+
+    // One INT 3 request: traced as the program passed it, then served.
+    void serve(Regs& r);
+    void trace_exit(int code);
+
+private:
+    void block_open(Regs& r);
+    void block_read(Regs& r);
+    void block_close(Regs& r);
+    void music_load(Regs& r);
+    void music_play(Regs& r);
+    void music_release(Regs& r);
+    int slot_of(const Regs& r) const;
+    bool refused_offset(uint32_t offset) const;
+    void trace_request(const Regs& r);
+
+    HostMachine& m_;
+    HostConfig config_;
+    bool slot_open_[HOST_BLOCK_SLOTS];
+    uint32_t slot_position_[HOST_BLOCK_SLOTS];
+    uint32_t music_handle_;
+};

@@ -1,0 +1,95 @@
+#include "host/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& name, int line, const std::string& what) {
+    throw InputScriptError(name + ":" + std::to_string(line) + ": " + what);
+}
+
+bool parse_number(const std::string& s, uint64_t& out) {
+    int base = 10;
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        begin += 2;
+    }
+    if (begin == end) return false;
+    auto [ptr, ec] = std::from_chars(begin, end, out, base);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+int scan_code_of(const std::string& name) {
+    if (name == "esc") return 0x01;
+    if (name == "enter") return 0x1C;
+    uint64_t v = 0;
+    if (name.size() > 2 && name.compare(0, 2, "0x") == 0 && parse_number(name, v) && v >= 1 && v < 128)
+        return static_cast<int>(v);
+    return -1;
+}
+
+uint64_t InputScript::next_frame_after(uint64_t frame) const {
+    for (const auto& e : events)
+        if (e.frame > frame) return e.frame;
+    return 0;
+}
+
+InputScript parse_input_script(std::istream& in, const std::string& name) {
+    InputScript script;
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        InputEvent e;
+        e.line = line;
+        if (!parse_number(w[0], e.frame)) fail(name, line, "'" + w[0] + "' is not a frame number");
+        if (w.size() < 2) fail(name, line, "an event must follow the frame number");
+        if (w[1] == "key") {
+            if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
+                fail(name, line, "expected 'key NAME down' or 'key NAME up'");
+            const int code = scan_code_of(w[2]);
+            if (code < 0) fail(name, line, "unknown key '" + w[2] + "' (esc, enter or a scan code 0x01..0x7f)");
+            e.kind = InputEvent::Kind::Key;
+            e.scan_code = static_cast<uint8_t>(code);
+            e.down = w[3] == "down";
+        } else if (w[1] == "mouse") {
+            if (w.size() < 4 || w.size() > 6) fail(name, line, "expected 'mouse X Y [left] [right]'");
+            uint64_t x = 0, y = 0;
+            if (!parse_number(w[2], x) || x > 319) fail(name, line, "mouse x must be 0..319");
+            if (!parse_number(w[3], y) || y > 199) fail(name, line, "mouse y must be 0..199");
+            e.kind = InputEvent::Kind::Mouse;
+            e.x = static_cast<uint16_t>(x);
+            e.y = static_cast<uint16_t>(y);
+            for (size_t i = 4; i < w.size(); ++i) {
+                const uint16_t bit = w[i] == "left" ? 1 : w[i] == "right" ? 2 : 0;
+                if (bit == 0 || (e.buttons & bit)) fail(name, line, "'" + w[i] + "' is not a mouse button here (left, right)");
+                e.buttons |= bit;
+            }
+        } else {
+            fail(name, line, "unknown event '" + w[1] + "' (key or mouse)");
+        }
+        script.events.push_back(e);
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript load_input_script(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw InputScriptError(path + ": cannot be read");
+    return parse_input_script(in, path);
+}

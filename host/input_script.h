@@ -1,0 +1,43 @@
+// The input script: one event per line, `FRAME EVENT`, `#` starts a comment.
+//   key NAME down | key NAME up     NAME: esc, enter or a scan code such as 0x39
+//   mouse X Y [left] [right]        the mouse from that frame on; buttons not named are up
+// An event at frame F is in force for everything the program does after the F-th vertical retrace
+// has begun (frame 0: from the start).
+#pragma once
+
+#include <stdint.h>
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct InputEvent {
+    enum class Kind { Key, Mouse };
+    uint64_t frame = 0;
+    Kind kind = Kind::Key;
+    uint8_t scan_code = 0;
+    bool down = false;
+    uint16_t x = 0, y = 0;
+    uint16_t buttons = 0;  // bit 0 left, bit 1 right
+    int line = 0;
+};
+
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InputScript {
+    std::vector<InputEvent> events;  // in frame order; equal frames keep their order in the file
+
+    // The first frame after `frame` at which an event takes effect, or 0 if none.
+    uint64_t next_frame_after(uint64_t frame) const;
+};
+
+// Throws InputScriptError with "NAME:LINE: what is wrong".
+InputScript parse_input_script(std::istream& in, const std::string& name);
+InputScript load_input_script(const std::string& path);
+
+// The scan code of a key name (esc, enter, 0xNN); -1 if it is not one.
+int scan_code_of(const std::string& name);

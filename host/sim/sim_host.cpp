@@ -1,0 +1,127 @@
+#include "host/sim/sim_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sim/fault.h"
+
+namespace sim {
+
+namespace {
+constexpr uint32_t VECTOR_TABLE_END = 0x500;  // the vector table and the BIOS data area
+constexpr uint32_t VIDEO_AND_ROM = 0xA0000;
+constexpr uint32_t HOST_PRIVATE_START = 0x20000;
+constexpr uint32_t HOST_PRIVATE_END = 0x30000;
+
+bool overlaps(uint32_t a, uint32_t size, uint32_t lo, uint32_t hi) { return a < hi && a + size > lo; }
+}  // namespace
+
+HostConfig SimHost::make_config(const SimHostOptions& o) {
+    HostConfig c{};
+    c.shared_area = HOST_SHARED_AREA;
+    c.key_table = HOST_KEY_TABLE;
+    c.callback_table = HOST_CALLBACK_TABLE;
+    c.no_music = o.no_music;
+    c.tracing = o.trace != nullptr;
+    for (uint32_t off : o.fail_open)
+        if (c.fail_open_count < sizeof c.fail_open / sizeof c.fail_open[0]) c.fail_open[c.fail_open_count++] = off;
+    return c;
+}
+
+SimHost::SimHost(Machine& machine, SimHostOptions options)
+    : machine_(machine), options_(std::move(options)), core_(*this, make_config(options_)) {
+    machine_.vga.set_unchained_mode();
+    install_handler();
+    apply_input_until(0);
+    machine_.add_frame_listener([this](RasterClock::Event e, uint64_t f) {
+        if (e == RasterClock::Event::RetraceStart) apply_input_until(f);
+    });
+    machine_.set_wake_source([this](uint64_t after) { return options_.input.next_frame_after(after); });
+}
+
+void SimHost::install_handler() {
+    // A jump over the signature to an IRET; the machine dispatches the vector to the core, so the
+    // bytes are there for the programs' signature search.
+    const uint32_t base = linear(options_.handler);
+    std::vector<uint8_t> code(HOST_HANDLER_SIZE, 0x90);
+    const size_t sig = options_.signature_offset;
+    const size_t iret = std::min<size_t>(sig + 13, HOST_HANDLER_SIZE - 1);
+    if (sig >= 2 && iret - 2 < 128) {
+        code[0] = 0xEB;
+        code[1] = static_cast<uint8_t>(iret - 2);
+    }
+    if (sig + 13 <= code.size()) std::memcpy(code.data() + sig, HOST_SIGNATURE, 13);
+    code[iret] = OPCODE_IRET;
+    machine_.memory.write_block(base, code);
+    machine_.install_int3(options_.handler, this);
+}
+
+void SimHost::apply_input_until(uint64_t frame) {
+    const auto& events = options_.input.events;
+    for (; next_event_ < events.size() && events[next_event_].frame <= frame; ++next_event_) {
+        const InputEvent& e = events[next_event_];
+        if (e.kind == InputEvent::Kind::Key)
+            machine_.memory.write8(linear(HOST_KEY_TABLE) + e.scan_code, e.down ? 1 : 0);
+        else
+            mouse_ = MouseReading{e.x, e.y, e.buttons};
+    }
+}
+
+void SimHost::serve(Regs& regs) { core_.serve(regs); }
+
+uint8_t SimHost::read8(FarPtr p) { return machine_.memory.read8(linear(p)); }
+void SimHost::write8(FarPtr p, uint8_t value) { machine_.memory.write8(linear(p), value); }
+
+bool SimHost::may_write(FarPtr dest, uint16_t size) {
+    if (size == 0) return true;
+    // The offset wraps inside the segment, as a real-mode copy would: up to two pieces.
+    const uint32_t first = std::min<uint32_t>(size, 0x10000u - dest.off);
+    const uint32_t pieces[2][2] = {{linear(dest), first}, {uint32_t{dest.seg} * 16, size - first}};
+    for (const auto& piece : pieces) {
+        const uint32_t a = piece[0], n = piece[1];
+        if (n == 0) continue;
+        if (!Memory::in_range(a, n)) return false;
+        if (overlaps(a, n, 0, VECTOR_TABLE_END) || overlaps(a, n, HOST_PRIVATE_START, HOST_PRIVATE_END) ||
+            overlaps(a, n, VIDEO_AND_ROM, MEMORY_SIZE))
+            return false;
+    }
+    return true;
+}
+
+uint32_t SimHost::frame() { return static_cast<uint32_t>(machine_.frame()); }
+uint32_t SimHost::archive_size() { return static_cast<uint32_t>(options_.archive.size()); }
+
+uint16_t SimHost::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) {
+    const size_t size = options_.archive.size();
+    const uint16_t n = offset >= size ? 0 : static_cast<uint16_t>(std::min<size_t>(count, size - offset));
+    for (uint16_t i = 0; i < n; ++i) machine_.memory.write8(linear(far_add(dest, i)), options_.archive[offset + i]);
+    return n;
+}
+
+bool SimHost::music_load(uint32_t offset, uint32_t length) {
+    const size_t size = options_.archive.size();
+    if (offset >= size || length == 0 || length > size - offset) return false;
+    if (!options_.music) return true;
+    return options_.music->load(std::span(options_.archive).subspan(offset, length));
+}
+
+void SimHost::music_play() {
+    if (options_.music) options_.music->play();
+}
+
+void SimHost::music_stop() {
+    if (options_.music) options_.music->stop();
+}
+
+uint32_t SimHost::far_call(FarPtr proc, uint16_t ds) { return machine_.far_call(proc, ds); }
+
+void SimHost::trace(const char* line) { *options_.trace << line << '\n'; }
+
+void SimHost::refuse(const char* what, FarPtr where) {
+    char text[160];
+    std::snprintf(text, sizeof text, "host refused a request: %s (%04X:%04X)", what, where.seg, where.off);
+    throw MachineFault(text, linear(where));
+}
+
+}  // namespace sim

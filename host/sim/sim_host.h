@@ -1,0 +1,79 @@
+// The stand-in host inside the simulated PC: the service core on the emulated machine, with the
+// archive from a file, the KeyTable and mouse from the input script, and the trace.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "host/host_core.h"
+#include "host/input_script.h"
+#include "platform/sim/machine.h"
+
+namespace sim {
+
+// Where the host keeps its things in the simulated PC's memory.
+constexpr FarPtr HOST_HANDLER{0x2000, 0x0000};   // the INT 3 handler, 512 bytes
+constexpr FarPtr HOST_KEY_TABLE{0x2000, 0x0200}; // 128 bytes, one per scan code
+constexpr FarPtr HOST_CALLBACK_TABLE{0x2000, 0x0280};
+constexpr FarPtr HOST_SHARED_AREA{0x3000, 0x0000};  // 64 KB
+constexpr uint16_t HOST_HANDLER_SIZE = 512;
+
+// Plays music blocks for the host; the simulator's player renders them to samples.
+class MusicDevice {
+public:
+    virtual ~MusicDevice() = default;
+    virtual bool load(std::span<const uint8_t> block) = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+};
+
+struct SimHostOptions {
+    std::vector<uint8_t> archive;
+    InputScript input;
+    std::vector<uint32_t> fail_open;
+    bool no_music = false;
+    std::ostream* trace = nullptr;
+    FarPtr handler = HOST_HANDLER;
+    uint16_t signature_offset = 3;  // where inside the handler the signature begins
+    MusicDevice* music = nullptr;
+};
+
+class SimHost final : public Int3Service, private HostMachine {
+public:
+    SimHost(Machine& machine, SimHostOptions options);
+
+    void serve(Regs& regs) override;
+    void trace_exit(int code) { core_.trace_exit(code); }
+
+private:
+    // HostMachine
+    uint8_t read8(FarPtr p) override;
+    void write8(FarPtr p, uint8_t value) override;
+    bool may_write(FarPtr dest, uint16_t size) override;
+    uint32_t frame() override;
+    uint32_t archive_size() override;
+    uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) override;
+    MouseReading mouse() override { return mouse_; }
+    bool music_load(uint32_t offset, uint32_t length) override;
+    void music_play() override;
+    void music_stop() override;
+    uint32_t far_call(FarPtr proc, uint16_t ds) override;
+    void trace(const char* line) override;
+    void refuse(const char* what, FarPtr where) override;
+
+    void install_handler();
+    void apply_input_until(uint64_t frame);
+    static HostConfig make_config(const SimHostOptions& o);
+
+    Machine& machine_;
+    SimHostOptions options_;
+    HostCore core_;
+    MouseReading mouse_{};
+    size_t next_event_ = 0;
+};
+
+}  // namespace sim

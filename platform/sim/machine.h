@@ -1,0 +1,126 @@
+// The emulated PC the simulated build of a program runs on: memory with its interrupt vector table,
+// the VGA, the raster clock, the two DOS functions the programs use, and INT 3 dispatch to a host
+// installed on the vector. Program code reaches it through the seam (platform.h) while a
+// MachineScope makes it the current machine.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sim/memory.h"
+#include "platform/sim/raster_clock.h"
+#include "platform/sim/vga.h"
+
+namespace sim {
+
+// Where things lie in the simulated PC's memory.
+constexpr uint16_t PROGRAM_SEGMENT = 0x1000;   // the program's PSP, code and data (one .COM segment)
+constexpr uint16_t LENT_BLOCK_BASE = 0xA000;   // offset in the program segment of its lent blocks
+constexpr uint16_t FAR_PROC_BASE = 0xF000;     // offset of the program's far entries
+constexpr FarPtr BIOS_IRET{0xF000, 0xFF53};    // the default handler of every vector: a plain IRET
+constexpr uint8_t OPCODE_IRET = 0xCF;
+constexpr uint8_t OPCODE_RETF = 0xCB;
+
+// A service installed behind INT 3. It gets the registers as the program passed them and may change
+// any of them but DS.
+class Int3Service {
+public:
+    virtual ~Int3Service() = default;
+    virtual void serve(Regs& regs) = 0;
+};
+
+struct AccessCost {
+    uint32_t vram_dots = 0;  // per VGA memory access
+    uint32_t port_dots = 0;  // per port access
+};
+
+class Machine {
+public:
+    using FrameListener = std::function<void(RasterClock::Event, uint64_t frame)>;
+    // Gives the frame number at which the outside world next changes anything the program can see,
+    // or 0 if nothing will ever change again.
+    using WakeSource = std::function<uint64_t(uint64_t after_frame)>;
+
+    Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Memory memory;
+    Vga vga;
+    RasterClock clock;
+    AccessCost cost;
+
+    // The seam's calls, as the current machine answers them.
+    uint8_t port_in8(uint16_t port);
+    void port_out8(uint16_t port, uint8_t value);
+    void port_out16(uint16_t port, uint16_t value);
+    uint8_t vga_read8(uint16_t offset);
+    void vga_write8(uint16_t offset, uint8_t value);
+    uint8_t far_read8(FarPtr p);
+    void far_write8(FarPtr p, uint8_t value);
+    void int3(Regs& regs);
+    void dos_put_char(uint8_t c) { output_.push_back(static_cast<char>(c)); }
+    FarPtr dos_get_vector(uint8_t number) const;
+    void interrupts_off() { interrupts_enabled_ = false; ++cli_count_; }
+    void interrupts_on() { interrupts_enabled_ = true; }
+    FarPtr far_proc_address(FarProcImpl impl);
+    FarPtr lent_block_address(void* block, uint16_t size);
+
+    // Vector table.
+    void set_vector(uint8_t number, FarPtr handler);
+    // Installs a host: the vector entry that dispatches to it.
+    void install_int3(FarPtr entry, Int3Service* service);
+
+    // A far call from the host into the program, with DS as the host sets it. Returns DX:AX.
+    uint32_t far_call(FarPtr address, uint16_t ds);
+    uint16_t current_ds() const { return current_ds_; }
+
+    const std::string& output() const { return output_; }
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+    uint32_t cli_count() const { return cli_count_; }
+    uint64_t frame() const { return clock.retraces_begun(); }
+
+    void add_frame_listener(FrameListener l) { frame_listeners_.push_back(std::move(l)); }
+    void set_wake_source(WakeSource w) { wake_source_ = std::move(w); }
+    void set_frame_limit(uint64_t frames) { frame_limit_ = frames; }
+
+private:
+    void on_clock(RasterClock::Event e, uint64_t frame);
+    void activity() { idle_reads_ = 0; }
+    void idle_skip();
+
+    std::string output_;
+    bool interrupts_enabled_ = true;
+    uint32_t cli_count_ = 0;
+    FarPtr int3_entry_{0, 0};
+    Int3Service* int3_service_ = nullptr;
+    uint16_t current_ds_ = PROGRAM_SEGMENT;
+    std::vector<FarProcImpl> far_procs_;
+    std::map<void*, FarPtr> lent_blocks_;
+    uint16_t next_lent_offset_ = LENT_BLOCK_BASE;
+    std::vector<FrameListener> frame_listeners_;
+    WakeSource wake_source_;
+    uint64_t frame_limit_ = 0;
+    uint32_t idle_reads_ = 0;
+};
+
+// Makes a machine the one the seam talks to, for as long as the scope lives.
+class MachineScope {
+public:
+    explicit MachineScope(Machine& m);
+    ~MachineScope();
+    MachineScope(const MachineScope&) = delete;
+    MachineScope& operator=(const MachineScope&) = delete;
+
+private:
+    Machine* previous_;
+};
+
+Machine& current_machine();
+
+}  // namespace sim

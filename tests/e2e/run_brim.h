@@ -1,0 +1,54 @@
+// Runs build/brim as a user would and collects what it printed.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct BrimResult {
+    int status = -1;
+    std::string out;  // standard output, byte for byte
+    std::string err;
+};
+
+inline std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> read_lines(const std::filesystem::path& p) {
+    std::vector<std::string> lines;
+    std::ifstream in(p);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// A scratch folder per test, removed afterwards.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        char tmpl[] = "/tmp/brim-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+inline BrimResult run_brim(const std::string& args) {
+    ScratchDir dir;
+    const std::string cmd = std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() + " 2>" +
+                            (dir / "err").string() + " </dev/null";
+    BrimResult r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_text(dir / "out");
+    r.err = read_text(dir / "err");
+    return r;
+}

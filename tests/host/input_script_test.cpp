@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/input_script.h"
+
+namespace {
+
+TEST(InputScript, ParsesEventsAndKeepsFileOrderWithinAFrame) {
+    std::istringstream in("# menu\n10 key enter down\n 5 mouse 319 199 right left  # both\n10 key 0x39 up\n\n");
+    const InputScript s = parse_input_script(in, "x.txt");
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].frame, 5u);
+    EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Mouse);
+    EXPECT_EQ(s.events[0].buttons, 3);
+    EXPECT_EQ(s.events[1].scan_code, 0x1C);
+    EXPECT_TRUE(s.events[1].down);
+    EXPECT_EQ(s.events[2].scan_code, 0x39);
+    EXPECT_FALSE(s.events[2].down);
+    EXPECT_EQ(s.next_frame_after(0), 5u);
+    EXPECT_EQ(s.next_frame_after(5), 10u);
+    EXPECT_EQ(s.next_frame_after(10), 0u);
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;  // what the error must say after "bad.txt:2: "
+};
+
+class MalformedScript : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedScript, NamesTheFileAndLine) {
+    std::istringstream in(std::string("0 key esc down\n") + GetParam().text + "\n");
+    try {
+        parse_input_script(in, "bad.txt");
+        FAIL() << "accepted: " << GetParam().text;
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string("bad.txt:2: ") + GetParam().message, 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedScript,
+    ::testing::Values(BadLine{"x key esc down", "'x' is not a frame number"},
+                      BadLine{"-1 key esc down", "'-1' is not a frame number"}, BadLine{"5", "an event must"},
+                      BadLine{"5 key esc", "expected 'key NAME down'"}, BadLine{"5 key space down", "unknown key"},
+                      BadLine{"5 key 0x80 down", "unknown key"}, BadLine{"5 key 0x00 down", "unknown key"},
+                      BadLine{"5 mouse 320 0", "mouse x must be"}, BadLine{"5 mouse 0 200", "mouse y must be"},
+                      BadLine{"5 mouse 1 2 middle", "'middle' is not a mouse button"},
+                      BadLine{"5 mouse 1 2 left left", "'left' is not a mouse button"},
+                      BadLine{"5 jump", "unknown event 'jump'"}));
+
+}  // namespace

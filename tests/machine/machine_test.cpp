@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "platform/sim/fault.h"
+#include "platform/sim/machine.h"
+
+namespace {
+
+class MachineTest : public ::testing::Test {
+protected:
+    sim::Machine m;
+    sim::MachineScope scope{m};
+};
+
+TEST_F(MachineTest, StatusReadsReturnTheBitsThenMoveToTheirNextChange) {
+    // A retrace-start wait written as the programs write it ends exactly when the retrace begins.
+    while (!(port_in8(0x3DA) & 0x08)) {
+    }
+    EXPECT_EQ(m.frame(), 1u);
+    EXPECT_EQ(m.clock.now(), sim::RasterClock::retrace_start_time(1) + 2 * 800);  // moved on to its end
+    // And an end wait during the retrace returns at once.
+    EXPECT_EQ(port_in8(0x3DA) & 0x08, 0);
+}
+
+TEST_F(MachineTest, FarAccessOutsideMemoryIsAFault) {
+    EXPECT_EQ(far_read8(FarPtr{0xFFFF, 0x000F}), 0);  // the last byte of the 1 MiB
+    EXPECT_THROW(far_read8(FarPtr{0xFFFF, 0x0010}), sim::MachineFault);
+    EXPECT_THROW(far_write16(FarPtr{0xFFFF, 0x000F}, 0), sim::MachineFault);
+}
+
+TEST_F(MachineTest, Int3ToCodeThatIsNotAHandlerIsAFault) {
+    m.memory.write8(0x50000, 0x90);
+    m.set_vector(3, FarPtr{0x5000, 0});
+    Regs r{};
+    EXPECT_THROW(host_request(r), sim::MachineFault);
+}
+
+TEST_F(MachineTest, AnIdleMemoryPollSkipsToTheNextScriptedChange) {
+    m.set_wake_source([](uint64_t after) { return after < 50 ? uint64_t{50} : 0; });
+    m.add_frame_listener([&](sim::RasterClock::Event e, uint64_t f) {
+        if (e == sim::RasterClock::Event::RetraceStart && f == 50) m.memory.write8(0x40000, 0);
+    });
+    m.memory.write8(0x40000, 1);
+    while (far_read8(FarPtr{0x4000, 0}) != 0) {
+    }
+    EXPECT_EQ(m.frame(), 50u);
+}
+
+TEST_F(MachineTest, AnIdlePollWithNothingToComeStalls) {
+    m.memory.write8(0x40000, 1);
+    EXPECT_THROW(
+        {
+            while (far_read8(FarPtr{0x4000, 0}) != 0) {
+            }
+        },
+        sim::MachineStalled);
+}
+
+TEST_F(MachineTest, FrameLimitStopsTheRun) {
+    m.set_frame_limit(3);
+    EXPECT_THROW(
+        {
+            for (;;) port_in8(0x3DA);
+        },
+        sim::FrameLimitReached);
+    EXPECT_EQ(m.frame(), 4u);
+}
+
+TEST_F(MachineTest, FarProceduresAreCalledWithTheHostsDs) {
+    static uint16_t seen_ds = 0;
+    FarProc proc{[]() -> uint32_t {
+        seen_ds = sim::current_machine().current_ds();
+        return 0x00120034;
+    }};
+    const FarPtr at = far_proc_address(proc);
+    EXPECT_EQ(at.seg, sim::PROGRAM_SEGMENT);
+    EXPECT_EQ(m.far_call(at, 0x1234), 0x00120034u);
+    EXPECT_EQ(seen_ds, 0x1234);
+    EXPECT_THROW(m.far_call(FarPtr{at.seg, static_cast<uint16_t>(at.off + 1)}, 0), sim::MachineFault);
+}
+
+TEST_F(MachineTest, LentBlocksAreParagraphAlignedAndStable) {
+    static uint8_t a[3616], b[20];
+    const FarPtr pa = lent_block_address(a, sizeof a);
+    const FarPtr pb = lent_block_address(b, sizeof b);
+    EXPECT_EQ(pa.off, 0);
+    EXPECT_EQ(pb.off, 0);
+    EXPECT_GE(sim::linear(pb), sim::linear(pa) + sizeof a);
+    EXPECT_EQ(sim::linear(lent_block_address(a, sizeof a)), sim::linear(pa));
+}
+
+}  // namespace
