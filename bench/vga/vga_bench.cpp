@@ -1,0 +1,39 @@
+// The cost of the emulated adapter's hot paths: a page copied through the latches, as the page
+// transfers do it, and the scan-out of one frame, which the recorder does 70 times a second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/sim/vga.h"
+
+namespace {
+
+constexpr uint16_t PAGE_BYTES = 16400;
+
+void BM_LatchPageCopy(benchmark::State& state) {
+    auto vga = std::make_unique<sim::Vga>();
+    vga->set_unchained_mode();
+    vga->write_port(0x3CE, 0x08);
+    vga->write_port(0x3CF, 0x00);
+    for (auto _ : state) {
+        for (uint16_t j = 0; j < PAGE_BYTES; ++j) {
+            benchmark::DoNotOptimize(vga->read_memory(static_cast<uint16_t>(32800 + j)));
+            vga->write_memory(static_cast<uint16_t>(16400 + j), 0);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * PAGE_BYTES);
+}
+BENCHMARK(BM_LatchPageCopy);
+
+void BM_ScanOut(benchmark::State& state) {
+    auto vga = std::make_unique<sim::Vga>();
+    vga->set_unchained_mode();
+    auto frame = std::make_unique<sim::Frame>();
+    for (auto _ : state) {
+        vga->scan_out(*frame);
+        benchmark::DoNotOptimize(frame->pixels.data());
+    }
+}
+BENCHMARK(BM_ScanOut);
+
+}  // namespace

@@ -1,0 +1,29 @@
+// What the monitor shows: rows of the planes from the latched start address, through the DAC.
+#include "platform/sim/vga.h"
+#include "platform/sim/vga_registers.h"
+
+namespace sim {
+
+using namespace vga;
+
+namespace {
+// The monitor sees 6-bit DAC levels; the top bits repeat into the low ones so 63 becomes 255.
+uint8_t widen(uint8_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
+}  // namespace
+
+void Vga::scan_out(Frame& frame) const {
+    // Byte mode, as the unchained host mode leaves it: each byte address holds four pixels, one per
+    // plane, and a row is Offset * 2 addresses long. The address counter is 16 bits and wraps.
+    const unsigned row_bytes = crtc_.regs[CRTC_OFFSET] * 2u;
+    for (int y = 0; y < FRAME_HEIGHT; ++y) {
+        const unsigned row = latched_start_ + static_cast<unsigned>(y) * row_bytes;
+        uint8_t* out = &frame.pixels[static_cast<size_t>(y) * FRAME_WIDTH];
+        for (int x = 0; x < FRAME_WIDTH; ++x) {
+            const uint16_t address = static_cast<uint16_t>(row + (static_cast<unsigned>(x) >> 2));
+            out[x] = planes_[x & 3][address] & dac_.pel_mask;
+        }
+    }
+    for (size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = widen(dac_.entries[i]);
+}
+
+}  // namespace sim

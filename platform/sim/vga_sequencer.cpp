@@ -1,0 +1,31 @@
+// The Sequencer (index 0x3C4, data 0x3C5). Of its registers only the Map Mask changes what the
+// model does; the others are kept so that a program reads back what was written.
+#include "platform/sim/vga.h"
+#include "platform/sim/vga_registers.h"
+
+namespace sim {
+
+using namespace vga;
+
+uint8_t Vga::read_sequencer() const { return seq_.selects_register() ? seq_.regs[seq_.index] : OPEN_BUS; }
+
+void Vga::write_sequencer(uint8_t value) {
+    if (!seq_.selects_register()) return;
+    switch (seq_.index) {
+    case SEQ_RESET:          // bits 0-1: asynchronous and synchronous reset
+    case SEQ_CLOCKING_MODE:  // 8/9-dot characters, dot clock halving, screen off (bit 5)
+    case SEQ_CHARACTER_MAP:  // text-mode font selection
+        seq_.regs[seq_.index] = value;
+        break;
+    case SEQ_MAP_MASK:  // bits 0-3: the planes a CPU write reaches
+        seq_.regs[seq_.index] = value & 0x0F;
+        break;
+    case SEQ_MEMORY_MODE:  // bit 1 extended memory, bit 2 odd/even off, bit 3 Chain 4
+        // Chain 4 is stored but not applied: the programs run only on the unchained layout that
+        // their host sets up, where every plane is addressed byte by byte.
+        seq_.regs[seq_.index] = value & 0x0E;
+        break;
+    }
+}
+
+}  // namespace sim

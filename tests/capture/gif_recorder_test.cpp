@@ -1,0 +1,200 @@
+// GIF recordings read back with giflib: image count, delays, and what each image shows.
+#include "tools/capture/gif_recorder.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/sim/raster_clock.h"
+#include "tests/capture/temp_file.h"
+#include "tools/capture/capture_error.h"
+
+namespace {
+
+constexpr double RATE = sim::RasterTiming::FRAME_RATE_HZ;
+using Rgb = std::vector<uint8_t>;
+
+struct ReadImage {
+    int delay_cs;
+    Rgb screen;  // the whole screen after this image is drawn
+};
+
+// Plays the file as a viewer does: each image drawn over what the ones before left.
+std::vector<ReadImage> play(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    EXPECT_NE(gif, nullptr) << GifErrorString(error);
+    if (gif == nullptr) return {};
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+    EXPECT_EQ(gif->SWidth, 320);
+    EXPECT_EQ(gif->SHeight, 200);
+    std::vector<ReadImage> out;
+    Rgb screen(320 * 200 * 3, 0);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& img = gif->SavedImages[i];
+        for (int e = 0; e < img.ExtensionBlockCount; ++e)
+            EXPECT_NE(img.ExtensionBlocks[e].Function, APPLICATION_EXT_FUNC_CODE) << "the file should play once";
+        GraphicsControlBlock gcb{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &gcb), GIF_OK) << "image " << i;
+        const ColorMapObject* map = img.ImageDesc.ColorMap;
+        EXPECT_NE(map, nullptr) << "image " << i << " has no colour map of its own";
+        if (map == nullptr) break;
+        EXPECT_EQ(map->ColorCount, 256);
+        const GifImageDesc& d = img.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const GifColorType c = map->Colors[img.RasterBits[y * d.Width + x]];
+                uint8_t* px = &screen[(static_cast<size_t>(d.Top + y) * 320 + static_cast<size_t>(d.Left + x)) * 3];
+                px[0] = c.Red;
+                px[1] = c.Green;
+                px[2] = c.Blue;
+            }
+        out.push_back({gcb.DelayTime, screen});
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+Rgb rgb_of(const sim::Frame& f) {
+    Rgb rgb(320 * 200 * 3);
+    for (size_t i = 0; i < f.pixels.size(); ++i)
+        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = f.palette[f.pixels[i] * 3u + c];
+    return rgb;
+}
+
+// Frame k of a run: a bar that moves and changes colour every frame, over a palette that fades
+// every 16 frames, so that both whole-screen and partial images are needed.
+sim::Frame moving_frame(int k) {
+    sim::Frame f;
+    const int fade = k / 16 % 8;
+    for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = static_cast<uint8_t>((i * 5 + 40) * (8 - fade) / 8);
+    const int row = k % 200;
+    for (size_t x = 0; x < 320; ++x) f.pixels[static_cast<size_t>(row) * 320 + x] = static_cast<uint8_t>(1 + k % 250);
+    f.pixels[static_cast<size_t>((k * 7) % 64000)] = 255;
+    return f;
+}
+
+sim::Frame flat_frame(uint8_t index) {
+    sim::Frame f;
+    f.pixels.fill(index);
+    for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = static_cast<uint8_t>(i);
+    return f;
+}
+
+int total_cs(const std::vector<ReadImage>& images) {
+    int sum = 0;
+    for (const auto& i : images) sum += i.delay_cs;
+    return sum;
+}
+
+// Records frames 0..n-1 of `frame_of`, frame k shown from retrace k * every.
+template <typename FrameOf>
+void record(const std::string& path, int n, int every, FrameOf frame_of) {
+    capture::GifRecorder gif(path);
+    for (int k = 0; k < n; ++k) gif.add(frame_of(k), k * every / RATE);
+    gif.finish();
+}
+
+class capture_gif_70hz : public ::testing::TestWithParam<int> {};
+
+TEST_P(capture_gif_70hz, DelaysAddUpToTheRunsRealTimeAtMost50ImagesASecond) {
+    const int n = GetParam();
+    TempFile file(".gif");
+    record(file.str(), n, 1, moving_frame);
+    const auto images = play(file.str());
+    const double real_cs = n / RATE * 100.0;
+    EXPECT_NEAR(total_cs(images), real_cs, 1.0);
+    for (size_t i = 0; i + 1 < images.size(); ++i) EXPECT_GE(images[i].delay_cs, 2) << "image " << i;
+    EXPECT_LE(static_cast<double>(images.size()), std::ceil(real_cs / 2.0) + 1);
+    // Every frame differs, so the recording uses all the 50 images a second it may.
+    if (n >= 70) {
+        EXPECT_GE(static_cast<double>(images.size()), 0.95 * real_cs / 2.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, capture_gif_70hz, ::testing::Values(1, 2, 3, 6, 70, 421, 2100));
+
+TEST(capture_gif, EachImageShowsTheFrameOnScreenAtItsStart) {
+    constexpr int N = 150;
+    TempFile file(".gif");
+    record(file.str(), N, 1, moving_frame);
+    const auto images = play(file.str());
+    ASSERT_FALSE(images.empty());
+    int start_cs = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        int k = 0;
+        while (k + 1 < N && std::llround((k + 1) / RATE * 100.0) <= start_cs) ++k;
+        ASSERT_EQ(images[i].screen, rgb_of(moving_frame(k))) << "image " << i << " at " << start_cs << " cs";
+        start_cs += images[i].delay_cs;
+    }
+}
+
+TEST(capture_gif, FramesSlowerThan50ASecondEachGetTheirOwnImage) {
+    constexpr int N = 100;
+    TempFile file(".gif");
+    record(file.str(), N, 2, moving_frame);  // a new frame every second retrace
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), static_cast<size_t>(N));
+    for (int k = 0; k < N; ++k) EXPECT_EQ(images[static_cast<size_t>(k)].screen, rgb_of(moving_frame(k))) << k;
+    EXPECT_NEAR(total_cs(images), N * 2 / RATE * 100.0, 1.0);
+}
+
+TEST(capture_gif, IdenticalConsecutiveFramesMergeIntoOneImage) {
+    TempFile file(".gif");
+    record(file.str(), 200, 1, [](int k) { return flat_frame(k < 100 ? 3 : 9); });
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_NEAR(images[0].delay_cs, 100 / RATE * 100.0, 1.0);
+    EXPECT_NEAR(total_cs(images), 200 / RATE * 100.0, 1.0);
+    EXPECT_EQ(images[0].screen, rgb_of(flat_frame(3)));
+    EXPECT_EQ(images[1].screen, rgb_of(flat_frame(9)));
+}
+
+TEST(capture_gif, PaletteChangeAloneMakesANewImage) {
+    sim::Frame dark = flat_frame(7);
+    sim::Frame light = dark;
+    light.palette[7 * 3] = 200;
+    TempFile file(".gif");
+    record(file.str(), 10, 2, [&](int k) { return k < 5 ? dark : light; });
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[1].screen, rgb_of(light));
+}
+
+TEST(capture_gif, StillLongerThanTheDelayFieldIsRepeated) {
+    TempFile file(".gif");
+    {
+        capture::GifRecorder gif(file.str());
+        gif.add(flat_frame(5), 0.0);
+        gif.finish(700.0);
+    }
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].delay_cs, 65535);
+    EXPECT_EQ(images[1].delay_cs, 70000 - 65535);
+    EXPECT_EQ(images[1].screen, rgb_of(flat_frame(5)));
+}
+
+TEST(capture_gif, UnwritablePathGivesOneLineNamingTheFile) {
+    const std::string path = "/nonexistent-folder/run.gif";
+    try {
+        capture::GifRecorder gif(path);
+        FAIL() << "no error";
+    } catch (const capture::CaptureError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(path), std::string::npos) << what;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+}
+
+TEST(capture_gif, FrameTimesThatGoBackAreRefused) {
+    TempFile file(".gif");
+    capture::GifRecorder gif(file.str());
+    gif.add(flat_frame(1), 1.0);
+    EXPECT_THROW(gif.add(flat_frame(2), 0.5), capture::CaptureError);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "tools/capture/gif_recorder.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/sim/raster_clock.h"
+#include "tools/capture/capture_error.h"
+
+namespace capture {
+
+namespace {
+
+constexpr int W = sim::FRAME_WIDTH;
+constexpr int H = sim::FRAME_HEIGHT;
+constexpr int64_t MIN_DELAY_CS = 2;       // shorter delays are not honoured by viewers
+constexpr int64_t MAX_DELAY_CS = 0xFFFF;  // the delay field is 16 bits; longer stills repeat
+
+int64_t to_cs(double seconds) { return std::llround(seconds * 100.0); }
+
+bool same_picture(const sim::Frame& a, const sim::Frame& b) {
+    return a.pixels == b.pixels && a.palette == b.palette;
+}
+
+std::string describe(int gif_error) {
+    const char* text = GifErrorString(gif_error);
+    return text != nullptr ? text : "giflib error " + std::to_string(gif_error);
+}
+
+struct Rect {
+    int left, top, right, bottom;  // right and bottom exclusive
+};
+
+// The pixels that differ from the image before; one pixel when nothing does, since an image
+// cannot be empty.
+Rect changed_area(const sim::Frame& before, const sim::Frame& now) {
+    Rect r{W, H, 0, 0};
+    for (int y = 0; y < H; ++y) {
+        const uint8_t* a = &before.pixels[static_cast<size_t>(y) * W];
+        const uint8_t* b = &now.pixels[static_cast<size_t>(y) * W];
+        if (std::memcmp(a, b, W) == 0) continue;
+        int first = 0;
+        while (a[first] == b[first]) ++first;
+        int last = W - 1;
+        while (a[last] == b[last]) --last;
+        r = {std::min(r.left, first), std::min(r.top, y), std::max(r.right, last + 1), y + 1};
+    }
+    if (r.right == 0) return {0, 0, 1, 1};
+    return r;
+}
+
+}  // namespace
+
+GifRecorder::GifRecorder(const std::string& path) : path_(path) {
+    int error = 0;
+    gif_ = EGifOpenFileName(path.c_str(), false, &error);
+    if (gif_ == nullptr)
+        throw CaptureError("cannot write GIF file " + path + ": " + describe(error) + " (" + std::strerror(errno) +
+                           ")");
+    EGifSetGifVersion(gif_, true);  // the delays live in GIF89 extensions
+    if (EGifPutScreenDesc(gif_, W, H, 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
+}
+
+GifRecorder::~GifRecorder() {
+    try {
+        finish();
+    } catch (const CaptureError&) {
+        // A destructor cannot report it; callers who care call finish() themselves.
+    }
+}
+
+void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
+    if (gif_ == nullptr) throw CaptureError("GIF file " + path_ + " is already finished");
+    if (have_frame_ && seconds_at_display < last_seconds_)
+        throw CaptureError("GIF file " + path_ + ": frame at " + std::to_string(seconds_at_display) +
+                           " s comes after one at " + std::to_string(last_seconds_) + " s");
+    if (have_frame_ && seconds_at_display > last_seconds_) last_interval_ = seconds_at_display - last_seconds_;
+    last_seconds_ = seconds_at_display;
+    have_frame_ = true;
+
+    const int64_t t = to_cs(seconds_at_display);
+    if (!shown_) {
+        shown_ = Pending{frame, t};
+        return;
+    }
+    // The frame that was waiting was still on screen when the next grid slot began: it gets it.
+    if (waiting_ && t > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
+    if (t < shown_->start_cs + MIN_DELAY_CS) {
+        waiting_ = frame;
+        return;
+    }
+    waiting_.reset();
+    show(frame, t);
+}
+
+void GifRecorder::finish() {
+    const double interval = last_interval_ > 0.0 ? last_interval_ : 1.0 / sim::RasterTiming::FRAME_RATE_HZ;
+    finish(last_seconds_ + interval);
+}
+
+void GifRecorder::finish(double end_seconds) {
+    if (gif_ == nullptr) return;
+    if (shown_) {
+        const int64_t end = to_cs(end_seconds);
+        if (waiting_ && end > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
+        waiting_.reset();
+        // The last image may be short: a viewer that stretches it stops on it anyway, and the
+        // total stays the run's length.
+        write_image(shown_->frame, std::max<int64_t>(1, end - shown_->start_cs));
+        shown_.reset();
+    }
+    int error = 0;
+    GifFileType* gif = gif_;
+    gif_ = nullptr;
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        throw CaptureError("cannot write GIF file " + path_ + ": " + describe(error));
+}
+
+// The shown frame ends where `frame` begins.
+void GifRecorder::show(const sim::Frame& frame, int64_t at_cs) {
+    if (same_picture(shown_->frame, frame)) return;
+    write_image(shown_->frame, at_cs - shown_->start_cs);
+    shown_ = Pending{frame, at_cs};
+}
+
+void GifRecorder::write_image(const sim::Frame& frame, int64_t delay_cs) {
+    for (; delay_cs > MAX_DELAY_CS; delay_cs -= MAX_DELAY_CS) write_one(frame, static_cast<unsigned>(MAX_DELAY_CS));
+    write_one(frame, static_cast<unsigned>(delay_cs));
+}
+
+void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
+    // Pixels outside the image keep what the image before left (no disposal); that is only right
+    // while the palette stays, so a palette change writes the whole screen.
+    const Rect r = written_ && written_->palette == frame.palette ? changed_area(*written_, frame) : Rect{0, 0, W, H};
+
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = static_cast<int>(delay_cs);
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const size_t length = EGifGCBToExtension(&gcb, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_ERROR)
+        fail(gif_->Error);
+
+    std::array<GifColorType, 256> colors;
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = {frame.palette[i * 3], frame.palette[i * 3 + 1], frame.palette[i * 3 + 2]};
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(256, colors.data()),
+                                                                    GifFreeMapObject);
+    if (!map) throw std::bad_alloc();
+    const int width = r.right - r.left;
+    if (EGifPutImageDesc(gif_, r.left, r.top, width, r.bottom - r.top, false, map.get()) == GIF_ERROR)
+        fail(gif_->Error);
+
+    std::array<GifPixelType, W> line;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* row = &frame.pixels[static_cast<size_t>(y) * W + static_cast<size_t>(r.left)];
+        std::copy(row, row + width, line.begin());
+        if (EGifPutLine(gif_, line.data(), width) == GIF_ERROR) fail(gif_->Error);
+    }
+
+    if (!written_) written_ = std::make_unique<sim::Frame>();
+    *written_ = frame;
+    ++images_written_;
+}
+
+void GifRecorder::fail(int error_code) {
+    const std::string message = "cannot write GIF file " + path_ + ": " + describe(error_code);
+    int ignored = 0;
+    EGifCloseFile(gif_, &ignored);
+    gif_ = nullptr;
+    shown_.reset();
+    waiting_.reset();
+    throw CaptureError(message);
+}
+
+}  // namespace capture

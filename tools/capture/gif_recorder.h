@@ -1,0 +1,63 @@
+// A run as an animated GIF: one image per shown frame, but at most 50 images a second, with
+// delays that add up to the run's real time.
+//
+// Most viewers turn a delay under 2 centiseconds into 10, so a 70 Hz run cannot be shown frame by
+// frame. The recorder lays the images on a grid of whole centiseconds, at least 2 apart; each image
+// shows the frame that was on screen at its start, and frames that came and went in between are
+// skipped. Identical consecutive frames become one longer image. Only the last image may be
+// shorter than 2 cs: the file plays once and stops on it. Every image carries its own
+// colour map because fades change the palette from frame to frame; an image whose palette is that of
+// the image before it covers only the rectangle of pixels that changed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sim/frame.h"
+
+struct GifFileType;
+
+namespace capture {
+
+class GifRecorder {
+public:
+    // Creates the file; throws CaptureError if it cannot.
+    explicit GifRecorder(const std::string& path);
+    // Finishes quietly if finish() was not called.
+    ~GifRecorder();
+    GifRecorder(const GifRecorder&) = delete;
+    GifRecorder& operator=(const GifRecorder&) = delete;
+
+    // A frame that appeared on screen at the given time of the run; times must not go back.
+    void add(const sim::Frame& frame, double seconds_at_display);
+    // Ends the recording; the last frame stays on screen until end_seconds, or for as long as the
+    // frame before it did.
+    void finish();
+    void finish(double end_seconds);
+
+    int images_written() const { return images_written_; }
+
+private:
+    struct Pending {
+        sim::Frame frame;
+        int64_t start_cs;
+    };
+
+    void show(const sim::Frame& frame, int64_t at_cs);
+    void write_image(const sim::Frame& frame, int64_t delay_cs);
+    void write_one(const sim::Frame& frame, unsigned delay_cs);
+    [[noreturn]] void fail(int error_code);
+
+    std::string path_;
+    GifFileType* gif_ = nullptr;
+    std::optional<Pending> shown_;           // on screen, its length not known yet
+    std::optional<sim::Frame> waiting_;      // came too soon after shown_; shows if nothing newer does
+    std::unique_ptr<sim::Frame> written_;    // the last image in the file, the base of the next
+    double last_seconds_ = 0.0;
+    double last_interval_ = 0.0;
+    bool have_frame_ = false;
+    int images_written_ = 0;
+};
+
+}  // namespace capture
