@@ -23,7 +23,15 @@ uint32_t pair(uint16_t high, uint16_t low) { return uint32_t{high} << 16 | low; 
 }  // namespace
 
 HostCore::HostCore(HostMachine& machine, const HostConfig& config)
-    : m_(machine), config_(config), slot_open_{}, slot_position_{}, music_handle_(0) {}
+    : m_(machine),
+      config_(config),
+      slot_open_{},
+      slot_position_{},
+      music_handle_(0),
+      music_offset_(0),
+      music_length_(0),
+      player_state_block_(0),
+      music_copy_block_(0) {}
 
 void HostCore::serve(Regs& r) {
     if (config_.tracing) trace_request(r);
@@ -102,17 +110,71 @@ void HostCore::block_close(Regs& r) {
     if (slot >= 0) slot_open_[slot] = false;
 }
 
+namespace {
+constexpr uint16_t TABLE_DS = 2;
+constexpr uint16_t TABLE_BLOCK_REQUEST = 4;
+constexpr uint16_t TABLE_NO_OP = 8;
+constexpr uint16_t PLAYER_STATE_BYTES = 16;
+constexpr uint16_t MUSIC_COPY_BYTES = 3600;
+FarPtr far_of(uint32_t v) { return FarPtr{static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v)}; }
+}  // namespace
+
+uint32_t HostCore::call_back(uint16_t table_offset, const char* name) {
+    const FarPtr table = config_.callback_table;
+    const uint16_t lo = static_cast<uint16_t>(m_.read8(far_add(table, table_offset)) |
+                                              m_.read8(far_add(table, static_cast<uint16_t>(table_offset + 1))) << 8);
+    const uint16_t hi = static_cast<uint16_t>(m_.read8(far_add(table, static_cast<uint16_t>(table_offset + 2))) |
+                                              m_.read8(far_add(table, static_cast<uint16_t>(table_offset + 3))) << 8);
+    if (lo == 0 && hi == 0) return 0;  // nothing lent
+    const uint16_t ds = static_cast<uint16_t>(m_.read8(far_add(table, TABLE_DS)) |
+                                              m_.read8(far_add(table, TABLE_DS + 1)) << 8);
+    const uint32_t result = m_.far_call(FarPtr{hi, lo}, ds);
+    if (config_.tracing) {
+        TraceLine line;
+        line.raw("{\"ev\":\"callback\"")
+            .number("frame", static_cast<int32_t>(m_.frame()))
+            .string("name", name)
+            .hex32("result", result)
+            .raw("}");
+        m_.trace(line.text());
+    }
+    return result;
+}
+
+bool HostCore::lent_block_usable(uint32_t block, uint16_t size) {
+    return block != 0 && m_.may_write(far_of(block), size);
+}
+
 void HostCore::music_load(Regs& r) {
     const uint32_t offset = pair(r.es, r.dx);
     const uint32_t length = pair(r.ds, r.di);
     music_handle_ = 0;
-    if (!config_.no_music && m_.music_load(offset, length)) music_handle_ = HOST_MUSIC_HANDLE;
+    if (!config_.no_music && m_.music_load(offset, length)) {
+        music_handle_ = HOST_MUSIC_HANDLE;
+        music_offset_ = offset;
+        music_length_ = length;
+        player_state_block_ = call_back(TABLE_BLOCK_REQUEST, "reserve_block_request");
+        if (lent_block_usable(player_state_block_, PLAYER_STATE_BYTES)) {
+            // The player's state: the piece's place and length, then zeros.
+            const FarPtr state = far_of(player_state_block_);
+            for (uint16_t i = 0; i < PLAYER_STATE_BYTES; ++i) {
+                const uint32_t v = i < 4 ? offset : length;
+                m_.write8(far_add(state, i), i < 8 ? static_cast<uint8_t>(v >> (8 * (i & 3))) : 0);
+            }
+        }
+    }
     r.ax = static_cast<uint16_t>(music_handle_);
     r.dx = static_cast<uint16_t>(music_handle_ >> 16);
 }
 
 void HostCore::music_play(Regs& r) {
-    if (music_handle_ != 0 && pair(r.es, r.dx) == music_handle_) m_.music_play();
+    if (music_handle_ == 0 || pair(r.es, r.dx) != music_handle_) return;
+    music_copy_block_ = call_back(TABLE_BLOCK_REQUEST, "reserve_block_request");
+    if (lent_block_usable(music_copy_block_, MUSIC_COPY_BYTES)) {
+        const uint16_t n = music_length_ < MUSIC_COPY_BYTES ? static_cast<uint16_t>(music_length_) : MUSIC_COPY_BYTES;
+        m_.archive_copy(music_offset_, far_of(music_copy_block_), n);
+    }
+    m_.music_play();
 }
 
 void HostCore::music_release(Regs& r) {
@@ -120,6 +182,7 @@ void HostCore::music_release(Regs& r) {
         m_.music_stop();
         music_handle_ = 0;
     }
+    call_back(TABLE_NO_OP, "empty_callback");
 }
 
 void HostCore::trace_request(const Regs& r) {

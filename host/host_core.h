@@ -11,6 +11,10 @@
 //   lie in the host's memory; their places are the machine's choice (HostConfig).
 // - 0x73 and 0x77 are accepted and traced; they do nothing else.
 // - MusicHandle: non-zero for a music block that loaded, 0 with no music.
+// - A program that lent callbacks (0x8D table: its DS at 2, the far block request at 4, a far no-op
+//   at 8) is asked for a block when its music loads (16 bytes: the player's state) and for another
+//   when the music starts (the piece is copied there, up to 3600 bytes); the no-op is called at the
+//   release. Each call is traced with its DX:AX result.
 // - A block read whose destination DS:DI and count CX would write outside memory, or over the vector
 //   table or the host's own memory, is refused (reported through HostMachine::refuse) and not done.
 #pragma once
@@ -86,10 +90,16 @@ private:
     int slot_of(const Regs& r) const;
     bool refused_offset(uint32_t offset) const;
     void trace_request(const Regs& r);
+    uint32_t call_back(uint16_t table_offset, const char* name);
+    bool lent_block_usable(uint32_t block, uint16_t size);
 
     HostMachine& m_;
     HostConfig config_;
     bool slot_open_[HOST_BLOCK_SLOTS];
     uint32_t slot_position_[HOST_BLOCK_SLOTS];
     uint32_t music_handle_;
+    uint32_t music_offset_;
+    uint32_t music_length_;
+    uint32_t player_state_block_;  // far addresses the program lent, 0 if none
+    uint32_t music_copy_block_;
 };

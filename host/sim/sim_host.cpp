@@ -62,13 +62,17 @@ void SimHost::apply_input_until(uint64_t frame) {
     for (; next_event_ < events.size() && events[next_event_].frame <= frame; ++next_event_) {
         const InputEvent& e = events[next_event_];
         if (e.kind == InputEvent::Kind::Key)
-            machine_.memory.write8(linear(HOST_KEY_TABLE) + e.scan_code, e.down ? 1 : 0);
+            set_key(e.scan_code, e.down);
         else
             mouse_ = MouseReading{e.x, e.y, e.buttons};
     }
 }
 
 void SimHost::serve(Regs& regs) { core_.serve(regs); }
+
+void SimHost::set_key(uint8_t scan_code, bool down) {
+    if (scan_code < 128) machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
+}
 
 uint8_t SimHost::read8(FarPtr p) { return machine_.memory.read8(linear(p)); }
 void SimHost::write8(FarPtr p, uint8_t value) { machine_.memory.write8(linear(p), value); }

@@ -49,6 +49,10 @@ public:
     void serve(Regs& regs) override;
     void trace_exit(int code) { core_.trace_exit(code); }
 
+    // Live input, from a window: the KeyTable byte of a scan code, and the mouse.
+    void set_key(uint8_t scan_code, bool down);
+    void set_mouse(MouseReading mouse) { mouse_ = mouse; }
+
 private:
     // HostMachine
     uint8_t read8(FarPtr p) override;

@@ -13,7 +13,10 @@
 #include "host/trace_line.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
+#include "tools/capture/capture_error.h"
+#include "tools/runner/run_recorder.h"
 #include "tools/runner/sample_archive.h"
+#include "tools/window/sim_window.h"
 
 namespace {
 
@@ -33,9 +36,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     sim::SimHostOptions host;
     std::ofstream trace;
     try {
-        if (o.window) throw BadInput("--window: the interactive window is not built yet");
-        if (!o.gif.empty() || !o.png.empty()) throw BadInput("--png/--gif: frame capture is not built yet");
-        if (!o.wav.empty()) throw BadInput("--wav: music capture is not built yet");
+        if (o.window && !o.wav.empty()) throw BadInput("--wav and --window: the window plays the music; record it without --window");
         if (!o.input.empty()) host.input = load_input_script(o.input);
         host.archive = read_file(o.archive.empty() ? sample_archive_path() : o.archive);
         if (!o.trace.empty()) {
@@ -54,8 +55,19 @@ int run_program(const RunOptions& o, ProgramMain main) {
     sim::MachineScope scope(machine);
     machine.cost = {o.vram_cost, o.port_cost};
     machine.set_frame_limit(o.max_frames);
+    HostMusic music;
+    host.music = &music;
     std::optional<sim::SimHost> sim_host;
     if (!o.no_host) sim_host.emplace(machine, std::move(host));
+    std::optional<RunRecorder> recorder;
+    std::optional<SimWindow> window;
+    try {
+        recorder.emplace(machine, o, &music);
+        if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "brim: " << e.what() << "\n";
+        return EXIT_BAD_INPUT;
+    }
 
     int status = 0;
     std::string ending;
@@ -78,6 +90,17 @@ int run_program(const RunOptions& o, ProgramMain main) {
     } catch (const sim::MachineFault& e) {
         status = EXIT_MACHINE_FAULT;
         ending = std::string("machine fault: ") + e.what();
+    } catch (const capture::CaptureError& e) {
+        status = EXIT_BAD_INPUT;
+        ending = std::string("recording failed: ") + e.what();
+    } catch (const WindowClosed& e) {
+        status = EXIT_NOT_ENDED;
+        ending = std::string("stopped: ") + e.what();
+    }
+    try {
+        for (const auto& w : recorder->finish()) std::cerr << "brim: " << w << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "brim: " << e.what() << "\n";
     }
     const std::string& out = machine.output();
     std::fwrite(out.data(), 1, out.size(), stdout);

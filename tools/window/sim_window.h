@@ -1,0 +1,48 @@
+// A run in a real window: the shown frames at 70 Hz in real time, the keyboard and mouse going to
+// the host's KeyTable and mouse, the music to the sound card.
+#pragma once
+
+#include <stdint.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "host/sim/sim_host.h"
+#include "platform/sim/machine.h"
+#include "tools/runner/run_recorder.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class WindowClosed : public std::runtime_error {
+public:
+    WindowClosed() : std::runtime_error("the window was closed") {}
+};
+
+class SimWindow {
+public:
+    // Throws std::runtime_error when no window can be opened.
+    SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music);
+    ~SimWindow();
+    SimWindow(const SimWindow&) = delete;
+    SimWindow& operator=(const SimWindow&) = delete;
+
+private:
+    void on_frame_shown();
+    void pump_events();
+    void queue_music();
+    void keep_real_time();
+
+    sim::Machine& machine_;
+    sim::SimHost* host_;
+    HostMusic* music_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    uint32_t audio_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    double music_seconds_ = 0.0;
+    sim::Frame frame_;
+    MouseReading mouse_{160, 100, 0};
+};
