@@ -1,13 +1,15 @@
 // The main function of the animated scene: the host check, the frame budget, and the SharedArea,
 // whose start serves first as the picture buffer and then as the sprite pixel buffer.
 #include "animscene/animscene_state.h"
+#include "display/page_transfers.h"
 #include "hostlink/host_services.h"
 #include "hostlink/program_frame.h"
+#include "sprites/sprite_sheet.h"
+
+constexpr uint16_t SCENE_DIRECTORY_OFFSET = 0x944F;  // right behind the 37967-byte pixel block
+constexpr uint16_t SCENE_SPRITES = 17;
 
 uint16_t frames_left;
-FarPtr picture_buffer;
-FarPtr sprite_pixel_buffer;
-FarPtr sprite_directory_buffer;
 
 void frames_left_init() { frames_left = 420; }
 
@@ -16,7 +18,12 @@ int16_t program_main() {
     frames_left_init();
     shared_area = svc_shared_area();
     picture_buffer = shared_area;
-    sprite_pixel_buffer = shared_area;
-    sprite_directory_buffer = far_add(shared_area, 0x944F);
-    return 0;
+    sprite_sheet.pixels = shared_area;
+    sprite_sheet.directory = far_add(shared_area, SCENE_DIRECTORY_OFFSET);
+    sprite_sheet.entry_count = SCENE_SPRITES;
+    program_start();
+    scene_setup();
+    const uint16_t result = scene_play();
+    program_end();
+    return static_cast<int16_t>(result);
 }

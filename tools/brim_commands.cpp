@@ -2,9 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#if BRIM_HAVE_ARCHIVE_BUILDER
 #include "tools/archive/archive_command.h"
-#endif
 #if BRIM_HAVE_DOS_RUNNER
 #include "tools/dos/dos_command.h"
 #endif
@@ -17,9 +15,7 @@ int command_status() { return g_status; }
 void set_command_status(int status) { g_status = status; }
 
 void register_extra_commands([[maybe_unused]] CLI::App& app) {
-#if BRIM_HAVE_ARCHIVE_BUILDER
-    register_archive_command(app);
-#endif
+    brim::archive::register_archive_command(app);
 #if BRIM_HAVE_DOS_RUNNER
     register_dos_command(app);
 #endif

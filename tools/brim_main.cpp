@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();  // the command has said what went wrong
     } catch (const CLI::ParseError& e) {
         std::cerr << "brim: " << e.what() << "\n";
         return 2;

@@ -1,0 +1,18 @@
+// Reading a music block (imf_format.h) back: the checks a player makes before it plays one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace brim::music {
+
+// The block's command bytes (without the length word and the zero tail), or nothing if the block
+// is not a piece: shorter than its length word says, a length that is 0 or not whole commands,
+// or commands of which none before the last waits (players would race through them).
+std::optional<std::span<const uint8_t>> imf_commands(std::span<const uint8_t> block);
+
+// One pass of the piece in ticks, as players play it (the last wait taken from the one before).
+uint32_t imf_loop_ticks(std::span<const uint8_t> commands);
+
+}  // namespace brim::music

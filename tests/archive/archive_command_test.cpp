@@ -1,0 +1,72 @@
+#include "tools/archive/archive_command.h"
+
+#include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tools/archive/sample_blocks.h"
+
+namespace brim::archive {
+namespace {
+
+// Runs the command line as brim's main does and returns its exit status.
+int run(std::vector<std::string> args) {
+    CLI::App app("brim");
+    app.require_subcommand(1);
+    register_archive_command(app);
+    std::vector<const char*> argv = {"brim"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = app.exit(e, out, err);
+        std::cerr << err.str();
+        return status;
+    }
+    return 0;
+}
+
+TEST(ArchiveCommand, BuildWritesTheSampleArchive) {
+    const auto path = std::filesystem::temp_directory_path() / "brim_archive_command_test.dat";
+    std::filesystem::remove(path);
+    EXPECT_EQ(run({"archive", "build", path.string()}), 0);
+    std::ifstream f(path, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(written, build_sample_archive_image());
+}
+
+TEST(ArchiveCommand, AnUnwritableFileGivesOneLineNamingItAndStatus2) {
+    ::testing::internal::CaptureStderr();
+    const int status = run({"archive", "build", "/nonexistent-dir/sample.dat"});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("/nonexistent-dir/sample.dat"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST(ArchiveCommand, BuildWithoutAFileIsAUsageError) {
+    ::testing::internal::CaptureStderr();
+    const int status = run({"archive", "build"});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(status, 0);
+}
+
+TEST(BuildSampleArchive, ReplacesAnOldFileWhole) {
+    const auto path = std::filesystem::temp_directory_path() / "brim_build_sample_archive_test.dat";
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << std::string(10'000'000, 'x');  // longer than the archive: nothing of it may remain
+    }
+    build_sample_archive(path.string());
+    EXPECT_EQ(std::filesystem::file_size(path), build_sample_archive_image().size());
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace brim::archive

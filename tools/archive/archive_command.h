@@ -1,0 +1,21 @@
+// `brim archive build FILE`, and the sample archive that `brim run` builds on first use.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace brim::archive {
+
+// Adds the `archive` command with its `build FILE` subcommand. On failure the subcommand prints
+// one line naming the file to standard error and throws CLI::RuntimeError(2), which CLI::App::exit
+// turns into exit status 2 without printing more.
+void register_archive_command(CLI::App& app);
+
+// Writes our sample archive to `path` (atomically: readers never see half a file). Throws
+// brim::archive::ArchiveError, whose message names the path, on failure.
+void build_sample_archive(const std::string& path);
+
+}  // namespace brim::archive

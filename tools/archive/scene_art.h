@@ -1,0 +1,22 @@
+// The scene of the animated program, made by code: its picture, palette and 17 sprite frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/archive/pixel_canvas.h"
+#include "tools/archive/sprite_sheet.h"
+
+namespace brim::archive::scene {
+
+struct SceneArt {
+    Canvas picture{320, 112, 1};  // shows every object in its first pose
+    std::array<uint8_t, 768> palette{};
+    std::vector<SpriteFrame> frames;  // indexed by sprite frame number
+};
+
+// The same bytes on every call.
+SceneArt make_scene_art();
+
+}  // namespace brim::archive::scene

@@ -1,0 +1,158 @@
+#include "tools/dos/dos_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "tools/brim_commands.h"
+#include "tools/capture/png_writer.h"
+#include "tools/dos/dos_run.h"
+#include "tools/dos/page_dump_file.h"
+#include "tools/runner/program_runner.h"
+#include "tools/runner/run_options.h"
+#include "tools/runner/sample_archive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Without a frame limit a run still ends: the DOS host cannot tell, as the simulator can, that the
+// program waits for input that never comes, so it gives the program this long after the last event.
+constexpr uint64_t FRAMES_AFTER_LAST_EVENT = 4200;
+
+struct DosCommand {
+    RunOptions options;
+    RunOptionTexts texts;
+    std::string dump_dir;
+    bool dump_at_mouse = false;
+    int cycles = 20000;
+};
+
+const char* com_name(const std::string& program) {
+    if (program == "titlemenu") return "TITLEMNU.COM";
+    if (program == "animscene") return "ANIMSCEN.COM";
+    return nullptr;
+}
+
+int fail(const std::string& message, int status) {
+    std::cerr << "brim dos run: " << message << "\n";
+    return status;
+}
+
+int run(DosCommand& c) {
+    RunOptions& o = c.options;
+    DosRun run;
+    uint64_t implicit_limit = 0;
+    try {
+        finish_run_options(o, c.texts);
+        const char* com = com_name(o.program);
+        if (com == nullptr) throw std::invalid_argument("unknown program '" + o.program + "' (titlemenu or animscene)");
+        run.host = dos_build_folder() / "HOST.COM";
+        run.child = dos_build_folder() / com;
+        for (const auto& p : {run.host, run.child})
+            if (!fs::exists(p)) throw std::invalid_argument(p.string() + " is missing (make builds the DOS programs)");
+        if (!o.input.empty()) {
+            run.input = load_input_script(o.input);
+            run.settings.input = true;
+            host_input_events(run.input);  // a script too long for the host is refused now
+        }
+        if (!o.no_host) {
+            run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
+            if (!std::ifstream(run.archive)) throw std::invalid_argument(run.archive.string() + ": cannot be read");
+        }
+        if (!o.trace.empty() && !std::ofstream(o.trace)) throw std::invalid_argument(o.trace + ": cannot be written");
+        if (!c.dump_dir.empty()) {
+            fs::create_directories(c.dump_dir);
+            run.settings.dump = c.dump_at_mouse ? HostSettings::Dump::MouseRequests : HostSettings::Dump::EveryFrame;
+        }
+        if (o.max_frames > 0xFFFFFFFFu) throw std::invalid_argument("--max-frames is too large");
+    } catch (const InputScriptError& e) {
+        return fail(e.what(), EXIT_BAD_INPUT);
+    } catch (const std::exception& e) {
+        return fail(e.what(), EXIT_BAD_INPUT);
+    }
+    run.settings.no_host = o.no_host;
+    run.settings.no_music = o.no_music;
+    run.settings.fail_open = o.fail_open;
+    run.settings.trace = !o.trace.empty();
+    if (o.max_frames != 0) {
+        run.settings.max_frames = static_cast<uint32_t>(o.max_frames);
+    } else {
+        const uint64_t last = run.input.events.empty() ? 0 : run.input.events.back().frame;
+        implicit_limit = last + FRAMES_AFTER_LAST_EVENT;
+        run.settings.max_frames = static_cast<uint32_t>(implicit_limit);
+    }
+    run.cycles = c.cycles;
+
+    DosRunResult r;
+    try {
+        r = run_dos_program(run);
+    } catch (const std::exception& e) {
+        return fail(e.what(), EXIT_BAD_INPUT);
+    }
+    std::fwrite(r.output.data(), 1, r.output.size(), stdout);
+    std::fflush(stdout);
+    if (!o.trace.empty()) std::ofstream(o.trace, std::ios::binary) << r.trace;
+    for (const auto& [frame, bytes] : r.dumps) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
+        try {
+            capture::write_png(frame_from_page_dump(bytes), (fs::path(c.dump_dir) / name).string());
+        } catch (const std::exception& e) {
+            std::cerr << "brim dos run: frame " << frame << ": " << e.what() << "\n";
+        }
+    }
+
+    int status = 0;
+    std::string ending;
+    switch (r.host.end) {
+    case HostResult::End::Exited:
+        status = r.host.code & 0xFF;
+        ending = "exit code " + std::to_string(status);
+        break;
+    case HostResult::End::FrameLimit:
+        status = EXIT_NOT_ENDED;
+        ending = implicit_limit != 0
+                     ? "stopped: no end " + std::to_string(FRAMES_AFTER_LAST_EVENT) + " frames after the last input event"
+                     : "stopped: no end after " + std::to_string(o.max_frames) + " frames (--max-frames)";
+        break;
+    case HostResult::End::Fault:
+        status = EXIT_MACHINE_FAULT;
+        ending = "machine fault: host refused a request: " + r.host.detail;
+        break;
+    case HostResult::End::Error:
+        status = EXIT_BAD_INPUT;
+        ending = "HOST.COM: " + r.host.detail;
+        break;
+    case HostResult::End::Missing:
+        status = EXIT_NOT_ENDED;
+        ending = r.timed_out ? "stopped: DOSBox did not finish in time" : "stopped: HOST.COM left no result";
+        break;
+    }
+    char when[96];
+    std::snprintf(when, sizeof when, " at frame %llu (DOSBox, %.2f s)", static_cast<unsigned long long>(r.host.frame),
+                  r.seconds);
+    std::cerr << o.program << ": " << ending << when << "\n";
+    return status;
+}
+
+}  // namespace
+
+void register_dos_command(CLI::App& app) {
+    auto command = std::make_shared<DosCommand>();
+    CLI::App* dos = app.add_subcommand("dos", "The DOS build under DOSBox");
+    dos->require_subcommand(1);
+    CLI::App* sub = dos->add_subcommand("run", "Run PROGRAM (titlemenu or animscene) under DOSBox with HOST.COM");
+    sub->add_option("PROGRAM", command->options.program, "titlemenu or animscene")->required();
+    add_machine_independent_options(*sub, command->options, command->texts);
+    sub->add_option("--dump-frames", command->dump_dir, "Write the frame shown at every frame to DIR as PNG")
+        ->type_name("DIR");
+    sub->add_flag("--dump-at-mouse", command->dump_at_mouse,
+                  "With --dump-frames: only at each mouse request (0x72) instead of every frame");
+    sub->add_option("--cycles", command->cycles, "DOSBox's fixed emulated speed (instructions per ms)")
+        ->check(CLI::Range(1000, 1000000));
+    sub->callback([command] { set_command_status(run(*command)); });
+}

@@ -1,0 +1,85 @@
+#include "tools/dos/dos_run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "tools/dos/dosbox_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double FRAMES_PER_SECOND = 70.086;
+constexpr int STARTUP_SECONDS = 20;
+constexpr const char* CHILD_NAME = "CHILD.COM";
+
+std::vector<uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const fs::path& p) {
+    const auto b = read_bytes(p);
+    return {b.begin(), b.end()};
+}
+
+void copy_in(const fs::path& from, const fs::path& to) {
+    std::error_code e;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, e);
+    if (e) throw std::runtime_error(from.string() + ": cannot be read (" + e.message() + ")");
+}
+
+}  // namespace
+
+fs::path dos_build_folder() {
+    if (const char* dir = std::getenv("BRIM_DOS_DIR")) return dir;
+    std::error_code e;
+    const fs::path self = fs::read_symlink("/proc/self/exe", e);
+    return (e ? fs::current_path() : self.parent_path()) / "dos";
+}
+
+DosRunResult run_dos_program(const DosRun& run) {
+    RunFolder folder;
+    const fs::path& dir = folder.path();
+    copy_in(run.host, dir / "HOST.COM");
+    copy_in(run.child, dir / CHILD_NAME);
+    if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
+    if (run.settings.input) {
+        const auto events = host_input_events(run.input);
+        std::ofstream(dir / "INPUT.BIN", std::ios::binary)
+            .write(reinterpret_cast<const char*>(events.data()), static_cast<std::streamsize>(events.size()));
+    }
+    if (run.settings.dump != HostSettings::Dump::None) fs::create_directories(dir / "DUMPS");
+    std::ofstream(dir / "HOST.CFG", std::ios::binary) << host_settings_text(run.settings);
+
+    DosboxJob job;
+    job.folder = dir;
+    job.cycles = run.cycles;
+    job.batch = {std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT"};
+    int timeout = run.timeout_seconds;
+    if (timeout == 0)
+        timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
+    job.timeout = std::chrono::seconds(timeout);
+
+    const DosboxOutcome outcome = run_dosbox(job);
+    DosRunResult r;
+    r.timed_out = outcome.timed_out;
+    r.seconds = outcome.seconds;
+    r.dosbox_log = outcome.log;
+    r.host = parse_host_result(read_text(dir / "RESULT.TXT"));
+    r.output = read_text(dir / "OUT.TXT");
+    if (run.settings.trace) r.trace = read_text(dir / "TRACE.TXT");
+    if (run.settings.dump != HostSettings::Dump::None) {
+        for (const auto& entry : fs::directory_iterator(dir / "DUMPS")) {
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() != ".PLN" || stem.empty()) continue;
+            r.dumps[std::stoull(stem)] = read_bytes(entry.path());
+        }
+    }
+    for (const auto& name : run.collect)
+        if (fs::exists(dir / name)) r.collected[name] = read_bytes(dir / name);
+    return r;
+}

@@ -1,0 +1,122 @@
+#include "tools/dos/dosbox_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every device DOSBox could emulate beyond the CPU, the VGA and the DOS is off; sound is off
+// (nosound) so no audio device is needed. The conventional memory is left plain: no XMS, EMS or
+// UMBs, as on the machines the programs were written for.
+std::string config_text(const DosboxJob& job) {
+    std::ostringstream c;
+    c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
+         "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures="
+      << (job.folder / "captures").string()
+      << "\n"
+         "[render]\nframeskip=0\naspect=false\nscaler=none\n"
+         "[cpu]\ncore=normal\ncputype=auto\ncycles=fixed "
+      << job.cycles
+      << "\n"
+         "[mixer]\nnosound=true\n"
+         "[midi]\nmpu401=none\nmididevice=none\n"
+         "[sblaster]\nsbtype=none\n"
+         "[gus]\ngus=false\n"
+         "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+         "[joystick]\njoysticktype=none\n"
+         "[serial]\nserial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+         "[dos]\nxms=false\nems=false\numb=false\nkeyboardlayout=none\n"
+         "[ipx]\nipx=false\n"
+         // Without CALL the shell never comes back from the batch file to the EXIT.
+         "[autoexec]\nmount c \""
+      << job.folder.string() << "\"\nc:\ncall RUN.BAT\nexit\n";
+    return c.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error(p.string() + ": cannot be written");
+}
+
+}  // namespace
+
+std::string dosbox_command() {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / "dosbox";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+DosboxOutcome run_dosbox(const DosboxJob& job) {
+    const std::string dosbox = dosbox_command();
+    if (dosbox.empty()) throw std::runtime_error("dosbox is not installed (Debian package dosbox)");
+    std::string batch = "@echo off\r\n";
+    for (const auto& line : job.batch) batch += line + "\r\n";
+    write_file(job.folder / "RUN.BAT", batch);
+    const fs::path config = job.folder / "dosbox.conf";
+    write_file(config, config_text(job));
+    fs::create_directories(job.folder / "captures");
+    const fs::path log = job.folder / "dosbox.log";
+
+    const std::string seconds = std::to_string(job.timeout.count());
+    std::vector<std::string> args{"timeout", "-k", "5", seconds, dosbox, "-conf", config.string()};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error(std::string("cannot start DOSBox: ") + std::strerror(errno));
+    if (pid == 0) {
+        // Headless: SDL's dummy drivers, and a home of its own so DOSBox leaves the user's alone.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", job.folder.c_str(), 1);
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_RDONLY);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        if (null >= 0) dup2(null, 0);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp("timeout", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    DosboxOutcome outcome;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream in(log, std::ios::binary);
+    outcome.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 127) throw std::runtime_error("cannot run timeout and dosbox");
+    outcome.timed_out = code == 124 || code == 137 || WIFSIGNALED(status);
+    return outcome;
+}
+
+RunFolder::RunFolder() {
+    const fs::path base = fs::temp_directory_path() / "brim-dos-XXXXXX";
+    std::string tmpl = base.string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error(std::string("cannot make a run folder: ") + std::strerror(errno));
+    path_ = tmpl;
+}
+
+RunFolder::~RunFolder() {
+    if (std::getenv("BRIM_KEEP_DOS_RUN") != nullptr) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}

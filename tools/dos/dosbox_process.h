@@ -1,0 +1,41 @@
+// Running DOSBox headless on a folder: the folder is drive C:, RUN.BAT in it is what runs, and DOSBox
+// ends after it. DOSBox's own exit status is always 0, so a run reports through files in the folder.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct DosboxJob {
+    std::filesystem::path folder;
+    std::vector<std::string> batch;  // the lines of RUN.BAT
+    int cycles = 20000;              // emulated instructions per millisecond, fixed
+    std::chrono::seconds timeout{60};
+};
+
+struct DosboxOutcome {
+    bool timed_out = false;
+    double seconds = 0;  // wall time of the DOSBox process
+    std::string log;     // what DOSBox printed
+};
+
+// The DOSBox command, or empty when it is not installed.
+std::string dosbox_command();
+
+// Throws std::runtime_error when DOSBox cannot be started.
+DosboxOutcome run_dosbox(const DosboxJob& job);
+
+// A fresh folder under the temporary directory, removed with the object (kept when the environment
+// has BRIM_KEEP_DOS_RUN set, for a look at what went wrong).
+class RunFolder {
+public:
+    RunFolder();
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};

@@ -1,0 +1,38 @@
+// The files HOST.COM reads and writes in a DOSBox run (their formats are those of
+// host/dos/host_options.h and host/dos/host_main.cpp): the settings, the input events, the result.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "host/input_script.h"
+
+struct HostSettings {
+    bool no_host = false;
+    bool no_music = false;
+    std::vector<uint32_t> fail_open;
+    uint32_t max_frames = 0;  // 0: none
+    bool input = false;       // INPUT.BIN holds the events
+    bool trace = false;       // TRACE.TXT
+    enum class Dump { None, EveryFrame, MouseRequests } dump = Dump::None;  // into DUMPS
+};
+
+// The settings file's text (HOST.CFG), naming the files of the run folder.
+std::string host_settings_text(const HostSettings& s);
+
+// The input events in the 12-byte records HOST.COM plays; throws std::invalid_argument when the
+// script is longer than the host can hold.
+std::vector<uint8_t> host_input_events(const InputScript& script);
+constexpr size_t HOST_INPUT_EVENTS_MAX = 0xFFF0 / 12;
+
+struct HostResult {
+    enum class End { Exited, FrameLimit, Fault, Error, Missing } end = End::Missing;
+    int code = 0;
+    uint64_t frame = 0;
+    std::string detail;  // fault: address and what; error: the host's message
+};
+
+// Reads RESULT.TXT's line; Missing when there is none (the host did not get to the end).
+HostResult parse_host_result(const std::string& text);
