@@ -159,7 +159,7 @@ void HostCore::music_load(Regs& r) {
             const FarPtr state = far_of(player_state_block_);
             for (uint16_t i = 0; i < PLAYER_STATE_BYTES; ++i) {
                 const uint32_t v = i < 4 ? offset : length;
-                m_.write8(far_add(state, i), i < 8 ? static_cast<uint8_t>(v >> (8 * (i & 3))) : 0);
+                m_.write8(far_add(state, i), static_cast<uint8_t>(i < 8 ? v >> (8 * (i & 3)) : 0));
             }
         }
     }

@@ -1,13 +1,16 @@
 // The main function of the title menu: the host check, the frame budget, the SharedArea cut into
 // the picture buffer, the sprite pixel buffer and the sprite directory buffer.
+#include "display/page_transfers.h"
 #include "hostlink/host_services.h"
 #include "hostlink/program_frame.h"
+#include "sprites/sprite_sheet.h"
 #include "titlemenu/titlemenu_state.h"
 
+constexpr uint16_t MENU_SPRITE_PIXELS_OFFSET = 0x8C04;     // right behind the 35844-byte picture buffer
+constexpr uint16_t MENU_SPRITE_DIRECTORY_OFFSET = 0xC404;  // right behind the 14336-byte pixel block
+constexpr uint16_t MENU_SPRITES = 39;
+
 int16_t frames_left;
-FarPtr picture_buffer;
-FarPtr sprite_pixel_buffer;
-FarPtr sprite_directory_buffer;
 
 void frames_left_init() { frames_left = 2100; }
 
@@ -16,7 +19,8 @@ int16_t program_main() {
     frames_left_init();
     shared_area = svc_shared_area();
     picture_buffer = shared_area;
-    sprite_pixel_buffer = far_add(shared_area, 0x8C04);
-    sprite_directory_buffer = far_add(shared_area, 0xC404);
+    sprite_sheet.pixels = far_add(shared_area, MENU_SPRITE_PIXELS_OFFSET);
+    sprite_sheet.directory = far_add(shared_area, MENU_SPRITE_DIRECTORY_OFFSET);
+    sprite_sheet.entry_count = MENU_SPRITES;
     return 0;
 }

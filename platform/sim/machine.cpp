@@ -9,8 +9,8 @@ namespace sim {
 namespace {
 Machine* g_current = nullptr;
 
-// A program that reads memory this often with nothing else happening is waiting for the outside
-// world (a key release); the machine then skips to the next scripted change.
+// A program that reads one byte of memory this often in a row, with nothing else happening, is
+// waiting for the outside world (a key release); the machine then skips to the next scripted change.
 constexpr uint32_t IDLE_READ_LIMIT = 4096;
 
 constexpr uint16_t STATUS_PORT = 0x3DA;
@@ -54,6 +54,7 @@ uint8_t Machine::port_in8(uint16_t port) {
 void Machine::port_out8(uint16_t port, uint8_t value) {
     activity();
     clock.advance_by(cost.port_dots);
+    if (port_write_listener_) port_write_listener_(port, value);
     vga.write_port(port, value);
 }
 
@@ -77,7 +78,12 @@ void Machine::vga_write8(uint16_t offset, uint8_t value) {
 uint8_t Machine::far_read8(FarPtr p) {
     const uint32_t a = linear(p);
     if (a >= VGA_WINDOW && a < VGA_WINDOW_END) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
-    if (++idle_reads_ > IDLE_READ_LIMIT) idle_skip();
+    if (a != idle_address_) {
+        idle_address_ = a;
+        idle_reads_ = 0;
+    } else if (++idle_reads_ > IDLE_READ_LIMIT) {
+        idle_skip();
+    }
     return memory.read8(a);
 }
 

@@ -45,6 +45,8 @@ public:
     // Gives the frame number at which the outside world next changes anything the program can see,
     // or 0 if nothing will ever change again.
     using WakeSource = std::function<uint64_t(uint64_t after_frame)>;
+    // Sees every port write before the adapter does; tests record what a program wrote and when.
+    using PortWriteListener = std::function<void(uint16_t port, uint8_t value)>;
 
     Machine();
     Machine(const Machine&) = delete;
@@ -87,6 +89,7 @@ public:
 
     void add_frame_listener(FrameListener l) { frame_listeners_.push_back(std::move(l)); }
     void set_wake_source(WakeSource w) { wake_source_ = std::move(w); }
+    void set_port_write_listener(PortWriteListener l) { port_write_listener_ = std::move(l); }
     void set_frame_limit(uint64_t frames) { frame_limit_ = frames; }
 
 private:
@@ -105,8 +108,10 @@ private:
     uint16_t next_lent_offset_ = LENT_BLOCK_BASE;
     std::vector<FrameListener> frame_listeners_;
     WakeSource wake_source_;
+    PortWriteListener port_write_listener_;
     uint64_t frame_limit_ = 0;
     uint32_t idle_reads_ = 0;
+    uint32_t idle_address_ = 0xFFFFFFFF;
 };
 
 // Makes a machine the one the seam talks to, for as long as the scope lives.

@@ -46,6 +46,13 @@ TEST_F(MachineTest, AnIdleMemoryPollSkipsToTheNextScriptedChange) {
     EXPECT_EQ(m.frame(), 50u);
 }
 
+TEST_F(MachineTest, ReadingThroughABufferIsNotAnIdleWait) {
+    // A long copy out of far memory reads many bytes with no port or VGA access in between.
+    m.set_wake_source([](uint64_t) { return uint64_t{50}; });
+    for (uint32_t i = 0; i < 60000; ++i) far_read8(FarPtr{0x3000, static_cast<uint16_t>(i)});
+    EXPECT_EQ(m.frame(), 0u);
+}
+
 TEST_F(MachineTest, AnIdlePollWithNothingToComeStalls) {
     m.memory.write8(0x40000, 1);
     EXPECT_THROW(
