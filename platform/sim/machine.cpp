@@ -42,11 +42,12 @@ uint8_t Machine::port_in8(uint16_t port) {
     activity();
     clock.advance_by(cost.port_dots);
     if (port == STATUS_PORT) {
-        // The bits as they are now; then time moves on to their next change, so a busy wait on
-        // this port costs one call per edge and no host time.
-        const uint8_t s = clock.status();
-        clock.advance_to_next_status_change();
-        return s;
+        // A read with no virtual time gone by since the last one is a busy wait: time moves on to
+        // the bits' next change, so a wait costs one call per edge and no host time, and it ends
+        // exactly at the edge it waited for. Any other read sees the bits as they are.
+        if (clock.now() == last_status_read_) clock.advance_to_next_status_change();
+        last_status_read_ = clock.now();
+        return clock.status();
     }
     return vga.read_port(port);
 }

@@ -110,6 +110,7 @@ private:
     WakeSource wake_source_;
     PortWriteListener port_write_listener_;
     uint64_t frame_limit_ = 0;
+    uint64_t last_status_read_ = UINT64_MAX;
     uint32_t idle_reads_ = 0;
     uint32_t idle_address_ = 0xFFFFFFFF;
 };

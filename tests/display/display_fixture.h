@@ -25,12 +25,12 @@ inline uint64_t retrace_start(uint64_t f) { return RasterClock::retrace_start_ti
 inline uint64_t retrace_end(uint64_t f) { return retrace_start(f) + 2 * LINE; }
 inline uint64_t display_start(uint64_t f) { return f * FRAME; }
 
-// A read of the status port leaves the clock at the next change of its bits, and the program goes
-// on from there: a wait that saw retrace f begin returns with the clock at that retrace's end, and
-// what it writes next carries that time.
-inline uint64_t retrace_start_seen(uint64_t f) { return RasterClock::next_status_change(retrace_start(f)); }
-// The status the program last read before something it did at time t (t being the change after it).
-inline uint8_t status_seen_before(uint64_t t) { return RasterClock::status_at(t - 1); }
+// A busy wait on the status port steps from edge to edge and ends at the edge it waited for: a wait
+// that saw retrace f begin returns with the clock at that retrace's start, and what the program
+// writes next carries that time.
+inline uint64_t retrace_start_seen(uint64_t f) { return retrace_start(f); }
+// The status the program last read before something it did at time t.
+inline uint8_t status_seen_before(uint64_t t) { return RasterClock::status_at(t); }
 
 struct PortWrite {
     uint16_t port;

@@ -57,8 +57,8 @@ TEST_F(DisplayFixture, RetraceEndWaitReturnsAtOnceOutsideARetrace) {
     const uint64_t t = display_start(2) + 50 * LINE + 10;
     m.clock.advance_to(t);
     retrace_end_wait();
-    // One read of the status port: the clock has moved only to the next change of its bits.
-    EXPECT_EQ(m.clock.now(), RasterClock::next_status_change(t));
+    // One read of the status port, which sees the bits as they are: the clock has not moved.
+    EXPECT_EQ(m.clock.now(), t);
     EXPECT_EQ(m.frame(), 2u);
 }
 
@@ -66,14 +66,14 @@ TEST_F(DisplayFixture, RetraceEndWaitWaitsForTheEndOfARetraceInProgress) {
     m.clock.advance_to(retrace_start(3) + 20);
     retrace_end_wait();
     // The last read is the one at the end of the retrace.
-    EXPECT_EQ(m.clock.now(), RasterClock::next_status_change(retrace_end(3)));
+    EXPECT_EQ(m.clock.now(), retrace_end(3));
 }
 
 TEST_F(DisplayFixture, RetraceStartWaitReturnsAtOnceInsideARetrace) {
     const uint64_t t = retrace_start(3) + 20;
     m.clock.advance_to(t);
     retrace_start_wait();
-    EXPECT_EQ(m.clock.now(), RasterClock::next_status_change(t));
+    EXPECT_EQ(m.clock.now(), t);
     EXPECT_EQ(m.frame(), 3u);
 }
 

@@ -25,6 +25,9 @@ const FlipCase SCENE_FLIP_CASES[] = {
     {"during_retrace", retrace_start(5) + LINE, retrace_end(5), retrace_start(6), 6},
     {"during_active_display", display_start(5) + 100 * LINE + 20, display_start(5) + 100 * LINE,
      display_start(5) + 101 * LINE, 6},
+    // Late in a frame (a slow pass): written at once, still in time for the coming retrace.
+    {"in_the_bottom_border", display_start(5) + 405 * LINE, display_start(5) + 405 * LINE,
+     display_start(5) + 406 * LINE, 6},
 };
 
 class SceneFlipTiming : public SceneFlip, public ::testing::WithParamInterface<FlipCase> {};

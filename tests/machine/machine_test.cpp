@@ -12,14 +12,25 @@ protected:
     sim::MachineScope scope{m};
 };
 
-TEST_F(MachineTest, StatusReadsReturnTheBitsThenMoveToTheirNextChange) {
-    // A retrace-start wait written as the programs write it ends exactly when the retrace begins.
+TEST_F(MachineTest, ABusyWaitOnTheStatusPortEndsExactlyAtTheEdge) {
+    // A retrace-start wait written as the programs write it ends when the retrace begins.
     while (!(port_in8(0x3DA) & 0x08)) {
     }
     EXPECT_EQ(m.frame(), 1u);
-    EXPECT_EQ(m.clock.now(), sim::RasterClock::retrace_start_time(1) + 2 * 800);  // moved on to its end
-    // And an end wait during the retrace returns at once.
+    EXPECT_EQ(m.clock.now(), sim::RasterClock::retrace_start_time(1));
+    // Read again at once, it is still a busy wait: the next edge is the end of the retrace.
     EXPECT_EQ(port_in8(0x3DA) & 0x08, 0);
+    EXPECT_EQ(m.clock.now(), sim::RasterClock::retrace_start_time(1) + 2 * 800);
+}
+
+TEST_F(MachineTest, AStatusReadAfterTimeHasPassedSeesTheBitsAsTheyAre) {
+    // Drawing that costs time brings the program to the bottom border; the read there must not
+    // move on to the retrace, or a start address written next would miss it.
+    port_in8(0x3DA);
+    m.clock.advance_to(405 * 800);
+    EXPECT_EQ(port_in8(0x3DA), 0x01);
+    EXPECT_EQ(m.clock.now(), 405u * 800);
+    EXPECT_EQ(m.frame(), 0u);
 }
 
 TEST_F(MachineTest, FarAccessOutsideMemoryIsAFault) {
