@@ -1,5 +1,8 @@
 #include "tools/capture/gif_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -58,7 +61,11 @@ Rect changed_area(const sim::Frame& before, const sim::Frame& now) {
 
 GifRecorder::GifRecorder(const std::string& path) : path_(path) {
     int error = 0;
-    gif_ = EGifOpenFileName(path.c_str(), false, &error);
+    // giflib would create the file readable by its owner only; open it as any other output file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) throw CaptureError("cannot write GIF file " + path + ": " + std::strerror(errno));
+    gif_ = EGifOpenFileHandle(fd, &error);
+    if (gif_ == nullptr) ::close(fd);
     if (gif_ == nullptr)
         throw CaptureError("cannot write GIF file " + path + ": " + describe(error) + " (" + std::strerror(errno) +
                            ")");
