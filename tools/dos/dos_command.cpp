@@ -28,6 +28,7 @@ struct DosCommand {
     RunOptionTexts texts;
     std::string dump_dir;
     bool dump_at_mouse = false;
+    bool window = false;
     int cycles = 20000;
 };
 
@@ -54,11 +55,11 @@ int run(DosCommand& c) {
         run.child = dos_build_folder() / com;
         for (const auto& p : {run.host, run.child})
             if (!fs::exists(p)) throw std::invalid_argument(p.string() + " is missing (make builds the DOS programs)");
-        if (!o.input.empty()) {
-            run.input = load_input_script(o.input);
-            run.settings.input = true;
-            host_input_events(run.input);  // a script too long for the host is refused now
-        }
+        // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
+        // the mouse at 0,0, no button), unless a person sits at the window.
+        if (!o.input.empty()) run.input = load_input_script(o.input);
+        run.settings.input = !o.input.empty() || !c.window;
+        host_input_events(run.input);  // a script too long for the host is refused now
         if (!o.no_host) {
             run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
             if (!std::ifstream(run.archive)) throw std::invalid_argument(run.archive.string() + ": cannot be read");
@@ -69,8 +70,11 @@ int run(DosCommand& c) {
             run.settings.dump = c.dump_at_mouse ? HostSettings::Dump::MouseRequests : HostSettings::Dump::EveryFrame;
         }
         if (o.max_frames > 0xFFFFFFFFu) throw std::invalid_argument("--max-frames is too large");
-    } catch (const InputScriptError& e) {
-        return fail(e.what(), EXIT_BAD_INPUT);
+        if (o.fail_open.size() > HOST_FAIL_OPEN_MAX)
+            throw std::invalid_argument("--fail-open: HOST.COM refuses at most " + std::to_string(HOST_FAIL_OPEN_MAX) +
+                                        " blocks");
+        if (!run.input.events.empty() && run.input.events.back().frame > 0xFFFFFFFFu - FRAMES_AFTER_LAST_EVENT)
+            throw std::invalid_argument(o.input + ": events lie beyond what HOST.COM counts");
     } catch (const std::exception& e) {
         return fail(e.what(), EXIT_BAD_INPUT);
     }
@@ -80,12 +84,13 @@ int run(DosCommand& c) {
     run.settings.trace = !o.trace.empty();
     if (o.max_frames != 0) {
         run.settings.max_frames = static_cast<uint32_t>(o.max_frames);
-    } else {
+    } else if (!c.window) {
         const uint64_t last = run.input.events.empty() ? 0 : run.input.events.back().frame;
         implicit_limit = last + FRAMES_AFTER_LAST_EVENT;
         run.settings.max_frames = static_cast<uint32_t>(implicit_limit);
     }
     run.cycles = c.cycles;
+    run.window = c.window;
 
     DosRunResult r;
     try {
@@ -152,6 +157,8 @@ void register_dos_command(CLI::App& app) {
         ->type_name("DIR");
     sub->add_flag("--dump-at-mouse", command->dump_at_mouse,
                   "With --dump-frames: only at each mouse request (0x72) instead of every frame");
+    sub->add_flag("--window", command->window,
+                  "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
     sub->add_option("--cycles", command->cycles, "DOSBox's fixed emulated speed (instructions per ms)")
         ->check(CLI::Range(1000, 1000000));
     sub->callback([command] { set_command_status(run(*command)); });

@@ -14,6 +14,7 @@ namespace {
 
 constexpr double FRAMES_PER_SECOND = 70.086;
 constexpr int STARTUP_SECONDS = 20;
+constexpr int WINDOW_SECONDS = 24 * 3600;  // a person at the window ends the run
 constexpr const char* CHILD_NAME = "CHILD.COM";
 
 std::vector<uint8_t> read_bytes(const fs::path& p) {
@@ -58,8 +59,10 @@ DosRunResult run_dos_program(const DosRun& run) {
     DosboxJob job;
     job.folder = dir;
     job.cycles = run.cycles;
+    job.window = run.window;
     job.batch = {std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT"};
     int timeout = run.timeout_seconds;
+    if (timeout == 0 && run.window) timeout = WINDOW_SECONDS;
     if (timeout == 0)
         timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
     job.timeout = std::chrono::seconds(timeout);

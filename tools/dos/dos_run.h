@@ -21,6 +21,7 @@ struct DosRun {
     InputScript input;              // used when settings.input
     std::vector<std::string> collect;  // names of further files the child writes, read back
     int cycles = 20000;
+    bool window = false;            // DOSBox's window instead of headless
     int timeout_seconds = 0;        // 0: from the frame limit
 };
 

@@ -20,7 +20,7 @@ namespace {
 // UMBs, as on the machines the programs were written for.
 std::string config_text(const DosboxJob& job) {
     std::ostringstream c;
-    c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
+    c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=" << (job.window ? "true" : "false") << "\n"
          "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures="
       << (job.folder / "captures").string()
       << "\n"
@@ -78,9 +78,11 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("cannot start DOSBox: ") + std::strerror(errno));
     if (pid == 0) {
-        // Headless: SDL's dummy drivers, and a home of its own so DOSBox leaves the user's alone.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Headless: SDL's dummy drivers. A home of its own, so DOSBox leaves the user's alone.
+        if (!job.window) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
         setenv("HOME", job.folder.c_str(), 1);
         const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int null = open("/dev/null", O_RDONLY);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos/host_options.h"
 #include "host/input_script.h"
 
 struct HostSettings {
@@ -25,7 +26,7 @@ std::string host_settings_text(const HostSettings& s);
 // The input events in the 12-byte records HOST.COM plays; throws std::invalid_argument when the
 // script is longer than the host can hold.
 std::vector<uint8_t> host_input_events(const InputScript& script);
-constexpr size_t HOST_INPUT_EVENTS_MAX = 0xFFF0 / 12;
+
 
 struct HostResult {
     enum class End { Exited, FrameLimit, Fault, Error, Missing } end = End::Missing;

@@ -1,0 +1,31 @@
+#include "host/dos/file_writer.h"
+
+#include "host/dos/dos_api.h"
+
+bool FileWriter::create(const char* name) {
+    handle_ = dos::create(name);
+    open_ = handle_ != dos::NO_HANDLE;
+    used_ = 0;
+    return open_;
+}
+
+void FileWriter::text(const char* s) {
+    if (!open_) return;
+    for (; *s != 0; ++s) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = *s;
+    }
+}
+
+void FileWriter::flush() {
+    if (!open_ || used_ == 0) return;
+    dos::write(handle_, FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer_))}, used_);
+    used_ = 0;
+}
+
+void FileWriter::close() {
+    if (!open_) return;
+    flush();
+    dos::close(handle_);
+    open_ = false;
+}

@@ -1,0 +1,20 @@
+// A DOS file written through a buffer, so that a trace line costs a DOS call only now and then.
+// All zero when closed, so a static one costs no bytes in the .COM file.
+#pragma once
+
+#include <stdint.h>
+
+class FileWriter {
+public:
+    bool create(const char* name);
+    void text(const char* s);
+    void flush();
+    void close();
+    bool is_open() const { return open_; }
+
+private:
+    bool open_ = false;
+    int16_t handle_ = 0;
+    uint16_t used_ = 0;
+    char buffer_[1024]{};
+};

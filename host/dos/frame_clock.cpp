@@ -1,0 +1,209 @@
+#include "host/dos/frame_clock.h"
+
+#include "host/dos/dos_api.h"
+
+namespace {
+
+constexpr uint16_t PIT_CHANNEL0 = 0x40;
+constexpr uint16_t PIT_COMMAND = 0x43;
+constexpr uint16_t PIC_COMMAND = 0x20;
+constexpr uint16_t INPUT_STATUS = 0x3DA;
+constexpr uint16_t CRTC = 0x3D4;
+constexpr uint8_t STATUS_DISPLAY_OFF = 0x01;
+constexpr uint8_t STATUS_RETRACE = 0x08;
+constexpr uint8_t TIMER_VECTOR = 0x08;
+
+// Times in PIT ticks (1.193182 MHz), as the 70 Hz mode runs them: 449 lines of 37.9 ticks.
+constexpr uint32_t FRAME_TICKS = 17024;
+constexpr uint32_t RETRACE_TICKS = 76;       // the 2 lines of the retrace
+constexpr uint32_t DISPLAY_TICKS = 1403;     // from the retrace start to the top of the display
+constexpr uint32_t LEAD_TICKS = 300;         // how early the timer fires before an edge
+constexpr uint32_t SLACK_TICKS = 120;        // beyond this past an edge, it has been missed
+constexpr uint32_t MIN_COUNT = 40;
+constexpr uint32_t BIOS_TICK = 65536;        // the period the BIOS expects
+
+enum class Phase : uint8_t { Retrace, DisplayStart };
+
+struct ClockState {
+    FrameClockHooks hooks;
+    volatile uint32_t retraces;  // counted since the clock started
+    volatile uint32_t base;      // retraces before the current child started
+    volatile uint16_t shown_start;
+    uint32_t armed_at;           // absolute time of the last arming
+    uint16_t armed_count;
+    uint32_t edge;               // absolute time of the last counted retrace start
+    uint32_t bios_due;
+    Phase phase;
+    bool running;
+};
+
+ClockState g_clock;
+
+// The counter of a one-shot run keeps counting down past 0 (from 0xFFFF on), so the time since the
+// arming follows from the counter alone, once we know whether the run has ended (`fired`).
+uint16_t pit_counter() {
+    port_out8(PIT_COMMAND, 0x00);  // latch channel 0
+    const uint8_t low = port_in8(PIT_CHANNEL0);
+    const uint8_t high = port_in8(PIT_CHANNEL0);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+uint32_t now(bool fired = true) {
+    const uint16_t count = pit_counter();
+    const uint32_t into_run = fired ? g_clock.armed_count + uint32_t{static_cast<uint16_t>(0u - count)}
+                                    : uint32_t{static_cast<uint16_t>(g_clock.armed_count - count)};
+    return g_clock.armed_at + into_run;
+}
+
+int32_t since(uint32_t t, uint32_t reference) { return static_cast<int32_t>(t - reference); }
+
+// The next interrupt at absolute time `target`, or as soon as may be if that has passed.
+void arm(uint32_t target, bool fired = true) {
+    const uint32_t t = now(fired);
+    const int32_t ahead = since(target, t);
+    const uint16_t count = static_cast<uint16_t>(ahead < static_cast<int32_t>(MIN_COUNT) ? MIN_COUNT
+                                                 : ahead > 0xFFFF                        ? 0xFFFF
+                                                                                         : ahead);
+    port_out8(PIT_COMMAND, 0x30);  // channel 0, low then high byte, mode 0 (one shot)
+    port_out8(PIT_CHANNEL0, static_cast<uint8_t>(count));
+    port_out8(PIT_CHANNEL0, static_cast<uint8_t>(count >> 8));
+    g_clock.armed_at = t;
+    g_clock.armed_count = count;
+}
+
+uint16_t crtc_start_address() {
+    const uint8_t index = port_in8(CRTC);
+    port_out8(CRTC, 0x0C);
+    const uint8_t high = port_in8(CRTC + 1);
+    port_out8(CRTC, 0x0D);
+    const uint8_t low = port_in8(CRTC + 1);
+    port_out8(CRTC, index);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+void count_retrace(uint32_t edge_time, FarPtr interrupted) {
+    g_clock.edge = edge_time;
+    g_clock.shown_start = crtc_start_address();
+    g_clock.retraces = g_clock.retraces + 1;
+    if (g_clock.hooks.retrace) g_clock.hooks.retrace(g_clock.retraces - g_clock.base, interrupted);
+}
+
+// Waits for the retrace that is due at `expected`. Returns when it has been counted (or, when the
+// interrupt came too late to see it, all the retraces that passed meanwhile).
+void await_retrace(FarPtr interrupted) {
+    uint32_t expected = g_clock.edge + FRAME_TICKS;
+    bool first = true;
+    for (;;) {
+        const uint32_t t = now();
+        const uint8_t status = port_in8(INPUT_STATUS);
+        const int32_t late = since(t, expected);
+        if (status & STATUS_RETRACE) {
+            // Seen at its first sample, the retrace began up to its length ago: trust the schedule
+            // within that window.
+            uint32_t edge = t;
+            if (first) edge = late < 0 ? t : late > static_cast<int32_t>(RETRACE_TICKS) ? t - RETRACE_TICKS : expected;
+            count_retrace(edge, interrupted);
+            return;
+        }
+        if (late > static_cast<int32_t>(RETRACE_TICKS + SLACK_TICKS)) {
+            // Missed while interrupts were off: count every retrace that passed, on schedule.
+            do {
+                count_retrace(expected, interrupted);
+                expected += FRAME_TICKS;
+            } while (since(t, expected) > static_cast<int32_t>(RETRACE_TICKS + SLACK_TICKS));
+            return;
+        }
+        first = false;
+    }
+}
+
+void await_display_start() {
+    const uint32_t expected = g_clock.edge + DISPLAY_TICKS;
+    for (;;) {
+        const uint32_t t = now();
+        if ((port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) == 0) break;
+        if (since(t, expected) > static_cast<int32_t>(SLACK_TICKS)) break;
+    }
+    g_clock.hooks.display_start(g_clock.retraces - g_clock.base);
+}
+
+}  // namespace
+
+extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
+    const FarPtr interrupted{frame_seg, frame_off};
+    if (g_clock.phase == Phase::Retrace) {
+        await_retrace(interrupted);
+        if (g_clock.hooks.display_start) {
+            g_clock.phase = Phase::DisplayStart;
+            arm(g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
+        } else {
+            arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
+        }
+    } else {
+        await_display_start();
+        g_clock.phase = Phase::Retrace;
+        arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
+    }
+
+    const uint32_t t = now();
+    if (since(t, g_clock.bios_due) >= 0) {
+        g_clock.bios_due += BIOS_TICK;
+        host_timer_chain = 1;  // the BIOS handler acknowledges the interrupt
+    } else {
+        host_timer_chain = 0;
+        port_out8(PIC_COMMAND, 0x20);
+    }
+}
+
+void frame_clock_start(const FrameClockHooks& hooks) {
+    interrupts_off();
+    g_clock.hooks = hooks;
+    g_clock.retraces = 0;
+    g_clock.base = 0;
+    g_clock.armed_at = 0;
+    // A first edge to aim from, found by watching the status port; the clock reads as the counter
+    // of a long run started just now.
+    port_out8(PIT_COMMAND, 0x30);
+    port_out8(PIT_CHANNEL0, 0xFF);
+    port_out8(PIT_CHANNEL0, 0xFF);
+    g_clock.armed_count = 0xFFFF;
+    while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
+    }
+    while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
+    }
+    g_clock.edge = now(false);
+    g_clock.shown_start = crtc_start_address();
+    g_clock.bios_due = g_clock.edge + BIOS_TICK;
+    g_clock.phase = Phase::Retrace;
+    const FarPtr previous = dos::get_vector(TIMER_VECTOR);
+    host_timer_previous = dos::DosFarPtr{previous.off, previous.seg};
+    dos::set_vector(TIMER_VECTOR, host_code_address(&host_timer_entry));
+    arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS, false);
+    g_clock.running = true;
+    interrupts_on();
+}
+
+void frame_clock_stop() {
+    if (!g_clock.running) return;
+    interrupts_off();
+    port_out8(PIT_COMMAND, 0x36);  // channel 0 back to the BIOS's square wave of 65536 ticks
+    port_out8(PIT_CHANNEL0, 0);
+    port_out8(PIT_CHANNEL0, 0);
+    dos::set_vector(TIMER_VECTOR, FarPtr{host_timer_previous.seg, host_timer_previous.off});
+    g_clock.running = false;
+    interrupts_on();
+}
+
+void frame_clock_restart() {
+    const uint32_t seen = g_clock.retraces;
+    while (g_clock.retraces == seen) {
+    }
+    while (port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) {
+    }
+    interrupts_off();
+    g_clock.base = g_clock.retraces;
+    interrupts_on();
+}
+
+uint32_t frame_clock_frame() { return g_clock.retraces - g_clock.base; }
+uint16_t frame_clock_shown_start() { return g_clock.shown_start; }

@@ -1,0 +1,26 @@
+// The keyboard and mouse as the child sees them: the KeyTable (one byte per scan code, non-zero
+// while the key is held) and the mouse reading of service 0x72. In a scripted run both follow the
+// input events; otherwise the keyboard interrupt and the mouse driver drive them.
+#pragma once
+
+#include <stdint.h>
+
+#include "host/host_core.h"
+
+extern uint8_t host_key_table[128];
+
+// Loads the event file (see host_options.h) into memory of its own. Null on success.
+const char* input_script_load(const char* name);
+void input_script_release();
+bool input_script_loaded();
+// Where the events lie in memory (linear addresses, end exclusive), so that no request writes there.
+void input_script_memory(uint32_t& start, uint32_t& end);
+// Puts every event up to and including `frame` in force.
+void input_script_apply_until(uint32_t frame);
+
+// The interactive sources: INT 9 for the KeyTable, INT 33h for the mouse.
+void keyboard_hook();
+void keyboard_unhook();
+bool mouse_driver_reset();
+
+MouseReading input_mouse();

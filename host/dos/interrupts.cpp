@@ -1,0 +1,123 @@
+#include "host/dos/interrupts.h"
+
+extern "C" {
+
+uint8_t host_timer_chain;
+uint8_t host_keyboard_chain;
+dos::DosFarPtr host_timer_previous;
+dos::DosFarPtr host_keyboard_previous;
+uint8_t host_end_code;
+
+// One stack per entry: the timer may interrupt a request while DOS has interrupts on.
+alignas(4) uint8_t host_int3_stack[4096];
+alignas(4) uint8_t host_timer_stack[2048];
+alignas(4) uint8_t host_keyboard_stack[512];
+
+}  // extern "C"
+
+// The common body of the entries. The interrupted SS:ESP is kept on the new stack and reloaded
+// with LSS, so the switch back cannot be split by an interrupt; SS is loaded right before ESP for
+// the same reason. Code, data and stack of the host share one segment, so CS gives DS.
+#define HOST_ENTRY_PROLOGUE(stack, size)      \
+    "pushw %ds\n\t"                           \
+    "pushw %es\n\t"                           \
+    "pushw %fs\n\t"                           \
+    "pushw %gs\n\t"                           \
+    "pushal\n\t"                              \
+    "movw %ss, %cx\n\t"                       \
+    "movl %esp, %edx\n\t"                     \
+    "movw %cs, %ax\n\t"                       \
+    "movw %ax, %ds\n\t"                       \
+    "movw %ax, %es\n\t"                       \
+    "movw %ax, %ss\n\t"                       \
+    "movl $(" stack "+" size "), %esp\n\t"    \
+    "pushw %cx\n\t"                           \
+    "pushl %edx\n\t"                          \
+    "movzwl %dx, %edx\n\t"                    \
+    "movzwl %cx, %ecx\n\t"                    \
+    "pushl %edx\n\t"                          \
+    "pushl %ecx\n\t"                          \
+    "cld\n\t"
+
+#define HOST_ENTRY_EPILOGUE                   \
+    "addl $8, %esp\n\t"                       \
+    "lssl (%esp), %esp\n\t"                   \
+    "popal\n\t"                               \
+    "popw %gs\n\t"                            \
+    "popw %fs\n\t"                            \
+    "popw %es\n\t"                            \
+    "popw %ds\n\t"
+
+// INT 3 begins with a jump over the signature, which the children look for in the handler's
+// first 256 bytes.
+asm(".pushsection .text.host_int3_entry,\"ax\",@progbits\n"
+    ".globl host_int3_entry\n"
+    "host_int3_entry:\n\t"
+    "jmp 1f\n\t"
+    ".ascii \"KRANOVELT 1.1\"\n"
+    "1:\n\t"
+    HOST_ENTRY_PROLOGUE("host_int3_stack", "4096")
+    "calll host_int3_service\n\t"
+    HOST_ENTRY_EPILOGUE
+    "iretw\n"
+    ".popsection");
+
+// The hardware interrupts either return or jump on to the handler that was installed before ours;
+// the flags that CMPB changes are the ones IRET brings back from the stack anyway.
+#define HOST_HARDWARE_ENTRY(name, stack, size, service, chain, previous) \
+    asm(".pushsection .text." name ",\"ax\",@progbits\n"                \
+        ".globl " name "\n" name ":\n\t"                                \
+        HOST_ENTRY_PROLOGUE(stack, size)                                \
+        "calll " service "\n\t"                                         \
+        HOST_ENTRY_EPILOGUE                                             \
+        "cmpb $0, %cs:" chain "\n\t"                                    \
+        "jne 1f\n\t"                                                    \
+        "iretw\n"                                                       \
+        "1:\n\t"                                                        \
+        "ljmpw *%cs:" previous "\n"                                     \
+        ".popsection")
+
+HOST_HARDWARE_ENTRY("host_timer_entry", "host_timer_stack", "2048", "host_timer_service", "host_timer_chain",
+                    "host_timer_previous");
+HOST_HARDWARE_ENTRY("host_keyboard_entry", "host_keyboard_stack", "512", "host_keyboard_service",
+                    "host_keyboard_chain", "host_keyboard_previous");
+
+// Runs on the child's own stack and data segment, as if the child had asked to end.
+asm(".pushsection .text.host_end_child,\"ax\",@progbits\n"
+    ".globl host_end_child\n"
+    "host_end_child:\n\t"
+    "movb %cs:host_end_code, %al\n\t"
+    "movb $0x4C, %ah\n\t"
+    "int $0x21\n"
+    ".popsection");
+
+asm(".pushsection .text.host_plain_iret,\"ax\",@progbits\n"
+    ".globl host_plain_iret\n"
+    "host_plain_iret:\n\t"
+    "iretw\n"
+    ".popsection");
+
+FarPtr host_code_address(void (*entry)()) {
+    uint16_t cs;
+    asm("movw %%cs, %w0" : "=r"(cs));
+    return FarPtr{cs, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(entry))};
+}
+
+InterruptFrame read_interrupt_frame(FarPtr at) {
+    InterruptFrame f;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&f);
+    for (uint16_t i = 0; i < sizeof f; ++i) bytes[i] = far_read8(far_add(at, i));
+    return f;
+}
+
+void write_interrupt_frame(FarPtr at, const InterruptFrame& f) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&f);
+    for (uint16_t i = 0; i < sizeof f; ++i) far_write8(far_add(at, i), bytes[i]);
+}
+
+void end_interrupted_child(InterruptFrame& frame, uint8_t exit_code) {
+    host_end_code = exit_code;
+    const FarPtr stub = host_code_address(&host_end_child);
+    frame.cs = stub.seg;
+    frame.ip = stub.off;
+}

@@ -1,0 +1,212 @@
+// The DOS backend of the seam: each call is a few instructions of inline assembly, so the pixel
+// loops above it cost what they would cost written by hand.
+//
+// g++ -m16 emits 32-bit code with operand-size prefixes and assumes CS = DS = ES = SS. These calls
+// therefore reach other segments through FS, which the compiler never uses, and load it anew at
+// every access; nothing here leaves ES or DS changed. Offsets go in as zero-extended 32-bit
+// registers so that any register can address them.
+#pragma once
+
+#include <stdint.h>
+
+inline uint8_t port_in8(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+inline void port_out8(uint16_t port, uint8_t value) { asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port)); }
+
+// One 16-bit OUT: index and data of an indexed register in one bus cycle.
+inline void port_out16(uint16_t port, uint16_t value) { asm volatile("outw %0, %w1" : : "a"(value), "Nd"(port)); }
+
+// Video memory. Each access is exactly one CPU access of its width: a read loads the latches once,
+// a write stores once, so latch copies move one byte per read and per write.
+inline uint8_t vga_read8(uint16_t offset) {
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(VGA_SEGMENT), "r"(static_cast<uint32_t>(offset)));
+    return value;
+}
+
+inline void vga_write8(uint16_t offset, uint8_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:(%2)"
+                 :
+                 : "r"(VGA_SEGMENT), "q"(value), "r"(static_cast<uint32_t>(offset)));
+}
+
+// Fills only, inside the pages: never at offset 0xFFFF, where the store would leave the window.
+inline void vga_write16(uint16_t offset, uint16_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
+                 :
+                 : "r"(VGA_SEGMENT), "r"(value), "r"(static_cast<uint32_t>(offset)));
+}
+
+// Far memory may be the program's own data seen through another segment, so these are barriers
+// for the compiler's view of memory.
+inline uint8_t far_read8(FarPtr p) {
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(p.seg), "r"(static_cast<uint32_t>(p.off))
+                 : "memory");
+    return value;
+}
+
+// A word at offset 0xFFFF wraps to offset 0 of the same segment, as in the simulator; the 386
+// would fault on the one access that crosses the segment's end.
+inline uint16_t far_read16(FarPtr p) {
+    if (p.off == 0xFFFF) return static_cast<uint16_t>(far_read8(p) | far_read8(FarPtr{p.seg, 0}) << 8);
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %w0"
+                 : "=r"(value)
+                 : "r"(p.seg), "r"(static_cast<uint32_t>(p.off))
+                 : "memory");
+    return value;
+}
+
+inline void far_write8(FarPtr p, uint8_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:(%2)"
+                 :
+                 : "r"(p.seg), "q"(value), "r"(static_cast<uint32_t>(p.off))
+                 : "memory");
+}
+
+inline void far_write16(FarPtr p, uint16_t value) {
+    if (p.off == 0xFFFF) {
+        far_write8(p, static_cast<uint8_t>(value));
+        far_write8(FarPtr{p.seg, 0}, static_cast<uint8_t>(value >> 8));
+        return;
+    }
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
+                 :
+                 : "r"(p.seg), "r"(value), "r"(static_cast<uint32_t>(p.off))
+                 : "memory");
+}
+
+// INT 3 with every register of the request loaded. BP, SP and SS stay ours and the host keeps
+// them, so the Regs pointer waits on the stack across the call together with our DS and ES.
+// Stack while the handler runs, from SP up: Regs pointer (4), our ES (2), our DS (2).
+inline void host_request(Regs& regs) {
+    Regs* r = &regs;
+    asm volatile(
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "pushl %%eax\n\t"
+        "movw 2(%%eax), %%bx\n\t"
+        "movw 4(%%eax), %%cx\n\t"
+        "movw 6(%%eax), %%dx\n\t"
+        "movw 8(%%eax), %%si\n\t"
+        "movw 10(%%eax), %%di\n\t"
+        "movw 12(%%eax), %%es\n\t"
+        "pushw 14(%%eax)\n\t"
+        "movw (%%eax), %%ax\n\t"
+        "popw %%ds\n\t"
+        "int $3\n\t"
+        // What the handler left: DS and AX go on the stack until our DS is back.
+        "pushw %%ds\n\t"
+        "pushw %%ax\n\t"
+        "movw 10(%%esp), %%ds\n\t"
+        "movl 4(%%esp), %%eax\n\t"
+        "movw %%bx, 2(%%eax)\n\t"
+        "movw %%cx, 4(%%eax)\n\t"
+        "movw %%dx, 6(%%eax)\n\t"
+        "movw %%si, 8(%%eax)\n\t"
+        "movw %%di, 10(%%eax)\n\t"
+        "movw %%es, 12(%%eax)\n\t"
+        "popw (%%eax)\n\t"
+        "popw 14(%%eax)\n\t"
+        "addl $4, %%esp\n\t"
+        "popw %%es\n\t"
+        "popw %%ds"
+        : "+a"(r)
+        :
+        : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
+}
+
+// INT 21h function 2. DOS returns the character in AL.
+inline void dos_put_char(uint8_t c) {
+    uint16_t ax = 0x0200;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(c)) : "cc");
+}
+
+// INT 21h function 0x35: the vector comes back in ES:BX; ES is ours again afterwards.
+inline FarPtr dos_get_vector(uint8_t number) {
+    uint16_t seg, off;
+    asm volatile(
+        "pushw %%es\n\t"
+        "int $0x21\n\t"
+        "movw %%es, %w0\n\t"
+        "popw %%es"
+        : "=r"(seg), "=b"(off)
+        : "a"(static_cast<uint16_t>(0x3500 | number))
+        : "cc");
+    return FarPtr{seg, off};
+}
+
+inline void interrupts_off() { asm volatile("cli" : : : "memory"); }
+inline void interrupts_on() { asm volatile("sti" : : : "memory"); }
+
+inline uint16_t data_segment() {
+    uint16_t ds;
+    asm("movw %%ds, %w0" : "=r"(ds));
+    return ds;
+}
+
+// Far procedures that the host calls. The host's far call arrives with DS = our data segment, but
+// with the host's stack and any ES; the compiled code needs SS = DS = ES and a clean upper half of
+// ESP, so the entry moves onto a stack of our own (brim_far_stack), calls the function, and returns
+// far with its 32-bit result in DX:AX. It keeps FS too: the call may interrupt one of the far
+// accesses above between its segment load and its access. The entry changes AX, CX, DX and the
+// flags; everything else, BP included, comes back as it was. The host makes one such call at a
+// time, with interrupts off, so one stack serves them all.
+struct FarProc {
+    void (*entry)();
+};
+
+extern "C" uint8_t brim_far_stack[];
+#define BRIM_FAR_STACK_SIZE 1024
+
+#define BRIM_FAR_PROC_STRING(x) #x
+#define BRIM_FAR_PROC_TOP(size) "$(brim_far_stack+" BRIM_FAR_PROC_STRING(size) ")"
+
+#define BRIM_FAR_PROC(entry, impl)                                                   \
+    extern "C" uint32_t brim_far_body_##entry() { return impl(); }                  \
+    extern "C" void brim_far_entry_##entry();                                        \
+    asm(".pushsection .text.brim_far_entry_" #entry ",\"ax\",@progbits\n"            \
+        ".globl brim_far_entry_" #entry "\n"                                         \
+        "brim_far_entry_" #entry ":\n\t"                                             \
+        "pushw %es\n\t"                                                              \
+        "pushw %fs\n\t"                                                              \
+        "movw %ss, %cx\n\t"                                                          \
+        "movl %esp, %edx\n\t"                                                        \
+        "movw %ds, %ax\n\t"                                                          \
+        "movw %ax, %es\n\t"                                                          \
+        "movw %ax, %ss\n\t"                                                          \
+        "movl " BRIM_FAR_PROC_TOP(BRIM_FAR_STACK_SIZE) ", %esp\n\t"                  \
+        "pushw %cx\n\t"                                                              \
+        "pushl %edx\n\t"                                                             \
+        "cld\n\t"                                                                    \
+        "calll brim_far_body_" #entry "\n\t"                                         \
+        "movl %eax, %edx\n\t"                                                        \
+        "shrl $16, %edx\n\t"                                                         \
+        "lssl (%esp), %esp\n\t"                                                      \
+        "popw %fs\n\t"                                                               \
+        "popw %es\n\t"                                                               \
+        "lretw\n"                                                                    \
+        ".popsection");                                                              \
+    FarProc entry { &brim_far_entry_##entry }
+
+inline FarPtr far_proc_address(FarProc& entry) {
+    uint16_t cs;
+    asm("movw %%cs, %w0" : "=r"(cs));
+    return FarPtr{cs, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(entry.entry))};
+}
+
+// A block of our memory lent to the host. Its far address gets the segment that puts the block at
+// the smallest offset, 0 for a 16-byte aligned block.
+inline FarPtr lent_block_address(void* block, uint16_t /*size*/) {
+    const uint16_t linear = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
+    return FarPtr{static_cast<uint16_t>(data_segment() + (linear >> 4)), static_cast<uint16_t>(linear & 15)};
+}

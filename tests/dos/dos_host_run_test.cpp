@@ -1,0 +1,132 @@
+// Whole runs with HOST.COM under DOSBox against the simulator: the same requests and callbacks at
+// the same frames (segments normalised, see dos_test_support.h), the same exit, the same frames on
+// the screen.
+//
+// DOSBox charges every port access a fixed time (about 0.75 us a write, 1 us a read) whatever its
+// CPU speed, as the ISA bus of a real PC does. So the DOS runs go at a CPU speed where instructions
+// cost next to nothing, and the simulator charges its port accesses the same time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/dos/dos_test_support.h"
+#include "tests/e2e/png_reader.h"
+#include "tests/e2e/run_brim.h"
+#include "tools/runner/sample_archive.h"
+
+namespace {
+
+const std::string DOS_SPEED = " --cycles 200000";
+const std::string SIM_SPEED = " --port-cost 22";
+
+struct BothRuns {
+    BrimResult dos, sim;
+    std::vector<TraceEvent> dos_trace, sim_trace;
+};
+
+BothRuns run_both(const std::string& program, const std::string& script, const std::string& options = "") {
+    ScratchDir dir;
+    std::ofstream(dir / "input.txt") << script;
+    const std::string common = " --input " + (dir / "input.txt").string() + options;
+    BothRuns b;
+    b.dos = run_brim("dos run " + program + common + DOS_SPEED + " --trace " + (dir / "dos.jsonl").string());
+    b.sim = run_brim("run " + program + common + SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
+    b.dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
+    b.sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
+    return b;
+}
+
+void expect_same_run(const BothRuns& b, int status) {
+    EXPECT_EQ(b.dos.status, status) << b.dos.err;
+    EXPECT_EQ(b.sim.status, status) << b.sim.err;
+    EXPECT_EQ(b.dos.out, b.sim.out);
+    ASSERT_FALSE(b.dos_trace.empty());
+    EXPECT_EQ(b.dos_trace, b.sim_trace) << "DOSBox:\n" << describe(b.dos_trace) << "simulator:\n" << describe(b.sim_trace);
+}
+
+TEST(DosHostRun, AnimsceneWholeSceneAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX();
+    const BothRuns b = run_both("animscene", "");
+    expect_same_run(b, 0);
+    EXPECT_EQ(b.dos_trace.back().at("ev"), "exit");
+}
+
+TEST(DosHostRun, AnimsceneEscEndsTheSceneAtTheSameFrame) {
+    SKIP_WITHOUT_DOSBOX();
+    const BothRuns b = run_both("animscene", "150 key esc down\n170 key esc up\n");
+    expect_same_run(b, 1);
+}
+
+TEST(DosHostRun, AnimsceneWithTheSceneBlockRefused) {
+    SKIP_WITHOUT_DOSBOX();
+    expect_same_run(run_both("animscene", "", " --fail-open 0x27E532 --no-music"), 0);
+}
+
+// A music block whose length word is 0 is no piece: neither host hands out a MusicHandle.
+TEST(DosHostRun, AnimsceneWithAnUnplayableMusicBlock) {
+    SKIP_WITHOUT_DOSBOX();
+    ScratchDir dir;
+    std::vector<uint8_t> archive;
+    {
+        std::ifstream in(sample_archive_path(), std::ios::binary);
+        archive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    constexpr size_t MUSIC_BLOCK = 0x15FD11;
+    ASSERT_GT(archive.size(), MUSIC_BLOCK + 2);
+    archive[MUSIC_BLOCK] = 0;
+    archive[MUSIC_BLOCK + 1] = 0;
+    std::ofstream(dir / "silent.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    const BothRuns b = run_both("animscene", "", " --archive " + (dir / "silent.dat").string());
+    expect_same_run(b, 0);
+    for (const auto& e : b.dos_trace) EXPECT_NE(e.at("ev") == "request" ? e.at("ax") : "", "0x00bb");
+}
+
+TEST(DosHostRun, FrameLimitStopsTheRunAtTheSameFrame) {
+    SKIP_WITHOUT_DOSBOX();
+    const BothRuns b = run_both("animscene", "", " --max-frames 60");
+    expect_same_run(b, 3);
+    EXPECT_NE(b.dos.err.find("no end after 60 frames"), std::string::npos) << b.dos.err;
+}
+
+// The menu with the mouse: every 0x72 reading and every frame of the requests as in the simulator.
+TEST(DosHostRun, TitlemenuWithMouseAndKeysAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX();
+    const std::string script =
+        "0 mouse 160 100\n"
+        "300 mouse 40 60\n"
+        "320 mouse 45 62 left\n"
+        "330 mouse 45 62\n"
+        "600 mouse 250 150 left right\n"
+        "610 mouse 250 150\n"
+        "900 key enter down\n"
+        "910 key enter up\n";
+    const BothRuns b = run_both("titlemenu", script, " --max-frames 3000");
+    EXPECT_EQ(b.dos.status, b.sim.status) << b.dos.err << b.sim.err;
+    expect_same_run(b, b.sim.status);
+}
+
+// The shown page as HOST.COM dumps it at each frame, against the simulator's picture of that frame.
+TEST(DosHostRun, AnimsceneFramesOnTheScreenAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX();
+    ScratchDir dir;
+    const BrimResult dos = run_brim("dos run animscene --max-frames 130 --dump-frames " + (dir / "dos").string() + DOS_SPEED);
+    EXPECT_EQ(dos.status, 3) << dos.err;
+    for (const int frame : {3, 40, 77, 128}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+        const std::string sim_png = (dir / ("sim_" + std::to_string(frame) + ".png")).string();
+        const BrimResult sim =
+            run_brim("run animscene --max-frames 130 --png " + std::to_string(frame) + "=" + sim_png + SIM_SPEED);
+        EXPECT_EQ(sim.status, 3) << sim.err;
+        const RgbImage a = read_png((dir / "dos" / name).string());
+        const RgbImage b = read_png(sim_png);
+        ASSERT_FALSE(a.rgb.empty()) << "no DOSBox dump of frame " << frame;
+        ASSERT_FALSE(b.rgb.empty()) << "no simulator picture of frame " << frame;
+        size_t differing = 0;
+        for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) differing += a.rgb[i] != b.rgb[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// What the DOSBox tests share: the skip when DOSBox is missing, the DOS build's folder, and traces
+// made comparable across the two machines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/trace_reader.h"
+#include "tools/dos/dosbox_process.h"
+
+#define SKIP_WITHOUT_DOSBOX()                                               \
+    do {                                                                    \
+        if (dosbox_command().empty()) GTEST_SKIP() << "dosbox is not installed"; \
+    } while (0)
+
+inline std::filesystem::path dos_build_dir() { return std::filesystem::path(BRIM_BUILD_DIR) / "dos"; }
+
+// The two machines put the program, the SharedArea and the program's lent blocks at different
+// segments. In each trace the program's data segment (DS of the first request) becomes "PROG", the
+// SharedArea (DS of the first block read) "SHARED", and a lent block's far address the distance in
+// bytes from the first one the program lent.
+inline std::vector<TraceEvent> normalised_trace(std::vector<TraceEvent> trace) {
+    std::string program_ds, shared_ds;
+    long first_lent = -1;
+    for (auto& e : trace) {
+        if (e["ev"] == "request") {
+            if (program_ds.empty()) program_ds = e["ds"];
+            if (shared_ds.empty() && e["ax"] == "0x0015" && e["ds"] != program_ds) shared_ds = e["ds"];
+            if (e["ds"] == program_ds) e["ds"] = "PROG";
+            else if (!shared_ds.empty() && e["ds"] == shared_ds) e["ds"] = "SHARED";
+        } else if (e["ev"] == "callback" && e["name"] == "reserve_block_request" && e["result"] != "0x00000000") {
+            const unsigned long far = std::stoul(e["result"], nullptr, 16);
+            const long linear = static_cast<long>((far >> 16) * 16 + (far & 0xFFFF));
+            if (first_lent < 0) first_lent = linear;
+            e["result"] = "lent+" + std::to_string(linear - first_lent);
+        }
+    }
+    return trace;
+}
+
+inline std::vector<std::string> read_lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+inline std::string describe(const std::vector<TraceEvent>& trace) {
+    std::string s;
+    for (const auto& e : trace) {
+        for (const auto& [k, v] : e) s += k + "=" + v + " ";
+        s += "\n";
+    }
+    return s;
+}

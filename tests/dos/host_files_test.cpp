@@ -1,0 +1,72 @@
+// The runner's side of the files it exchanges with HOST.COM: the input events and the result line.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "tools/dos/host_files.h"
+
+namespace {
+
+TEST(HostInputEvents, KeyAndMouseRecordsInFrameOrder) {
+    InputScript script;
+    InputEvent key;
+    key.frame = 0x00012345;
+    key.kind = InputEvent::Kind::Key;
+    key.scan_code = 0x1C;
+    key.down = true;
+    InputEvent mouse;
+    mouse.frame = 70000;
+    mouse.kind = InputEvent::Kind::Mouse;
+    mouse.x = 319;
+    mouse.y = 199;
+    mouse.buttons = 3;
+    script.events = {key, mouse};
+
+    const std::vector<uint8_t> expected{
+        0x45, 0x23, 0x01, 0x00, 0, 0x1C, 1, 0, 0, 0, 0, 0,               // key 0x1C down at 0x12345
+        0x70, 0x11, 0x01, 0x00, 1, 0, 0, 3, 0x3F, 0x01, 0xC7, 0x00,      // mouse 319,199 both buttons
+    };
+    EXPECT_EQ(host_input_events(script), expected);
+}
+
+TEST(HostInputEvents, MoreEventsThanTheHostHoldsAreRefused) {
+    InputScript script;
+    script.events.resize(HOST_INPUT_EVENTS_MAX);
+    EXPECT_NO_THROW(host_input_events(script));
+    script.events.resize(HOST_INPUT_EVENTS_MAX + 1);
+    EXPECT_THROW(host_input_events(script), std::invalid_argument);
+}
+
+struct ResultCase {
+    const char* text;
+    HostResult::End end;
+    int code;
+    uint64_t frame;
+    const char* detail;
+};
+
+class HostResultLines : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(HostResultLines, Parse) {
+    const ResultCase& c = GetParam();
+    const HostResult r = parse_host_result(c.text);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.frame, c.frame);
+    EXPECT_EQ(r.detail, c.detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HostResultLines,
+    testing::Values(ResultCase{"exit 255 0\n", HostResult::End::Exited, 255, 0, ""},
+                    ResultCase{"exit 1 431\r\n", HostResult::End::Exited, 1, 431, ""},
+                    ResultCase{"limit 5001\n", HostResult::End::FrameLimit, 0, 5001, ""},
+                    ResultCase{"fault 12 0000:0010 block read would write outside\n", HostResult::End::Fault, 0, 12,
+                               "0000:0010 block read would write outside"},
+                    ResultCase{"error cannot open the archive\r\n", HostResult::End::Error, 0, 0,
+                               "cannot open the archive"},
+                    ResultCase{"", HostResult::End::Missing, 0, 0, ""},
+                    ResultCase{"exit x\n", HostResult::End::Error, 0, 0, "unreadable result: exit x"}));
+
+}  // namespace
