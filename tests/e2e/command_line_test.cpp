@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"run animscene --fail-open 0xZZ", "'0xZZ' is not an archive offset"},
                       BadCall{"run animscene --input /nonexistent/in.txt", "/nonexistent/in.txt: cannot be read"},
                       BadCall{"run animscene --archive /nonexistent/a.bin", "/nonexistent/a.bin: cannot be read"},
-                      BadCall{"run animscene --max-frames lots", "lots"}));
+                      BadCall{"run animscene --max-frames lots", "lots"},
+                      BadCall{"run animscene --fail-open 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17",
+                              "--fail-open: at most 16 offsets"}));
 
 }  // namespace

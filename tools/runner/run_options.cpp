@@ -42,6 +42,9 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
 }
 
 void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
+    // The host keeps a fixed table of refused offsets, on DOS as here.
+    if (t.fail_open.size() > MAX_FAIL_OPEN)
+        throw std::invalid_argument("--fail-open: at most " + std::to_string(MAX_FAIL_OPEN) + " offsets");
     for (const auto& s : t.fail_open) o.fail_open.push_back(parse_offset(s));
     for (const auto& s : t.png) {
         const auto eq = s.find('=');

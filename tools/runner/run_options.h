@@ -28,6 +28,8 @@ struct RunOptions {
     uint32_t port_cost = 0;   // dots per port access
 };
 
+constexpr size_t MAX_FAIL_OPEN = 16;
+
 // Raw option texts, checked after CLI11 has parsed them.
 struct RunOptionTexts {
     std::vector<std::string> fail_open;
