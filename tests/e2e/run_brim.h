@@ -43,7 +43,8 @@ struct ScratchDir {
 
 inline BrimResult run_brim(const std::string& args) {
     ScratchDir dir;
-    const std::string cmd = std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() + " 2>" +
+    // A window, if one is asked for, opens on SDL's dummy drivers: no display needed.
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() + " 2>" +
                             (dir / "err").string() + " </dev/null";
     BrimResult r;
     const int raw = std::system(cmd.c_str());
