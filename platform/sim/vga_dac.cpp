@@ -19,7 +19,10 @@ uint8_t Vga::read_dac(uint16_t port) {
     case PORT_DAC_PEL_MASK: return dac_.pel_mask;  // ANDed with every pixel before the lookup
     case PORT_DAC_READ_INDEX:  // DAC state: which way the address was last set
         return dac_.mode == Dac::Mode::Read ? DAC_STATE_READING : DAC_STATE_WRITING;
-    case PORT_DAC_WRITE_INDEX: return dac_.address;  // the entry the next data byte belongs to
+    case PORT_DAC_WRITE_INDEX:  // the address register
+        // Reading, the DAC has already fetched the entry the next data byte comes from and moved
+        // its address on past it; writing, the address is the entry the next bytes go to.
+        return dac_.mode == Dac::Mode::Read ? static_cast<uint8_t>(dac_.address + 1) : dac_.address;
     case PORT_DAC_DATA: {  // red, green, blue of the addressed entry, then the next entry
         const uint8_t v = dac_.entries[dac_.address * 3u + dac_.component];
         if (++dac_.component == 3) {

@@ -39,6 +39,16 @@ TEST_F(vga_dac, ReadIndexReadsEntriesBackInOrder) {
     EXPECT_EQ(vga.read_port(0x3C7), 0x00);  // writing
 }
 
+TEST_F(vga_dac, AddressReadsOnePastTheEntryAboutToBeRead) {
+    vga.write_port(0x3C7, 200);
+    EXPECT_EQ(vga.read_port(0x3C8), 201);  // entry 200 is fetched already
+    for (int i = 0; i < 4; ++i) (void)vga.read_port(0x3C9);
+    EXPECT_EQ(vga.read_port(0x3C8), 202);  // one byte into entry 201
+    vga.write_port(0x3C7, 0);
+    for (int i = 0; i < 768; ++i) (void)vga.read_port(0x3C9);
+    EXPECT_EQ(vga.read_port(0x3C8), 1);  // round to entry 0, fetched again
+}
+
 TEST_F(vga_dac, NewIndexDropsAHalfWrittenEntry) {
     vga.write_port(0x3C8, 5);
     vga.write_port(0x3C9, 30);
