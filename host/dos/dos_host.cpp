@@ -5,7 +5,7 @@
 #include "host/dos/frame_clock.h"
 #include "host/dos/input_state.h"
 #include "host/dos/interrupts.h"
-#include "host/dos/music_block.h"
+#include "host/dos/music_player.h"
 #include "host/dos/page_dump.h"
 #include "host/dos/video_mode.h"
 #include "host/trace_line.h"
@@ -60,13 +60,11 @@ public:
 
     MouseReading mouse() override { return input_mouse(); }
 
-    // The OPL2 player that will play the piece from the timer plugs in at music_play and
-    // music_stop; until then a playable block is accepted and stays silent.
     bool music_load(uint32_t offset, uint32_t length) override {
-        return music_block_playable(archive, archive_bytes, offset, length);
+        return music_player_load(archive, archive_bytes, offset, length);
     }
-    void music_play() override {}
-    void music_stop() override {}
+    void music_play() override { music_player_play(); }
+    void music_stop() override { music_player_stop(); }
 
     // The far procedure returns with DX:AX; it keeps BX, SI, DI, BP, ES and the stack.
     uint32_t far_call(FarPtr proc, uint16_t ds) override {
@@ -252,6 +250,7 @@ const char* dos_host_run_child(const char* child, uint16_t& code) {
     g_host.child_running = true;
     const bool started = dos::exec(child, block);
     g_host.child_running = false;
+    music_player_stop();  // however the child ended, no note of its music hangs on
     const uint32_t frame = frame_clock_frame();
     dos::set_vector(3, previous_int3);
     g_core = nullptr;

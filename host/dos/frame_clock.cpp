@@ -21,8 +21,10 @@ constexpr uint32_t LEAD_TICKS = 300;         // how early the timer fires before
 constexpr uint32_t SLACK_TICKS = 120;        // beyond this past an edge, it has been missed
 constexpr uint32_t MIN_COUNT = 40;
 constexpr uint32_t BIOS_TICK = 65536;        // the period the BIOS expects
+constexpr uint32_t TICK_SPACING = FRAME_TICKS / FRAME_CLOCK_TICKS_PER_FRAME;
+static_assert(TICK_SPACING * FRAME_CLOCK_TICKS_PER_FRAME == FRAME_TICKS);
 
-enum class Phase : uint8_t { Retrace, DisplayStart };
+enum class Phase : uint8_t { Retrace, DisplayStart, Tick };
 
 struct ClockState {
     FrameClockHooks hooks;
@@ -34,7 +36,11 @@ struct ClockState {
     uint32_t edge;               // absolute time of the last counted retrace start
     uint32_t bios_due;
     Phase phase;
+    bool display_due;            // the display start of the current frame is still to come
     bool running;
+    void (*tick_hook)(uint16_t);
+    uint16_t ticks_done;         // of the current frame
+    uint16_t ticks_owed;         // due and not yet given to the hook
 };
 
 ClockState g_clock;
@@ -85,6 +91,11 @@ void count_retrace(uint32_t edge_time, FarPtr interrupted) {
     g_clock.edge = edge_time;
     g_clock.shown_start = crtc_start_address();
     g_clock.retraces = g_clock.retraces + 1;
+    if (g_clock.tick_hook) {
+        // What the last frame did not give yet goes out with the next tick.
+        g_clock.ticks_owed = static_cast<uint16_t>(g_clock.ticks_owed + FRAME_CLOCK_TICKS_PER_FRAME - g_clock.ticks_done);
+        g_clock.ticks_done = 0;
+    }
     if (g_clock.hooks.retrace) g_clock.hooks.retrace(g_clock.retraces - g_clock.base, interrupted);
 }
 
@@ -127,23 +138,59 @@ void await_display_start() {
     g_clock.hooks.display_start(g_clock.retraces - g_clock.base);
 }
 
+uint32_t tick_time(uint16_t tick) { return g_clock.edge + tick * TICK_SPACING + TICK_SPACING / 2; }
+
+// Gives the hook the ticks whose time has come by `t`.
+void give_ticks(uint32_t t) {
+    if (!g_clock.tick_hook) return;
+    while (g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME && since(t, tick_time(g_clock.ticks_done)) >= 0) {
+        ++g_clock.ticks_done;
+        ++g_clock.ticks_owed;
+    }
+    if (g_clock.ticks_owed == 0) return;
+    const uint16_t ticks = g_clock.ticks_owed;
+    g_clock.ticks_owed = 0;
+    g_clock.tick_hook(ticks);
+}
+
+// The frame's events in their order: the display start if wanted, the ticks if wanted, the next
+// retrace.
+void arm_next() {
+    if (g_clock.display_due) {
+        g_clock.phase = Phase::DisplayStart;
+        arm(g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
+    } else if (g_clock.tick_hook && g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME) {
+        g_clock.phase = Phase::Tick;
+        arm(tick_time(g_clock.ticks_done));
+    } else {
+        g_clock.phase = Phase::Retrace;
+        arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
+    }
+}
+
 }  // namespace
 
 extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
     const FarPtr interrupted{frame_seg, frame_off};
-    if (g_clock.phase == Phase::Retrace) {
-        await_retrace(interrupted);
-        if (g_clock.hooks.display_start) {
-            g_clock.phase = Phase::DisplayStart;
-            arm(g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
-        } else {
-            arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
-        }
-    } else {
-        await_display_start();
+    // A tick held back (interrupts off) into the lead of the next retrace gives way to it; what
+    // it would have given goes out with the next tick.
+    if (g_clock.phase == Phase::Tick && since(now(), g_clock.edge + FRAME_TICKS - LEAD_TICKS) >= 0)
         g_clock.phase = Phase::Retrace;
-        arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
+    switch (g_clock.phase) {
+    case Phase::Retrace:
+        await_retrace(interrupted);
+        g_clock.display_due = g_clock.hooks.display_start != nullptr;
+        break;
+    case Phase::DisplayStart:
+        await_display_start();
+        g_clock.display_due = false;
+        give_ticks(now());  // with the page dumped, what came due meanwhile
+        break;
+    case Phase::Tick:
+        give_ticks(now());
+        break;
     }
+    arm_next();
 
     const uint32_t t = now();
     if (since(t, g_clock.bios_due) >= 0) {
@@ -175,6 +222,8 @@ void frame_clock_start(const FrameClockHooks& hooks) {
     g_clock.shown_start = crtc_start_address();
     g_clock.bios_due = g_clock.edge + BIOS_TICK;
     g_clock.phase = Phase::Retrace;
+    g_clock.display_due = false;
+    g_clock.tick_hook = nullptr;
     const FarPtr previous = dos::get_vector(TIMER_VECTOR);
     host_timer_previous = dos::DosFarPtr{previous.off, previous.seg};
     dos::set_vector(TIMER_VECTOR, host_code_address(&host_timer_entry));
@@ -191,6 +240,14 @@ void frame_clock_stop() {
     port_out8(PIT_CHANNEL0, 0);
     dos::set_vector(TIMER_VECTOR, FarPtr{host_timer_previous.seg, host_timer_previous.off});
     g_clock.running = false;
+    interrupts_on();
+}
+
+void frame_clock_ticks(void (*hook)(uint16_t ticks)) {
+    interrupts_off();
+    g_clock.tick_hook = hook;
+    g_clock.ticks_done = FRAME_CLOCK_TICKS_PER_FRAME;  // none more in this frame
+    g_clock.ticks_owed = 0;
     interrupts_on();
 }
 

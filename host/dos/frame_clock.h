@@ -7,6 +7,12 @@
 // count re-aims the timer from the edge itself, so the timer's period never drifts from the
 // display's. An interrupt held back past the retrace (interrupts off) counts it late, without
 // waiting for the next one. On the way the BIOS still gets its 18.2 Hz tick.
+//
+// On request the clock also gives ticks, FRAME_CLOCK_TICKS_PER_FRAME a frame, evenly spaced
+// through the frame half a spacing off its retrace start, each from an interrupt of its own aimed
+// from the same edge, so they never drift from the frames either. None comes from the retrace's
+// own interrupt: the child must still find the retrace on when that interrupt returns, and the
+// last tick of a frame leaves room before the next retrace's interrupt.
 #pragma once
 
 #include <stdint.h>
@@ -22,6 +28,11 @@ struct FrameClockHooks {
 };
 
 void frame_clock_start(const FrameClockHooks& hooks);
+
+constexpr uint16_t FRAME_CLOCK_TICKS_PER_FRAME = 8;
+// From the next retrace on, `hook` gets at each tick how many ticks have come due since its last
+// call (more than 1 only after interrupts were held off). Null: no more ticks.
+void frame_clock_ticks(void (*hook)(uint16_t ticks));
 void frame_clock_stop();
 
 // Waits for the start of an active display and counts from 0 again from there: the simulated PC's
