@@ -3,9 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/archive/archive_command.h"
-#if BRIM_HAVE_DOS_RUNNER
 #include "tools/dos/dos_command.h"
-#endif
 
 namespace {
 int g_status = 0;
@@ -14,9 +12,7 @@ int g_status = 0;
 int command_status() { return g_status; }
 void set_command_status(int status) { g_status = status; }
 
-void register_extra_commands([[maybe_unused]] CLI::App& app) {
+void register_extra_commands(CLI::App& app) {
     brim::archive::register_archive_command(app);
-#if BRIM_HAVE_DOS_RUNNER
     register_dos_command(app);
-#endif
 }
