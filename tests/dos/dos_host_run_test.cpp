@@ -57,6 +57,32 @@ TEST(DosHostRun, AnimsceneEscEndsTheSceneAtTheSameFrame) {
     expect_same_run(b, 1);
 }
 
+// The scripts of the simulator's own scene tests, on both machines. At this speed the set-up takes
+// two frames more than with free port accesses, so pass 420 tests Esc at frame 457.
+struct SceneScript {
+    const char* name;
+    const char* script;
+    const char* options;
+    int status;
+};
+
+class DosHostScene : public ::testing::TestWithParam<SceneScript> {};
+
+TEST_P(DosHostScene, SameExitAndTraceAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX();
+    const SceneScript& c = GetParam();
+    expect_same_run(run_both("animscene", c.script, c.options), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DosHostScene,
+    ::testing::Values(SceneScript{"esc_held_from_the_start", "0 key esc down\n300 key esc up\n", "", 1},
+                      SceneScript{"esc_in_the_last_pass", "457 key esc down\n600 key esc up\n", "", 1},
+                      SceneScript{"esc_after_the_last_pass", "458 key esc down\n600 key esc up\n", "", 0},
+                      SceneScript{"another_key", "0 key enter down\n100 key 0x39 down\n", "", 0},
+                      SceneScript{"no_music", "", " --no-music", 0}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
 TEST(DosHostRun, AnimsceneWithTheSceneBlockRefused) {
     SKIP_WITHOUT_DOSBOX();
     expect_same_run(run_both("animscene", "", " --fail-open 0x27E532 --no-music"), 0);
