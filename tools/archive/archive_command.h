@@ -1,4 +1,5 @@
-// `brim archive build FILE`, and the sample archive that `brim run` builds on first use.
+// `brim archive build FILE`, `unpack ARCHIVE DIR` and `pack ARCHIVE DIR`, and the sample archive that
+// `brim run` builds on first use.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@ class App;
 
 namespace brim::archive {
 
-// Adds the `archive` command with its `build FILE` subcommand. On failure the subcommand prints
+// Adds the `archive` command with its `build FILE`, `unpack ARCHIVE DIR` and `pack ARCHIVE DIR`
+// subcommands. On failure a subcommand prints
 // one line naming the file to standard error and throws CLI::RuntimeError(2), which CLI::App::exit
 // turns into exit status 2 without printing more.
 void register_archive_command(CLI::App& app);

@@ -1,0 +1,118 @@
+#include "tools/archive/archive_pack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "tools/archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
+#include "tools/archive/block_files.h"
+#include "tools/archive/blocks_list.h"
+#include "tools/archive/sheet_files.h"
+#include "tools/archive/unpacked_layout.h"
+
+namespace brim::archive {
+
+namespace {
+
+uint32_t layout_end() {
+    uint32_t end = 0;
+    for (const ArchiveBlock& b : archive_blocks()) {
+        end = std::max(end, b.end());
+    }
+    return end;
+}
+
+std::vector<uint8_t> current_archive(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return std::vector<uint8_t>(layout_end(), 0);
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        throw ArchiveError(path + ": is not a regular file" + (ec ? " (" + ec.message() + ")" : std::string()));
+    }
+    return read_binary_file(path, std::numeric_limits<std::size_t>::max());
+}
+
+bool is_sheet_list(const BlockRow& row) { return std::filesystem::path(row.file).extension() == ".txt"; }
+
+struct SheetSource {
+    const SheetDescription* sheet;
+    const BlockRow* row;
+};
+
+// The sheets that are packed from their frames list. Any other file for one of their blocks
+// would be overwritten by the sheet, so it is refused.
+std::vector<SheetSource> sheet_sources(const std::string& list_path, std::span<const BlockRow> rows) {
+    std::vector<SheetSource> sources;
+    for (const BlockRow& r : rows) {
+        const SheetDescription* sheet = sheet_of(r.block->name);
+        if (!sheet || !is_sheet_list(r)) {
+            continue;
+        }
+        const auto same =
+            std::find_if(sources.begin(), sources.end(), [&](const SheetSource& s) { return s.sheet == sheet; });
+        if (same == sources.end()) {
+            sources.push_back({sheet, &r});
+        } else if (same->row->file != r.file) {
+            throw ArchiveError(list_path + ":" + std::to_string(r.line) + ": " + r.block->name +
+                               " belongs to the sheet of " + same->row->file + " (line " +
+                               std::to_string(same->row->line) + "), not to " + r.file);
+        }
+    }
+    for (const BlockRow& r : rows) {
+        const SheetDescription* sheet = sheet_of(r.block->name);
+        const bool packed =
+            std::any_of(sources.begin(), sources.end(), [&](const SheetSource& s) { return s.sheet == sheet; });
+        if (sheet && packed && !is_sheet_list(r)) {
+            throw ArchiveError(list_path + ":" + std::to_string(r.line) + ": " + r.block->name +
+                               " is part of the sheet " + "packed from its frames list; give it no file of its own");
+        }
+    }
+    return sources;
+}
+
+uint32_t end_of_sheet(const SheetDescription& sheet) {
+    uint32_t end = find_block(archive_blocks(), sheet.directory_block)->end();
+    for (const SheetPart& part : sheet.parts) {
+        end = std::max(end, find_block(archive_blocks(), part.pixel_block)->end());
+    }
+    return end;
+}
+
+}  // namespace
+
+std::vector<std::string> pack_archive(const std::string& archive_path, const std::string& folder) {
+    const std::filesystem::path dir(folder);
+    const std::string list_path = (dir / BLOCKS_LIST_NAME).string();
+    const std::vector<BlockRow> rows = read_blocks_list(list_path);
+    const std::vector<SheetSource> sheets = sheet_sources(list_path, rows);
+
+    std::vector<uint8_t> image = current_archive(archive_path);
+    std::size_t needed = 0;
+    for (const BlockRow& r : rows) {
+        needed = std::max<std::size_t>(needed, r.block->end());
+    }
+    for (const SheetSource& s : sheets) {
+        needed = std::max<std::size_t>(needed, end_of_sheet(*s.sheet));
+    }
+    if (image.size() < needed) {
+        image.resize(needed, 0);
+    }
+
+    std::vector<std::string> notes;
+    for (const SheetSource& s : sheets) {
+        pack_sheet(*s.sheet, (dir / s.row->file).string(), image, notes);
+    }
+    for (const BlockRow& r : rows) {
+        if (!sheet_of(r.block->name) || !is_sheet_list(r)) {
+            pack_block(*r.block, (dir / r.file).string(),
+                       std::span<uint8_t>(image).subspan(r.block->offset, r.block->length));
+        }
+    }
+    write_archive_file(archive_path, image);
+    return notes;
+}
+
+}  // namespace brim::archive

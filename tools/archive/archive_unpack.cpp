@@ -1,0 +1,151 @@
+#include "tools/archive/archive_unpack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+#include "tools/archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
+#include "tools/archive/block_files.h"
+#include "tools/archive/blocks_list.h"
+#include "tools/archive/sheet_files.h"
+#include "tools/archive/unpacked_layout.h"
+
+namespace brim::archive {
+
+namespace {
+
+constexpr std::size_t PICTURE_BYTES = 320 * 112;
+
+uint32_t layout_end() {
+    uint32_t end = 0;
+    for (const ArchiveBlock& b : archive_blocks()) {
+        end = std::max(end, b.end());
+    }
+    return end;
+}
+
+class Unpacker {
+public:
+    Unpacker(std::vector<uint8_t> archive, std::string folder)
+        : archive_(std::move(archive)), folder_(std::move(folder)) {}
+
+    void run() {
+        for (const SheetDescription& sheet : sprite_sheets()) {
+            unpack_sheet_blocks(sheet);
+        }
+        for (const ArchiveBlock& b : archive_blocks()) {
+            if (rows_.count(b.name) == 0) {
+                unpack_plain(b, {});
+            }
+        }
+    }
+
+    std::vector<BlockRow> rows() const {
+        std::vector<BlockRow> out;
+        for (const ArchiveBlock& b : archive_blocks()) {
+            out.push_back(rows_.at(b.name));
+        }
+        return out;
+    }
+
+private:
+    std::span<const uint8_t> bytes(const ArchiveBlock& b) const {
+        return std::span<const uint8_t>(archive_).subspan(b.offset, b.length);
+    }
+
+    // Why the block is not unpacked, or empty if it is.
+    std::string absence(const ArchiveBlock& b) const {
+        if (b.offset >= archive_.size()) return "lies past the end of the archive";
+        if (b.end() > archive_.size()) return "cut short by the end of the archive";
+        const auto all = bytes(b);
+        if (std::all_of(all.begin(), all.end(), [](uint8_t v) { return v == 0; })) return "all zero";
+        return {};
+    }
+
+    std::span<const uint8_t> palette_for(const ArchiveBlock& b) const {
+        const bool scene = palette_source(b) == PaletteSource::ScenePicture;
+        const ArchiveBlock* source = find_block(archive_blocks(), scene ? "scene_picture" : "menu_palette");
+        if (!absence(*source).empty()) {
+            return grey_ramp();
+        }
+        return bytes(*source).subspan(scene ? PICTURE_BYTES : 0, 768);
+    }
+
+    void unpack_sheet_blocks(const SheetDescription& sheet) {
+        const ArchiveBlock& dir = *find_block(archive_blocks(), sheet.directory_block);
+        if (!absence(dir).empty()) {
+            return;  // without its directory the pixel blocks cannot be cut into frames
+        }
+        const std::string problem = sheet_problem(sheet, archive_);
+        std::string list;
+        if (problem.empty()) {
+            list = unpack_sheet(sheet, archive_, palette_for(dir), folder_);
+        }
+        std::vector<const char*> names = {sheet.directory_block};
+        for (const SheetPart& part : sheet.parts) {
+            names.push_back(part.pixel_block);
+        }
+        for (const char* name : names) {
+            const ArchiveBlock& b = *find_block(archive_blocks(), name);
+            if (problem.empty()) {
+                rows_[b.name] = {&b, list, {}, 0};
+            } else {
+                unpack_plain(b, std::string(sheet.folder) + " cannot be cut into frames: " + problem);
+            }
+        }
+    }
+
+    // A block on its own; `raw_reason` set: as raw bytes for that reason.
+    void unpack_plain(const ArchiveBlock& b, const std::string& raw_reason) {
+        if (const std::string why = absence(b); !why.empty()) {
+            rows_[b.name] = {&b, {}, why, 0};
+            return;
+        }
+        const UnpackedFile file = raw_reason.empty() ? unpack_block(b, bytes(b), palette_for(b), folder_)
+                                                     : unpack_raw_block(b, bytes(b), folder_, raw_reason);
+        rows_[b.name] = {&b, file.name, file.note, 0};
+    }
+
+    std::vector<uint8_t> archive_;
+    std::string folder_;
+    std::map<std::string_view, BlockRow> rows_;
+};
+
+}  // namespace
+
+std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(archive_path, ec)) {
+        throw ArchiveError(archive_path + ": is a folder, not an archive file");
+    }
+    std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end());
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        throw ArchiveError(folder + ": cannot create the folder (" + ec.message() + ")");
+    }
+    Unpacker unpacker(std::move(archive), folder);
+    try {
+        unpacker.run();
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw ArchiveError(e.path1().string() + ": cannot create (" + e.code().message() + ")");
+    }
+    const std::vector<BlockRow> rows = unpacker.rows();
+    write_blocks_list((std::filesystem::path(folder) / BLOCKS_LIST_NAME).string(),
+                      "The blocks of " + std::filesystem::path(archive_path).filename().string() +
+                          ", one file each (brim archive unpack). brim archive pack reads\n"
+                          "this list back; a block that is not listed keeps the archive's bytes.",
+                      rows);
+    std::vector<std::string> notes;
+    for (const BlockRow& r : rows) {
+        if (r.file.empty()) {
+            notes.push_back("skipped " + std::string(r.block->name) + ": " + r.note);
+        } else if (!r.note.empty()) {
+            notes.push_back(std::string(r.block->name) + " went to " + r.file + ": " + r.note);
+        }
+    }
+    return notes;
+}
+
+}  // namespace brim::archive

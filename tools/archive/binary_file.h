@@ -1,0 +1,18 @@
+// Whole files of bytes, for the blocks of an unpacked archive and the archive itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace brim::archive {
+
+// At most `limit` bytes from the file's start; `limit + 1` is a good limit to tell a file that is
+// too long. Throws ArchiveError naming the path.
+std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit);
+
+// Creates or replaces the file. Throws ArchiveError naming the path.
+void write_binary_file(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace brim::archive

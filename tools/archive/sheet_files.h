@@ -1,0 +1,30 @@
+// A sprite sheet (its directory and the pixel blocks its entries point into) as a folder with one
+// PNG per frame, colour 0 transparent, and a frames.txt with the rest of each SpriteEntry.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/archive/unpacked_layout.h"
+
+namespace brim::archive {
+
+// Why the archive's bytes cannot be taken apart as this sheet (a block past the end of the file,
+// an entry whose pixels reach past its block), or empty if they can.
+std::string sheet_problem(const SheetDescription& sheet, std::span<const uint8_t> archive);
+
+// Writes SHEET_FOLDER/frame_NN.png and SHEET_FOLDER/frames.txt under `folder`, the frames in
+// `palette`; returns the list's name relative to `folder`. The sheet has no sheet_problem.
+std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
+                         std::span<const uint8_t> palette, const std::string& folder);
+
+// Writes the sheet's directory and all its pixel blocks into `archive` (which holds them) from
+// the list at `list_path` and the PNGs beside it. A frame keeps its pixel_offset while the block's
+// frames all still fit where they are; otherwise that block is laid out afresh from its start and
+// a line saying so goes to `notes`. Throws ArchiveError naming the file and what is wrong.
+void pack_sheet(const SheetDescription& sheet, const std::string& list_path, std::span<uint8_t> archive,
+                std::vector<std::string>& notes);
+
+}  // namespace brim::archive

@@ -1,0 +1,207 @@
+#include "tools/archive/unpacked_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "tools/archive/archive_builder.h"
+
+namespace brim::archive {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// libpng's own handlers print to standard error; ours keep the message for the one error line.
+struct PngMessage {
+    char text[200] = "";
+};
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+    auto* m = static_cast<PngMessage*>(png_get_error_ptr(png));
+    std::snprintf(m->text, sizeof m->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+File open_for_reading(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        throw ArchiveError(path + ": cannot open (" + std::strerror(errno) + ")");
+    }
+    uint8_t signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        throw ArchiveError(path + ": is not a PNG file");
+    }
+    return file;
+}
+
+// Owns libpng's read state; everything the jump target needs lives outside the setjmp frame.
+class PngReader {
+public:
+    explicit PngReader(const std::string& path) : path_(path), file_(open_for_reading(path)) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message_, on_png_error, on_png_warning);
+        info_ = png_ ? png_create_info_struct(png_) : nullptr;
+        if (!info_) {
+            throw ArchiveError(path + ": out of memory for the PNG reader");
+        }
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+    std::FILE* file() const { return file_.get(); }
+
+    // After the transforms are set: the rows, exactly bytes_per_pixel per pixel. The buffers are
+    // members so that a jump out of libpng skips no destructor.
+    std::vector<uint8_t>& read_rows(int width, int height, std::size_t bytes_per_pixel) {
+        png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+        const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel;
+        if (png_get_rowbytes(png_, info_) != row_bytes) {
+            png_error(png_, "unexpected row size after conversion");
+        }
+        bytes_.resize(row_bytes * static_cast<std::size_t>(height));
+        rows_.resize(static_cast<std::size_t>(height));
+        for (std::size_t y = 0; y < rows_.size(); ++y) {
+            rows_[y] = bytes_.data() + y * row_bytes;
+        }
+        png_read_image(png_, rows_.data());
+        png_read_end(png_, nullptr);
+        return bytes_;
+    }
+    ArchiveError failure() const { return ArchiveError(path_ + ": cannot read the PNG (" + message_.text + ")"); }
+
+private:
+    std::string path_;
+    File file_;
+    PngMessage message_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    std::vector<uint8_t> bytes_;
+    std::vector<png_bytep> rows_;
+};
+
+// Reads the header through the user limits; returns the colour type.
+int begin_read(PngReader& r) {
+    png_init_io(r.png(), r.file());
+    png_set_sig_bytes(r.png(), 8);
+    png_set_user_limits(r.png(), PNG_SIDE_LIMIT, PNG_SIDE_LIMIT);
+    png_read_info(r.png(), r.info());
+    return png_get_color_type(r.png(), r.info());
+}
+
+const char* colour_kind(int colour_type) {
+    switch (colour_type) {
+        case PNG_COLOR_TYPE_GRAY: return "a grey";
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return "a grey and alpha";
+        case PNG_COLOR_TYPE_RGB: return "an RGB";
+        case PNG_COLOR_TYPE_RGB_ALPHA: return "an RGBA";
+        default: return "a non-indexed";
+    }
+}
+
+}  // namespace
+
+PalettePng read_palette_png(const std::string& path) {
+    PngReader r(path);
+    PalettePng out;
+    int colour_type = 0;
+    if (setjmp(png_jmpbuf(r.png()))) {
+        throw r.failure();
+    }
+    colour_type = begin_read(r);
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+        out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
+        out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(r.png(), r.info(), &colours, &count);
+        out.palette.resize(3 * static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            out.palette[3 * i] = colours[i].red;
+            out.palette[3 * i + 1] = colours[i].green;
+            out.palette[3 * i + 2] = colours[i].blue;
+        }
+        png_set_packing(r.png());  // 1, 2 and 4-bit indices to one byte each, values kept
+        out.pixels = r.read_rows(out.width, out.height, 1);
+    }
+    if (colour_type != PNG_COLOR_TYPE_PALETTE) {
+        throw ArchiveError(path + ": is " + colour_kind(colour_type) +
+                           " PNG; it must be a palette (indexed) PNG, the colour numbers are the pixels");
+    }
+    return out;
+}
+
+RgbPng read_rgb_png(const std::string& path) {
+    PngReader r(path);
+    RgbPng out;
+    if (setjmp(png_jmpbuf(r.png()))) {
+        throw r.failure();
+    }
+    begin_read(r);
+    out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
+    out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
+    png_set_expand(r.png());
+    png_set_strip_16(r.png());
+    png_set_strip_alpha(r.png());
+    png_set_gray_to_rgb(r.png());
+    out.rgb = r.read_rows(out.width, out.height, 3);
+    return out;
+}
+
+void write_transparent_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
+                           std::span<const uint8_t> palette) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height ||
+        palette.size() != 768) {
+        throw std::invalid_argument(path + ": picture and palette do not match their sizes");
+    }
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        throw std::runtime_error(path + ": cannot create (" + std::strerror(errno) + ")");
+    }
+    PngMessage message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error(path + ": out of memory for the PNG writer");
+    }
+    png_color colours[256];
+    for (std::size_t i = 0; i < 256; ++i) {
+        colours[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+    }
+    const png_byte alpha[1] = {0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error(path + ": cannot write the PNG file (" + message.text + ")");
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 256);
+    png_set_tRNS(png, info, alpha, 1, nullptr);  // entries past the first stay opaque
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0) {
+        throw std::runtime_error(path + ": cannot write the PNG file (" + std::strerror(errno) + ")");
+    }
+}
+
+}  // namespace brim::archive
