@@ -8,28 +8,12 @@
 #include <iterator>
 
 #include "tools/archive/sample_blocks.h"
+#include "tests/archive/archive_test_support.h"
 
 namespace brim::archive {
 namespace {
 
-// Runs the command line as brim's main does and returns its exit status.
-int run(std::vector<std::string> args) {
-    CLI::App app("brim");
-    app.require_subcommand(1);
-    register_archive_command(app);
-    std::vector<const char*> argv = {"brim"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = app.exit(e, out, err);
-        std::cerr << err.str();
-        return status;
-    }
-    return 0;
-}
+int run(const std::vector<std::string>& args) { return testing::run_archive_command(args); }
 
 TEST(ArchiveCommand, BuildWritesTheSampleArchive) {
     const auto path = std::filesystem::temp_directory_path() / "brim_archive_command_test.dat";

@@ -7,21 +7,14 @@
 
 #include "host/music/imf_block.h"
 #include "tools/archive/archive_builder.h"
+#include "tests/archive/archive_test_support.h"
 #include "tools/archive/archive_layout.h"
 
 namespace brim::archive {
 namespace {
 
-const std::vector<uint8_t>& sample() {
-    static const std::vector<uint8_t> image = build_sample_archive_image();
-    return image;
-}
-
-std::span<const uint8_t> block_bytes(const char* name) {
-    const ArchiveBlock* b = find_block(archive_blocks(), name);
-    EXPECT_NE(b, nullptr) << name;
-    return std::span<const uint8_t>(sample()).subspan(b->offset, b->length);
-}
+const std::vector<uint8_t>& sample() { return testing::sample_archive_image(); }
+std::span<const uint8_t> block_bytes(const char* name) { return testing::sample_block(name); }
 
 TEST(ArchiveLayout, HasNoOverlaps) { EXPECT_NO_THROW(check_layout(archive_blocks())); }
 

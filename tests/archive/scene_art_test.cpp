@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/archive/scene_playback.h"
+#include "tests/archive/archive_test_support.h"
 #include "tools/archive/archive_layout.h"
 #include "tools/archive/sample_blocks.h"
 #include "tools/archive/scene_objects.h"
@@ -13,15 +14,7 @@
 namespace brim::archive {
 namespace {
 
-const std::vector<uint8_t>& sample() {
-    static const std::vector<uint8_t> image = build_sample_archive_image();
-    return image;
-}
-
-std::span<const uint8_t> block_bytes(const char* name) {
-    const ArchiveBlock* b = find_block(archive_blocks(), name);
-    return std::span<const uint8_t>(sample()).subspan(b->offset, b->length);
-}
+std::span<const uint8_t> block_bytes(const char* name) { return testing::sample_block(name); }
 
 std::vector<SpriteFrame> sheet() {
     return unpack_sprite_sheet(block_bytes("scene_sprite_directory"), block_bytes("scene_sprite_pixels"));

@@ -192,24 +192,6 @@ void set_png_pixel(const std::string& path, int x, int y, uint8_t value) {
     write_indexed_png(path, png.width, png.height, png.pixels, png.palette);
 }
 
-int run_archive_command(const std::vector<std::string>& args) {
-    CLI::App app("brim");
-    app.require_subcommand(1);
-    register_archive_command(app);
-    std::vector<const char*> argv = {"brim"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = app.exit(e, out, err);
-        std::cerr << err.str();
-        return status;
-    }
-    return 0;
-}
-
 void replace_line(const std::string& path, int number, const std::string& text) {
     std::istringstream in(read_text(path));
     std::ostringstream out;

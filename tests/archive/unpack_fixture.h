@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/archive/archive_test_support.h"
 #include "tools/archive/archive_layout.h"
 
 namespace brim::archive::testing {
@@ -42,9 +43,6 @@ std::string read_text(const std::string& path);
 
 // Sets one pixel of a palette PNG, keeping its size and palette.
 void set_png_pixel(const std::string& path, int x, int y, uint8_t value);
-
-// Runs `brim ARGS...` with the archive command as brim's main does; the exit status.
-int run_archive_command(const std::vector<std::string>& args);
 
 // Replaces line `number` (from 1) of a text file with `text`.
 void replace_line(const std::string& path, int number, const std::string& text);
