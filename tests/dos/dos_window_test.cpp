@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "tests/dos/dos_test_support.h"
 #include "tests/e2e/run_brim.h"
@@ -32,10 +33,17 @@ wait $pid
 )";
     std::ofstream(dir / "press.sh") << script;
     const std::string command = "xvfb-run -a sh " + (dir / "press.sh").string() + " " + BRIM_BUILD_DIR + "/brim " +
-                                (dir / "trace.jsonl").string() + " >/dev/null 2>&1";
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    EXPECT_EQ(status, 1);
+                                (dir / "trace.jsonl").string() + " >" + (dir / "out.txt").string() + " 2>&1";
+    int status = -1;
+    // A virtual display that DOSBox could not open leaves no result at all (status 3, nothing
+    // traced): that is the test's X server, not the program, so it gets one more try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int raw = std::system(command.c_str());
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (!(status == 3 && read_trace(dir / "trace.jsonl").empty())) break;
+        std::cerr << "DOSBox's window did not come up:\n" << read_text(dir / "out.txt");
+    }
+    EXPECT_EQ(status, 1) << read_text(dir / "out.txt");
     const auto trace = read_trace(dir / "trace.jsonl");
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().at("ev"), "exit");

@@ -135,6 +135,7 @@ int run(DosCommand& c) {
     case HostResult::End::Missing:
         status = EXIT_NOT_ENDED;
         ending = r.timed_out ? "stopped: DOSBox did not finish in time" : "stopped: HOST.COM left no result";
+        if (!r.dosbox_log.empty()) std::cerr << "brim dos run: DOSBox said:\n" << r.dosbox_log;
         break;
     }
     char when[96];
