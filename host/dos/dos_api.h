@@ -31,9 +31,9 @@ inline void close(int16_t handle) {
     asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
 }
 
-// Read or write: the number of bytes moved, 0 on failure.
-inline uint16_t read(int16_t handle, FarPtr buffer, uint16_t count) {
-    uint16_t ax = 0x3F00;
+// Read (function 0x3F) or write (0x40) through DS:DX: the number of bytes moved, 0 on failure.
+inline uint16_t transfer(uint16_t function, int16_t handle, FarPtr buffer, uint16_t count) {
+    uint16_t ax = function;
     uint8_t failed;
     asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\tint $0x21\n\tpopw %%ds\n\tsetc %1"
                  : "+a"(ax), "=qm"(failed)
@@ -42,15 +42,8 @@ inline uint16_t read(int16_t handle, FarPtr buffer, uint16_t count) {
     return failed ? 0 : ax;
 }
 
-inline uint16_t write(int16_t handle, FarPtr buffer, uint16_t count) {
-    uint16_t ax = 0x4000;
-    uint8_t failed;
-    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\tint $0x21\n\tpopw %%ds\n\tsetc %1"
-                 : "+a"(ax), "=qm"(failed)
-                 : "b"(handle), "r"(buffer.seg), "c"(count), "d"(buffer.off)
-                 : "memory", "cc");
-    return failed ? 0 : ax;
-}
+inline uint16_t read(int16_t handle, FarPtr buffer, uint16_t count) { return transfer(0x3F00, handle, buffer, count); }
+inline uint16_t write(int16_t handle, FarPtr buffer, uint16_t count) { return transfer(0x4000, handle, buffer, count); }
 
 // Moves the file position (whence 0 = from the start, 2 = from the end); the new position.
 inline uint32_t seek(int16_t handle, uint32_t position, uint8_t whence) {

@@ -1,18 +1,11 @@
 # How the system's code is built for DOS (the toolchain file platform/dos/toolchain.cmake selects
-# it). A subsystem is a static library of real-mode objects; a program is linked with the start-up
-# into one 64 KB segment and cut to build/dos/COM_NAME.COM.
+# it). A program is linked with the start-up into one 64 KB segment and cut to build/dos/COM_NAME.COM;
+# its subsystems are static libraries of real-mode objects (brim_system_library).
 
 # The .COM files land beside the build tree: build/dos-tree builds build/dos/.
 get_filename_component(BRIM_DOS_OUTPUT_DIR_DEFAULT ${CMAKE_BINARY_DIR}/../dos ABSOLUTE)
 set(BRIM_DOS_OUTPUT_DIR ${BRIM_DOS_OUTPUT_DIR_DEFAULT} CACHE PATH "where the .COM files are written")
 file(MAKE_DIRECTORY ${BRIM_DOS_OUTPUT_DIR})
-
-function(brim_system_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${BRIM_OWN_WARNINGS})
-    target_link_libraries(${name} PUBLIC brim_platform ${ARG_LIBS})
-endfunction()
 
 # The linker script refuses a program that does not fit its segment with the stack; the map file
 # beside the ELF tells where the bytes went.
