@@ -12,16 +12,13 @@
 #include "tools/dos/dos_run.h"
 #include "tools/dos/page_dump_file.h"
 #include "tools/runner/program_runner.h"
+#include "tools/runner/run_limit.h"
 #include "tools/runner/run_options.h"
 #include "tools/runner/sample_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Without a frame limit a run still ends: the DOS host cannot tell, as the simulator can, that the
-// program waits for input that never comes, so it gives the program this long after the last event.
-constexpr uint64_t FRAMES_AFTER_LAST_EVENT = 4200;
 
 struct DosCommand {
     RunOptions options;
@@ -46,7 +43,7 @@ int fail(const std::string& message, int status) {
 int run(DosCommand& c) {
     RunOptions& o = c.options;
     DosRun run;
-    uint64_t implicit_limit = 0;
+    RunLimit limit;
     try {
         finish_run_options(o, c.texts);
         const char* com = com_name(o.program);
@@ -82,13 +79,8 @@ int run(DosCommand& c) {
     run.settings.no_music = o.no_music;
     run.settings.fail_open = o.fail_open;
     run.settings.trace = !o.trace.empty();
-    if (o.max_frames != 0) {
-        run.settings.max_frames = static_cast<uint32_t>(o.max_frames);
-    } else if (!c.window) {
-        const uint64_t last = run.input.events.empty() ? 0 : run.input.events.back().frame;
-        implicit_limit = last + FRAMES_AFTER_LAST_EVENT;
-        run.settings.max_frames = static_cast<uint32_t>(implicit_limit);
-    }
+    limit = run_limit(o.max_frames, run.input, c.window);
+    run.settings.max_frames = static_cast<uint32_t>(limit.frames);
     run.cycles = c.cycles;
     run.window = c.window;
 
@@ -120,9 +112,7 @@ int run(DosCommand& c) {
         break;
     case HostResult::End::FrameLimit:
         status = EXIT_NOT_ENDED;
-        ending = implicit_limit != 0
-                     ? "stopped: no end " + std::to_string(FRAMES_AFTER_LAST_EVENT) + " frames after the last input event"
-                     : "stopped: no end after " + std::to_string(o.max_frames) + " frames (--max-frames)";
+        ending = limit.reason();
         break;
     case HostResult::End::Fault:
         status = EXIT_MACHINE_FAULT;

@@ -14,6 +14,7 @@
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
 #include "tools/capture/capture_error.h"
+#include "tools/runner/run_limit.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/runner/sample_archive.h"
 #include "tools/window/sim_window.h"
@@ -54,7 +55,8 @@ int run_program(const RunOptions& o, ProgramMain main) {
     sim::Machine machine;
     sim::MachineScope scope(machine);
     machine.cost = {o.vram_cost, o.port_cost};
-    machine.set_frame_limit(o.max_frames);
+    const RunLimit limit = run_limit(o.max_frames, host.input, o.window);
+    machine.set_frame_limit(limit.frames);
     HostMusic music;
     host.music = &music;
     std::optional<sim::SimHost> sim_host;
@@ -83,7 +85,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
         ending = "exit code " + std::to_string(status);
     } catch (const sim::FrameLimitReached&) {
         status = EXIT_NOT_ENDED;
-        ending = "stopped: no end after " + std::to_string(o.max_frames) + " frames (--max-frames)";
+        ending = limit.reason();
     } catch (const sim::MachineStalled& e) {
         status = EXIT_NOT_ENDED;
         ending = std::string("stopped: ") + e.what();
