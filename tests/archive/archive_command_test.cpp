@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 #include "tests/archive/archive_test_support.h"
 
 namespace brim::archive {
@@ -22,7 +22,7 @@ TEST(ArchiveCommand, BuildWritesTheSampleArchive) {
     std::ifstream f(path, std::ios::binary);
     const std::vector<uint8_t> written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    EXPECT_EQ(written, build_sample_archive_image());
+    EXPECT_EQ(written, art::build_sample_archive_image());
 }
 
 TEST(ArchiveCommand, AnUnwritableFileGivesOneLineNamingItAndStatus2) {
@@ -48,7 +48,7 @@ TEST(BuildSampleArchive, ReplacesAnOldFileWhole) {
         old << std::string(10'000'000, 'x');  // longer than the archive: nothing of it may remain
     }
     build_sample_archive(path.string());
-    EXPECT_EQ(std::filesystem::file_size(path), build_sample_archive_image().size());
+    EXPECT_EQ(std::filesystem::file_size(path), art::build_sample_archive_image().size());
     std::filesystem::remove(path);
 }
 

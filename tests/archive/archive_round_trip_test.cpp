@@ -7,7 +7,7 @@
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
 #include "tools/archive/indexed_png.h"
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 #include "tools/archive/unpacked_png.h"
 #include "unpack_fixture.h"
 
@@ -52,7 +52,7 @@ std::vector<std::size_t> differences(std::span<const uint8_t> a, std::span<const
 
 TEST(ArchiveRoundTrip, TheSampleArchiveComesBackByteForByte) {
     ScratchFolder s;
-    const std::vector<uint8_t> sample = build_sample_archive_image();
+    const std::vector<uint8_t> sample = art::build_sample_archive_image();
     unpack_into(s, sample);
     EXPECT_EQ(pack_new(s), sample);
 }
@@ -295,7 +295,7 @@ TEST(ArchiveUnpack, WritesBlocksItCannotDecodeAsRawBytesThatPackBack) {
 TEST(ArchiveUnpack, FilesOfAnEarlierUnpackIntoTheSameFolderAreNotPacked) {
     ScratchFolder s;
     unpack_into(s, every_block_archive());
-    const std::vector<uint8_t> sample = build_sample_archive_image();
+    const std::vector<uint8_t> sample = art::build_sample_archive_image();
     unpack_into(s, sample);
     ASSERT_TRUE(std::filesystem::exists(s / "u/menu_palette.png"));
     EXPECT_EQ(pack_new(s), sample);

@@ -8,7 +8,7 @@
 
 #include "tools/archive/archive_command.h"
 #include "tools/archive/archive_layout.h"
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 
 namespace brim::archive::testing {
 
@@ -31,7 +31,7 @@ int run_archive_command(const std::vector<std::string>& args) {
 }
 
 const std::vector<uint8_t>& sample_archive_image() {
-    static const std::vector<uint8_t> image = build_sample_archive_image();
+    static const std::vector<uint8_t> image = art::build_sample_archive_image();
     return image;
 }
 

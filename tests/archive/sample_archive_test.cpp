@@ -1,4 +1,4 @@
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,12 @@ TEST(SampleArchive, IsAsLongAsTheLastBlockReaches) {
     EXPECT_EQ(end, 0x61D942u);
 }
 
-TEST(SampleArchive, SameBytesOnEveryBuild) { EXPECT_EQ(build_sample_archive_image(), sample()); }
+TEST(SampleArchive, SameBytesOnEveryBuild) { EXPECT_EQ(art::build_sample_archive_image(), sample()); }
 
 TEST(SampleArchive, IsZeroOutsideTheBlocksThatHaveArtwork) {
     std::vector<bool> generated(sample().size(), false);
     for (const ArchiveBlock& b : archive_blocks()) {
-        if (sample_generator(b.name) != nullptr) {
+        if (art::sample_generator(b.name) != nullptr) {
             std::fill_n(generated.begin() + b.offset, b.length, true);
         }
     }
@@ -68,12 +68,12 @@ TEST(SampleArchive, IsZeroOutsideTheBlocksThatHaveArtwork) {
 }
 
 TEST(SampleArchive, EveryGeneratorBelongsToABlockAndTheSceneIsComplete) {
-    for (const char* name : sample_generator_names()) {
+    for (const char* name : art::sample_generator_names()) {
         EXPECT_NE(find_block(archive_blocks(), name), nullptr) << name;
     }
     for (const ArchiveBlock& b : archive_blocks()) {
         if (b.program == Program::Animscene) {
-            EXPECT_NE(sample_generator(b.name), nullptr) << b.name;
+            EXPECT_NE(art::sample_generator(b.name), nullptr) << b.name;
             const auto bytes = block_bytes(b.name);
             EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v != 0; })) << b.name;
         }

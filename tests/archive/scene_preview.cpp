@@ -9,7 +9,7 @@
 #include "tests/archive/scene_playback.h"
 #include "tools/archive/archive_layout.h"
 #include "tools/archive/indexed_png.h"
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 
 int main(int argc, char** argv) {
     using namespace brim::archive;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     if (wanted.empty()) wanted = {1, 60, 100, 150, 250, 300};
 
-    const std::vector<uint8_t> image = build_sample_archive_image();
+    const std::vector<uint8_t> image = brim::art::build_sample_archive_image();
     const auto block = [&](const char* name) {
         const ArchiveBlock* b = find_block(archive_blocks(), name);
         return std::span<const uint8_t>(image).subspan(b->offset, b->length);

@@ -8,14 +8,14 @@
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 
 namespace brim::archive {
 
 void build_sample_archive(const std::string& path) {
     std::vector<uint8_t> image;
     try {
-        image = build_sample_archive_image();
+        image = art::build_sample_archive_image();
     } catch (const std::exception& e) {
         throw ArchiveError(path + ": " + e.what());
     }

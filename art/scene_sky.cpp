@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/archive/scene_backdrop.h"
-#include "tools/archive/scene_layout.h"
-#include "tools/archive/scene_palette.h"
+#include "art/scene_backdrop.h"
+#include "art/scene_layout.h"
+#include "art/scene_palette.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 namespace {
 
@@ -128,4 +128,4 @@ Canvas draw_backdrop() {
     return c;
 }
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/archive/pixel_canvas.h"
+#include "art/pixel_canvas.h"
 #include "tools/archive/sprite_sheet.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 struct SceneArt {
     Canvas picture{320, 112, 1};  // shows every object in its first pose
     std::array<uint8_t, 768> palette{};
-    std::vector<SpriteFrame> frames;  // indexed by sprite frame number
+    std::vector<archive::SpriteFrame> frames;  // indexed by sprite frame number
 };
 
 // The same bytes on every call.
 SceneArt make_scene_art();
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

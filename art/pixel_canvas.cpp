@@ -1,9 +1,9 @@
-#include "tools/archive/pixel_canvas.h"
+#include "art/pixel_canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace brim::archive {
+namespace brim::art {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::vector<uint8_t> Canvas::crop(int x, int y, int width, int height) const {
     return out;
 }
 
-}  // namespace brim::archive
+}  // namespace brim::art

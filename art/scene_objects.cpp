@@ -1,11 +1,11 @@
-#include "tools/archive/scene_objects.h"
+#include "art/scene_objects.h"
 
 #include <cmath>
 
-#include "tools/archive/scene_layout.h"
-#include "tools/archive/scene_palette.h"
+#include "art/scene_layout.h"
+#include "art/scene_palette.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 namespace {
 
@@ -143,4 +143,4 @@ void paint_gull(Canvas& c, int pose) {
     c.line({x + 1, y + 2}, {x + 1, y + 3}, 1.0, shaded(LAMP, 0.3));
 }
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

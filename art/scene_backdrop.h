@@ -1,9 +1,9 @@
 // The still picture of the scene, without the six animated objects.
 #pragma once
 
-#include "tools/archive/pixel_canvas.h"
+#include "art/pixel_canvas.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 // Sky with clouds and a setting sun, far hills, the harbour water with the sun's glitter.
 void paint_sky_and_sea(Canvas& c);
@@ -13,4 +13,4 @@ void paint_village(Canvas& c);
 // 320 x 112, no pixel of colour 0.
 Canvas draw_backdrop();
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace brim::archive {
+namespace brim::art {
 
 // A run of palette entries from dark to light.
 struct Ramp {
@@ -64,4 +64,4 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
-}  // namespace brim::archive
+}  // namespace brim::art

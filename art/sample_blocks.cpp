@@ -1,4 +1,4 @@
-#include "tools/archive/sample_blocks.h"
+#include "art/sample_blocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +7,14 @@
 
 #include "host/music/sample_tune.h"
 #include "tools/archive/archive_builder.h"
-#include "tools/archive/scene_art.h"
+#include "art/scene_art.h"
 
-namespace brim::archive {
+namespace brim::art {
 
 namespace {
+
+using archive::ArchiveBlock;
+using archive::ArchiveError;
 
 // The three scene blocks come from one piece of artwork; it is made once per process.
 const scene::SceneArt& scene_art() {
@@ -33,9 +36,9 @@ void scene_picture(const ArchiveBlock& block, std::span<uint8_t> out) {
     copy_into(out.subspan(art.picture.pixels().size()), art.palette, block);
 }
 
-SpriteSheetBlocks scene_sheet() {
+archive::SpriteSheetBlocks scene_sheet() {
     const scene::SceneArt& art = scene_art();
-    return pack_sprite_sheet(art.frames, 8 * SCENE_SPRITE_COUNT, SCENE_SPRITE_PIXELS_LENGTH);
+    return archive::pack_sprite_sheet(art.frames, 8 * archive::SCENE_SPRITE_COUNT, archive::SCENE_SPRITE_PIXELS_LENGTH);
 }
 
 void scene_sprite_directory(const ArchiveBlock& block, std::span<uint8_t> out) {
@@ -82,11 +85,11 @@ std::vector<const char*> sample_generator_names() {
 }
 
 std::vector<uint8_t> build_sample_archive_image() {
-    return build_archive_image(archive_blocks(), [](const ArchiveBlock& block, std::span<uint8_t> out) {
+    return archive::build_archive_image(archive::archive_blocks(), [](const ArchiveBlock& block, std::span<uint8_t> out) {
         if (const BlockGenerator generate = sample_generator(block.name)) {
             generate(block, out);
         }
     });
 }
 
-}  // namespace brim::archive
+}  // namespace brim::art

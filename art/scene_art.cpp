@@ -1,14 +1,14 @@
-#include "tools/archive/scene_art.h"
+#include "art/scene_art.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "tools/archive/scene_backdrop.h"
-#include "tools/archive/scene_layout.h"
-#include "tools/archive/scene_objects.h"
-#include "tools/archive/scene_palette.h"
+#include "art/scene_backdrop.h"
+#include "art/scene_layout.h"
+#include "art/scene_objects.h"
+#include "art/scene_palette.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 SceneArt make_scene_art() {
     Canvas backdrop = draw_backdrop();
@@ -36,7 +36,7 @@ SceneArt make_scene_art() {
             if (static_cast<int>(pose) == o.first_pose) {
                 o.paint(art.picture, o.first_pose);
             }
-            SpriteFrame& f = art.frames.at(static_cast<std::size_t>(o.frames[pose]));
+            archive::SpriteFrame& f = art.frames.at(static_cast<std::size_t>(o.frames[pose]));
             f.offset_x = static_cast<uint8_t>(offset_x);
             f.offset_y = static_cast<uint8_t>(offset_y);
             f.mirrored_offset_x = static_cast<uint8_t>(offset_x);
@@ -48,4 +48,4 @@ SceneArt make_scene_art() {
     return art;
 }
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "tools/archive/pixel_canvas.h"
+#include "art/pixel_canvas.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 struct SceneObjectArt {
     const char* name;
@@ -32,4 +32,4 @@ void paint_boat(Canvas& c, int pose);
 void paint_fisherman(Canvas& c, int pose);
 void paint_gull(Canvas& c, int pose);
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

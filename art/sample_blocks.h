@@ -8,9 +8,9 @@
 
 #include "tools/archive/archive_layout.h"
 
-namespace brim::archive {
+namespace brim::art {
 
-using BlockGenerator = void (*)(const ArchiveBlock& block, std::span<uint8_t> out);
+using BlockGenerator = void (*)(const archive::ArchiveBlock& block, std::span<uint8_t> out);
 
 // The generator of the named block, or nullptr if the block has none yet.
 BlockGenerator sample_generator(const char* block_name);
@@ -21,4 +21,4 @@ std::vector<const char*> sample_generator_names();
 // The whole sample archive, the same bytes on every call.
 std::vector<uint8_t> build_sample_archive_image();
 
-}  // namespace brim::archive
+}  // namespace brim::art

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/archive/pixel_canvas.h"
+#include "art/pixel_canvas.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 inline constexpr Ramp SKY = {1, 40};  // indigo at the top down to gold at the horizon
 inline constexpr Ramp SUN = {41, 8};
@@ -30,4 +30,4 @@ inline constexpr Ramp INK = {189, 6};  // outlines and the deepest shadows
 // 768 bytes in 8-bit form: each value a multiple of 4 (4 x the DAC value).
 std::array<uint8_t, 768> scene_palette();
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/archive/scene_backdrop.h"
-#include "tools/archive/scene_layout.h"
-#include "tools/archive/scene_palette.h"
+#include "art/scene_backdrop.h"
+#include "art/scene_layout.h"
+#include "art/scene_palette.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 namespace {
 
@@ -273,4 +273,4 @@ void paint_village(Canvas& c) {
     paint_reflections(c);
 }
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

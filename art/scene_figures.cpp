@@ -2,11 +2,11 @@
 // fisherman at the quay's edge. All are lit by the low sun on the right.
 #include <cmath>
 
-#include "tools/archive/scene_layout.h"
-#include "tools/archive/scene_objects.h"
-#include "tools/archive/scene_palette.h"
+#include "art/scene_layout.h"
+#include "art/scene_objects.h"
+#include "art/scene_palette.h"
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 namespace {
 
@@ -156,4 +156,4 @@ void paint_fisherman(Canvas& c, int pose) {
     c.fill_ellipse(cx, head_y - 2.6, 2.3, 1.3, lit(WOOD, cx - 2, cx + 2, 0.5, 0.4));
 }
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene

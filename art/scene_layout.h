@@ -2,7 +2,7 @@
 // backdrop and the animated objects, which must agree on them.
 #pragma once
 
-namespace brim::archive::scene {
+namespace brim::art::scene {
 
 inline constexpr int WIDTH = 320;
 inline constexpr int HEIGHT = 112;
@@ -27,4 +27,4 @@ inline constexpr double SAIL_LENGTH = 22.0;
 inline constexpr int POST_X = 249;  // the mooring post the gull sits on
 inline constexpr int POST_TOP = 89;
 
-}  // namespace brim::archive::scene
+}  // namespace brim::art::scene
