@@ -7,7 +7,9 @@
 
 #include "host/music/sample_tune.h"
 #include "tools/archive/archive_builder.h"
+#include "tools/archive/image_codecs.h"
 #include "art/scene_art.h"
+#include "art/title_art.h"
 
 namespace brim::art {
 
@@ -53,12 +55,68 @@ void scene_music(const ArchiveBlock& block, std::span<uint8_t> out) {
     copy_into(out, music::sample_tune_block(block.length), block);
 }
 
+// The title menu's blocks come from one piece of artwork too.
+const title::TitleArt& title_art() {
+    static const title::TitleArt art = title::make_title_art();
+    return art;
+}
+
+void menu_palette(const ArchiveBlock& block, std::span<uint8_t> out) { copy_into(out, title_art().palette, block); }
+
+void title_picture(const ArchiveBlock& block, std::span<uint8_t> out) {
+    copy_into(out, title_art().picture.pixels(), block);
+}
+
+const title::TitleSheetBlocks& title_sheet() {
+    static const title::TitleSheetBlocks sheet = title::pack_title_sheet(title_art().frames);
+    return sheet;
+}
+
+void menu_sprite_directory(const ArchiveBlock& block, std::span<uint8_t> out) {
+    copy_into(out, title_sheet().directory, block);
+}
+
+// Intro frame i's block holds the pixels of sprite frame i.
+void intro_frame(const ArchiveBlock& block, std::span<uint8_t> out) {
+    copy_into(out, title_sheet().intro_blocks.at(block.index), block);
+}
+
+void menu_sprite_pixels(const ArchiveBlock& block, std::span<uint8_t> out) {
+    copy_into(out, title_sheet().menu_block, block);
+}
+
+void headed_image(const ArchiveBlock& block, std::span<uint8_t> out, const Canvas& c) {
+    copy_into(out, archive::headed_image_block(c.width(), c.height(), c.pixels()), block);
+}
+
+void button_image(const ArchiveBlock& block, std::span<uint8_t> out) {
+    headed_image(block, out, title_art().buttons.at(block.index));
+}
+
+// Info image 1 belongs to button 1, info image 2 to button 2.
+void info_image(const ArchiveBlock& block, std::span<uint8_t> out) {
+    headed_image(block, out, title_art().info_screens.at(block.index - 1u));
+}
+
 struct NamedGenerator {
     const char* block_name;
     BlockGenerator generate;
 };
 
 constexpr NamedGenerator GENERATORS[] = {
+    {"menu_palette", menu_palette},
+    {"title_picture", title_picture},
+    {"menu_sprite_directory", menu_sprite_directory},
+    {"menu_sprite_pixels", menu_sprite_pixels},
+    {"intro_frame_00", intro_frame}, {"intro_frame_01", intro_frame}, {"intro_frame_02", intro_frame},
+    {"intro_frame_03", intro_frame}, {"intro_frame_04", intro_frame}, {"intro_frame_05", intro_frame},
+    {"intro_frame_06", intro_frame}, {"intro_frame_07", intro_frame}, {"intro_frame_08", intro_frame},
+    {"intro_frame_09", intro_frame}, {"intro_frame_10", intro_frame}, {"intro_frame_11", intro_frame},
+    {"intro_frame_12", intro_frame}, {"intro_frame_13", intro_frame}, {"intro_frame_14", intro_frame},
+    {"intro_frame_15", intro_frame}, {"intro_frame_16", intro_frame}, {"intro_frame_17", intro_frame},
+    {"intro_frame_18", intro_frame}, {"intro_frame_19", intro_frame},
+    {"button_image_0", button_image}, {"button_image_1", button_image}, {"button_image_2", button_image},
+    {"info_image_1", info_image}, {"info_image_2", info_image},
     {"scene_music", scene_music},
     {"scene_picture", scene_picture},
     {"scene_sprite_directory", scene_sprite_directory},

@@ -1,0 +1,106 @@
+// The harbour around the bay: the village climbing its hill on the right and the quay in front,
+// with the lighthouse and the ship of their own files.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/menu_palette.h"
+#include "art/title_layout.h"
+#include "art/title_picture.h"
+
+namespace brim::art::title {
+
+namespace {
+
+struct House {
+    int x0, x1, wall_top, foot;
+    int roof_top;
+    double tone;
+    std::vector<int> window_x;  // lit windows in one row below the roof
+};
+
+const std::vector<House>& houses() {
+    static const std::vector<House> all = {
+        {300, 320, 60, 74, 53, 0.45, {305, 313}},
+        {240, 258, 70, 86, 62, 0.40, {244, 251}},
+        {258, 280, 64, 84, 55, 0.50, {263, 271}},
+        {280, 302, 69, 90, 61, 0.42, {285, 294}},
+        {226, 242, 80, 92, 73, 0.46, {231}},
+        {300, 320, 76, 94, 69, 0.48, {304, 312}},
+    };
+    return all;
+}
+
+double village_hill(int x) {
+    const double dx = std::max(0.0, (x - 214.0) / 106.0);
+    return 90.0 - 36.0 * std::sqrt(dx) + 2.0 * (smooth_noise(x, 0, 6.0, 501) - 0.5);
+}
+
+void paint_hill(Canvas& c) {
+    for (int x = 210; x < WIDTH; ++x) {
+        const double top = village_hill(x);
+        for (int y = static_cast<int>(std::ceil(top)); y < QUAY_TOP; ++y) {
+            const double rim = std::exp(-(y - top) / 3.0) * 0.3;
+            c.set(x, y, ramp_colour(GREEN, 0.15 + 0.22 * smooth_noise(x, y, 4.0, 502) + rim, x, y));
+        }
+    }
+}
+
+void paint_house(Canvas& c, const House& h) {
+    c.fill_rect(h.x0, h.wall_top, h.x1, h.foot, [&h](int x, int y) {
+        const double sunny = (x - h.x0) / double(h.x1 - h.x0);
+        return ramp_colour(WALL, h.tone + 0.2 * sunny + 0.08 * (smooth_noise(x, y, 3.0, 503) - 0.5), x, y);
+    });
+    const double mid = (h.x0 + h.x1) / 2.0;
+    const Vec2 roof[] = {{h.x0 - 2.0, double(h.wall_top)}, {mid, double(h.roof_top)}, {h.x1 + 2.0, double(h.wall_top)}};
+    c.fill_polygon(roof, [&](int x, int y) {
+        const bool course = (y - h.roof_top) % 3 == 2;
+        const double light = x > mid ? 0.62 : 0.32;  // the sun's side
+        return ramp_colour(ROOF, light - (course ? 0.18 : 0.0), x, y);
+    });
+    for (const int wx : h.window_x) {
+        c.fill_rect(wx - 1, h.wall_top + 3, wx + 4, h.wall_top + 9, shaded(WOOD, 0.2));
+        c.fill_rect(wx, h.wall_top + 4, wx + 3, h.wall_top + 8,
+                    [&](int x, int y) { return ramp_colour(LAMP, 0.9 - 0.1 * (y - h.wall_top - 4), x, y); });
+    }
+}
+
+void paint_quay(Canvas& c) {
+    for (int y = QUAY_TOP; y < HEIGHT; ++y) {
+        const int row = y - QUAY_TOP;
+        for (int x = 0; x < WIDTH; ++x) {
+            double s = 0.0;
+            if (row < 4) {
+                // The quay's top, flagstones lit by the last light.
+                const bool joint = (x + (row / 2) * 7) % 16 == 0;
+                s = 0.42 + 0.18 * pixel_noise((x + (row / 2) * 7) / 16, row / 2, 511) - (joint ? 0.15 : 0.0);
+                if (row == 0) s = 0.75 + 0.08 * pixel_noise(x, y, 512);
+            } else {
+                // Its face: courses of dark blocks.
+                const int course = (row - 4) / 4;
+                const int bx = (x + course * 9) / 18;
+                const bool mortar = (x + course * 9) % 18 == 0 || (row - 4) % 4 == 3;
+                s = mortar ? 0.05 : 0.16 + 0.12 * pixel_noise(bx, course, 513);
+            }
+            c.set(x, y, ramp_colour(STONE, s, x, y));
+        }
+    }
+    // Bollards on the edge, where the buttons leave the quay free.
+    for (const int bx : {16, 142, 227, 316}) {
+        c.fill_rect(bx - 2, QUAY_TOP - 5, bx + 3, QUAY_TOP + 1,
+                    [bx](int x, int y) { return ramp_colour(INK, x >= bx + 1 ? 1.0 : 0.45, x, y); });
+        c.fill_rect(bx - 3, QUAY_TOP - 6, bx + 4, QUAY_TOP - 4, shaded(STONE, 0.3));
+    }
+}
+
+}  // namespace
+
+void paint_harbour(Canvas& c) {
+    paint_hill(c);
+    for (const House& h : houses()) paint_house(c, h);
+    paint_lighthouse(c);
+    paint_ship(c);
+    paint_quay(c);
+}
+
+}  // namespace brim::art::title
