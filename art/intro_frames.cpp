@@ -29,9 +29,10 @@ void paint_glow(Canvas& c, double strength) {
     for (int y = 0; y < INTRO_HEIGHT; ++y) {
         for (int x = 0; x < INTRO_WIDTH; ++x) {
             const double d = std::hypot(x + 0.5 - CX, y + 0.5 - CY);
-            const double lift = strength * std::max(0.0, 1.0 - (d - RING_OUT) / 16.0);
-            const double step = 1.0 + 3.0 * std::clamp(lift, 0.0, 1.0);
-            c.set(x, y, ramp_colour(NIGHT, step / (NIGHT.count - 1), x, y));
+            const double lift = std::clamp(strength * (1.0 - (d - RING_OUT) / 9.0), 0.0, 1.0);
+            // Up from the band's own entry, one ramp step per third of the glow.
+            const double step = 1.0 + 3.0 * lift;
+            c.set(x, y, lift > 0 ? ramp_colour(NIGHT, step / (NIGHT.count - 1), x, y) : BAND);
         }
     }
 }

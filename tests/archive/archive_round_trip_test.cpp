@@ -50,11 +50,22 @@ std::vector<std::size_t> differences(std::span<const uint8_t> a, std::span<const
     return at;
 }
 
+// Every block of both programs, the title menu's intro frames, shared menu sprite pixels and
+// headed images among them, goes out to its own file and comes back unchanged.
 TEST(ArchiveRoundTrip, TheSampleArchiveComesBackByteForByte) {
     ScratchFolder s;
     const std::vector<uint8_t> sample = art::build_sample_archive_image();
-    unpack_into(s, sample);
-    EXPECT_EQ(pack_new(s), sample);
+    const std::vector<std::string> notes = unpack_into(s, sample);
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    for (const char* file : {"title_picture.png", "menu_palette.png", "info_image_1.png", "info_image_2.png",
+                             "button_image_0.png", "button_image_1.png", "button_image_2.png",
+                             "menu_sprites/frames.txt", "menu_sprites/frame_00.png", "menu_sprites/frame_19.png",
+                             "menu_sprites/frame_25.png", "menu_sprites/frame_36.png", "menu_sprites/frame_38.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(s / ("u/" + std::string(file)))) << file;
+    }
+    std::vector<std::string> pack_notes;
+    EXPECT_EQ(pack_new(s, &pack_notes), sample);
+    EXPECT_TRUE(pack_notes.empty()) << pack_notes.front();
 }
 
 TEST(ArchiveRoundTrip, EveryKindOfBlockComesBackByteForByte) {

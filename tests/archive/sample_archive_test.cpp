@@ -67,16 +67,15 @@ TEST(SampleArchive, IsZeroOutsideTheBlocksThatHaveArtwork) {
     EXPECT_EQ(stray, 0u);
 }
 
-TEST(SampleArchive, EveryGeneratorBelongsToABlockAndTheSceneIsComplete) {
+// Both programs find art in every block they read.
+TEST(SampleArchive, EveryBlockHasItsGeneratorAndArt) {
     for (const char* name : art::sample_generator_names()) {
         EXPECT_NE(find_block(archive_blocks(), name), nullptr) << name;
     }
     for (const ArchiveBlock& b : archive_blocks()) {
-        if (b.program == Program::Animscene) {
-            EXPECT_NE(art::sample_generator(b.name), nullptr) << b.name;
-            const auto bytes = block_bytes(b.name);
-            EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v != 0; })) << b.name;
-        }
+        EXPECT_NE(art::sample_generator(b.name), nullptr) << b.name;
+        const auto bytes = block_bytes(b.name);
+        EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v != 0; })) << b.name;
     }
 }
 
