@@ -91,7 +91,7 @@ ScreenPatch gleam(const Canvas& picture, int step) {
             const double strength = std::max(0.0, 1.0 - across / 6.0);
             if (strength <= 0.05) continue;
             const double shade = (e - GOLD.first) / double(GOLD.count - 1);
-            layer.set(x, y, ramp_colour(GOLD, shade + 0.6 * strength, x, y));
+            layer.set(x, y, ramp_colour(GOLD, shade + 0.8 * strength, x, y));
         }
     }
     return trimmed(layer);
@@ -161,7 +161,7 @@ void paint_pennant(Canvas& c, int pose) {
     for (int i = 0; i < static_cast<int>(length); ++i) {
         const double u = i / length;
         const double wave = std::sin(u * 5.0 - pose * 2.1) * 1.6 * u;
-        const double half = 1.6 * (1.0 - u) + 0.4;
+        const double half = 1.1 * (1.0 - u) + 0.3;
         const double slope = std::cos(u * 5.0 - pose * 2.1);
         for (int y = static_cast<int>(std::floor(y0 + wave - half)); y <= static_cast<int>(y0 + wave + half); ++y) {
             const int x = static_cast<int>(x0) + i;

@@ -12,21 +12,28 @@ namespace brim::art::title {
 
 namespace {
 
+struct Window {
+    int x;
+    bool lit;
+};
+
 struct House {
     int x0, x1, wall_top, foot;
     int roof_top;
     double tone;
-    std::vector<int> window_x;  // lit windows in one row below the roof
+    std::vector<Window> windows;  // in one row below the roof
+    int chimney_x;                // 0 for none
 };
 
+// Back to front, so the lower houses stand before the higher ones.
 const std::vector<House>& houses() {
     static const std::vector<House> all = {
-        {300, 320, 60, 74, 53, 0.45, {305, 313}},
-        {240, 258, 70, 86, 62, 0.40, {244, 251}},
-        {258, 280, 64, 84, 55, 0.50, {263, 271}},
-        {280, 302, 69, 90, 61, 0.42, {285, 294}},
-        {226, 242, 80, 92, 73, 0.46, {231}},
-        {300, 320, 76, 94, 69, 0.48, {304, 312}},
+        {300, 322, 60, 74, 52, 0.45, {{305, true}, {313, false}}, 304},
+        {258, 280, 64, 84, 55, 0.50, {{263, true}, {271, true}}, 274},
+        {240, 258, 70, 86, 62, 0.40, {{244, false}, {251, true}}, 0},
+        {280, 302, 69, 90, 61, 0.42, {{285, true}, {294, false}}, 296},
+        {226, 242, 80, 92, 73, 0.46, {{231, true}}, 0},
+        {300, 322, 76, 94, 68, 0.48, {{304, true}, {312, true}}, 0},
     };
     return all;
 }
@@ -47,9 +54,18 @@ void paint_hill(Canvas& c) {
 }
 
 void paint_house(Canvas& c, const House& h) {
+    if (h.chimney_x > 0) {
+        c.fill_rect(h.chimney_x, h.roof_top - 1, h.chimney_x + 3, h.roof_top + 6, [](int x, int y) {
+            return ramp_colour(STONE, x % 3 == 2 ? 0.55 : 0.3, x, y);
+        });
+        c.fill_rect(h.chimney_x - 1, h.roof_top - 2, h.chimney_x + 4, h.roof_top - 1, shaded(STONE, 0.2));
+    }
     c.fill_rect(h.x0, h.wall_top, h.x1, h.foot, [&h](int x, int y) {
         const double sunny = (x - h.x0) / double(h.x1 - h.x0);
-        return ramp_colour(WALL, h.tone + 0.2 * sunny + 0.08 * (smooth_noise(x, y, 3.0, 503) - 0.5), x, y);
+        const double eave = y < h.wall_top + 2 ? 0.18 : 0.0;  // the roof's shadow on the wall
+        const double corner = x < h.x0 + 2 ? 0.12 : 0.0;    // the shaded corner
+        return ramp_colour(WALL, h.tone + 0.2 * sunny - eave - corner + 0.08 * (smooth_noise(x, y, 3.0, 503) - 0.5),
+                           x, y);
     });
     const double mid = (h.x0 + h.x1) / 2.0;
     const Vec2 roof[] = {{h.x0 - 2.0, double(h.wall_top)}, {mid, double(h.roof_top)}, {h.x1 + 2.0, double(h.wall_top)}};
@@ -58,10 +74,13 @@ void paint_house(Canvas& c, const House& h) {
         const double light = x > mid ? 0.62 : 0.32;  // the sun's side
         return ramp_colour(ROOF, light - (course ? 0.18 : 0.0), x, y);
     });
-    for (const int wx : h.window_x) {
-        c.fill_rect(wx - 1, h.wall_top + 3, wx + 4, h.wall_top + 9, shaded(WOOD, 0.2));
-        c.fill_rect(wx, h.wall_top + 4, wx + 3, h.wall_top + 8,
-                    [&](int x, int y) { return ramp_colour(LAMP, 0.9 - 0.1 * (y - h.wall_top - 4), x, y); });
+    for (const Window& w : h.windows) {
+        c.fill_rect(w.x - 1, h.wall_top + 3, w.x + 4, h.wall_top + 9, shaded(WOOD, 0.2));
+        c.fill_rect(w.x, h.wall_top + 4, w.x + 3, h.wall_top + 8, [&](int x, int y) {
+            if (!w.lit) return ramp_colour(SEA, 0.25 + 0.1 * (x - w.x), x, y);  // the dark sky in the glass
+            return ramp_colour(LAMP, 0.9 - 0.1 * (y - h.wall_top - 4), x, y);
+        });
+        c.fill_rect(w.x - 1, h.wall_top + 9, w.x + 4, h.wall_top + 10, shaded(WALL, 0.9));  // sill
     }
 }
 

@@ -10,20 +10,49 @@ namespace brim::art::title {
 
 namespace {
 
+// Boulders piled up under the tower: each a half ellipse standing on the water.
+struct Boulder {
+    double cx, top, rx;
+};
+constexpr Boulder BOULDERS[] = {
+    {40, 74, 30}, {8, 82, 16}, {70, 83, 17}, {90, 91, 10}, {24, 88, 12}, {54, 90, 12},
+};
+constexpr double ROCK_FOOT = QUAY_TOP;
+
+// The boulder in front at (x, y), or nullptr; in front is the one whose face is nearest the
+// viewer there, the lower ones.
+const Boulder* boulder_at(double x, double y) {
+    const Boulder* best = nullptr;
+    for (const Boulder& b : BOULDERS) {
+        const double dx = (x - b.cx) / b.rx;
+        const double dy = (y - ROCK_FOOT) / (ROCK_FOOT - b.top);
+        if (dx * dx + dy * dy <= 1.0 && (!best || b.top > best->top)) best = &b;
+    }
+    return best;
+}
+
 double rock_top(int x) {
-    const double dx = (x - 34.0) / 52.0;
-    return ROCK_TOP - 10.0 * std::max(0.0, 1.0 - dx * dx) - 4.0 * (smooth_noise(x, 0, 7.0, 301) - 0.5);
+    for (int y = 0; y < QUAY_TOP; ++y) {
+        if (boulder_at(x + 0.5, y + 0.5)) return y;
+    }
+    return QUAY_TOP;
 }
 
 void paint_rocks(Canvas& c) {
-    for (int x = 0; x < 96; ++x) {
-        const double top = rock_top(x);
-        for (int y = static_cast<int>(std::ceil(top)); y < QUAY_TOP; ++y) {
-            const double facet = smooth_noise(x, y, 5.0, 302);
-            const double rim = std::exp(-(y - top) / 2.5) * 0.3;
-            const double lit = 0.15 + 0.25 * facet + rim + 0.12 * x / 96.0;
-            uint8_t colour = ramp_colour(STONE, lit - 0.2 * (y - top) / 20.0, x, y);
-            if (y >= WATERLINE + 4 && pixel_noise(x, y, 303) > 0.4) {
+    for (int y = 0; y < QUAY_TOP; ++y) {
+        for (int x = 0; x < 110; ++x) {
+            const Boulder* b = boulder_at(x + 0.5, y + 0.5);
+            if (!b) continue;
+            // A rounded face lit by the low sun on the right, broken into facets.
+            const double nx = (x + 0.5 - b->cx) / b->rx;
+            const double ny = (y + 0.5 - ROCK_FOOT) / (ROCK_FOOT - b->top);
+            const double facet = std::floor(smooth_noise(x, y, 4.0, 302) * 4.0) / 4.0;
+            double lit = 0.22 + 0.3 * nx - 0.25 * ny - 0.1 + 0.18 * facet;
+            const bool edge = !boulder_at(x + 0.5, y - 0.5) || boulder_at(x + 0.5, y - 0.5) != b;
+            if (edge) lit += 0.25;  // the sunlit rim of each stone
+            if (boulder_at(x + 1.5, y + 0.5) != b && boulder_at(x + 1.5, y + 0.5)) lit = 0.02;  // a crevice
+            uint8_t colour = ramp_colour(STONE, lit, x, y);
+            if (y >= WATERLINE + 4 && pixel_noise(x, y, 303) > 0.45) {
                 colour = ramp_colour(GREEN, 0.1 + 0.12 * pixel_noise(x, y, 304), x, y);  // weed at the water
             }
             c.set(x, y, colour);

@@ -13,19 +13,27 @@ namespace {
 
 constexpr double DECK = WATERLINE - 7.0;
 
+// A square sail hanging from its yard, seen from behind the sun: a darker rim, the cloth
+// bellying out lighter in the middle, its seams across it, the sun shining through its right.
 void paint_sail(Canvas& c, double mast_x, double top, double bottom, double half_top, double half_bottom) {
-    const Vec2 sail[] = {{mast_x - half_top, top},
-                         {mast_x + half_top, top},
-                         {mast_x + half_bottom + 1.0, bottom},
-                         {mast_x - half_bottom + 1.0, bottom - 1.0}};
-    c.fill_polygon(sail, [=](int x, int y) {
-        // The cloth bellies: lighter in the middle, and the sun behind lights its right side.
+    const Vec2 outline[] = {{mast_x - half_top, top},
+                            {mast_x + half_top, top},
+                            {mast_x + half_bottom + 1.0, bottom},
+                            {mast_x - half_bottom + 1.0, bottom - 1.0}};
+    c.fill_polygon(outline, shaded(WALL, 0.08));
+    const Vec2 cloth[] = {{mast_x - half_top + 1, top + 1},
+                          {mast_x + half_top - 1, top + 1},
+                          {mast_x + half_bottom, bottom - 1.0},
+                          {mast_x - half_bottom + 2.0, bottom - 2.0}};
+    c.fill_polygon(cloth, [=](int x, int y) {
         const double u = (x + 0.5 - mast_x) / half_bottom;
         const double v = (y + 0.5 - top) / (bottom - top);
-        const double sun = 0.25 * std::exp(-std::hypot(x - SUN_X, y - SUN_Y) / 30.0);
-        return ramp_colour(WALL, 0.42 + 0.18 * (1 - u * u) + 0.12 * u - 0.12 * v + sun, x, y);
+        // Few, broad tones: the shadowed left, the lit belly, the glowing right edge.
+        const double belly = (1 - u * u) * std::sin(0.4 + v * 2.4);
+        const double tone = 0.42 + 0.16 * belly + 0.18 * std::max(0.0, u) - 0.06 * v;
+        return ramp_colour(WALL, std::round(tone * 9.0) / 9.0, x, y);
     });
-    c.line({mast_x - half_top, top}, {mast_x + half_top, top}, 1.0, shaded(WOOD, 0.2));  // the yard
+    c.line({mast_x - half_top - 1, top}, {mast_x + half_top + 1, top}, 1.0, shaded(WOOD, 0.25));  // the yard
 }
 
 }  // namespace
@@ -69,14 +77,20 @@ void paint_ship(Canvas& c) {
     c.line({MAINMAST_X, double(MAINMAST_TOP)}, {SHIP_X + 28, DECK}, 1.0, rope);
     c.line({FOREMAST_X, double(FOREMAST_TOP)}, {SHIP_X - 28, DECK - 1}, 1.0, rope);
     c.line({SHIP_X - 30, DECK - 22}, {FOREMAST_X - 1, DECK - 6}, 1.0, rope);
-    paint_sail(c, FOREMAST_X, FOREMAST_TOP + 3.0, FOREMAST_TOP + 13.0, 7.0, 9.0);
-    paint_sail(c, FOREMAST_X, FOREMAST_TOP + 15.0, DECK - 4.0, 10.0, 12.0);
-    paint_sail(c, MAINMAST_X, MAINMAST_TOP + 3.0, MAINMAST_TOP + 14.0, 8.0, 10.0);
-    paint_sail(c, MAINMAST_X, MAINMAST_TOP + 16.0, DECK - 4.0, 11.0, 13.0);
-    const Vec2 jib[] = {{FOREMAST_X + 2, FOREMAST_TOP + 2.0}, {SHIP_X + 50, DECK - 9}, {FOREMAST_X + 9, DECK - 8}};
-    c.fill_polygon(jib, [](int x, int y) { return ramp_colour(WALL, 0.5 + 0.01 * (x - FOREMAST_X), x, y); });
+    const Vec2 jib_rim[] = {{FOREMAST_X + 2, FOREMAST_TOP + 3.0}, {SHIP_X + 44, DECK - 8}, {FOREMAST_X + 14, DECK - 7}};
+    c.fill_polygon(jib_rim, shaded(WALL, 0.08));
+    const Vec2 jib[] = {{FOREMAST_X + 3, FOREMAST_TOP + 6.0}, {SHIP_X + 40, DECK - 8}, {FOREMAST_X + 14, DECK - 8}};
+    c.fill_polygon(jib, [](int x, int y) {
+        return ramp_colour(WALL, std::round((0.4 + 0.01 * (x - FOREMAST_X)) * 9.0) / 9.0, x, y);
+    });
     const Vec2 spanker[] = {{SHIP_X - 29, DECK - 21}, {SHIP_X - 29, DECK - 6}, {SHIP_X - 39, DECK - 6}};
-    c.fill_polygon(spanker, [](int x, int y) { return ramp_colour(WALL, 0.35 + 0.02 * (x - SHIP_X + 40), x, y); });
+    c.fill_polygon(spanker, [](int x, int y) {
+        return ramp_colour(WALL, std::round((0.3 + 0.02 * (x - SHIP_X + 40)) * 9.0) / 9.0, x, y);
+    });
+    paint_sail(c, FOREMAST_X, FOREMAST_TOP + 3.0, FOREMAST_TOP + 12.0, 6.0, 8.0);
+    paint_sail(c, FOREMAST_X, FOREMAST_TOP + 14.0, DECK - 5.0, 9.0, 11.0);
+    paint_sail(c, MAINMAST_X, MAINMAST_TOP + 3.0, MAINMAST_TOP + 13.0, 7.0, 9.0);
+    paint_sail(c, MAINMAST_X, MAINMAST_TOP + 15.0, DECK - 5.0, 10.0, 12.0);
     // Foam along the waterline.
     for (int x = static_cast<int>(SHIP_X) - 33; x < SHIP_X + 34; ++x) {
         if (pixel_noise(x, 0, 402) > 0.5) c.set(x, WATERLINE, ramp_colour(WHITE, 0.3, x, WATERLINE));

@@ -1,5 +1,6 @@
 // Writes PNGs of the title menu's art as a user sees it, three times enlarged: the intro frames,
 // the title with its buttons, the three animations over it, and the information screens.
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -36,7 +37,7 @@ void write_sheet(const std::string& path, const std::vector<Screen>& screens, in
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: title_preview OUTDIR\n";
+        std::cerr << "usage: title_preview OUTDIR [crop=X,Y,W,H]\n";
         return 2;
     }
     const std::string out = argv[1];
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     draw_sprite(pressed, sheet_frame(b, 37, b.menu_pixels), 145, 145);
     draw_sprite(pressed, sheet_frame(b, 36, b.menu_pixels), 170, 150);
     write_sheet(out + "/title_menu.png", {menu}, 1, 0, 0, 320, 200, b.palette, 3);
+    int crop[4];
+    if (argc > 2 && std::sscanf(argv[2], "crop=%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) == 4) {
+        write_sheet(out + "/title_crop.png", {menu}, 1, crop[0], crop[1], crop[2], crop[3], b.palette, 6);
+    }
     write_sheet(out + "/title_pressed.png", {pressed}, 1, 0, 0, 320, 200, b.palette, 3);
 
     // Each animation's frames over the picture, one after another.
