@@ -5,7 +5,8 @@
 #include "display/vga_ports.h"
 #include "platform/platform.h"
 
-uint8_t main_palette[PALETTE_BYTES];
+// Aligned so that the far address by which the host fills it has offset 0 on every machine.
+alignas(16) uint8_t main_palette[PALETTE_BYTES];
 uint8_t work_palette[PALETTE_BYTES];
 
 void dac_load(uint16_t first, uint16_t count, const uint8_t* palette) {

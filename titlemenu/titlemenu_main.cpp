@@ -1,14 +1,18 @@
 // The main function of the title menu: the host check, the frame budget, the SharedArea cut into
-// the picture buffer, the sprite pixel buffer and the sprite directory buffer.
+// the picture buffer, the sprite pixel buffer and the sprite directory buffer, the program's steps,
+// and the wait for the release of Esc, so that the key that ended the menu does not reach the host.
 #include "display/page_transfers.h"
 #include "hostlink/host_services.h"
+#include "hostlink/input_state.h"
 #include "hostlink/program_frame.h"
 #include "sprites/sprite_sheet.h"
 #include "titlemenu/titlemenu_state.h"
 
+namespace {
 constexpr uint16_t MENU_SPRITE_PIXELS_OFFSET = 0x8C04;     // right behind the 35844-byte picture buffer
 constexpr uint16_t MENU_SPRITE_DIRECTORY_OFFSET = 0xC404;  // right behind the 14336-byte pixel block
 constexpr uint16_t MENU_SPRITES = 39;
+}  // namespace
 
 int16_t frames_left;
 
@@ -22,5 +26,11 @@ int16_t program_main() {
     sprite_sheet.pixels = far_add(shared_area, MENU_SPRITE_PIXELS_OFFSET);
     sprite_sheet.directory = far_add(shared_area, MENU_SPRITE_DIRECTORY_OFFSET);
     sprite_sheet.entry_count = MENU_SPRITES;
-    return 0;
+    program_start();
+    menu_objects_create();
+    const int16_t result = title_sequence();
+    program_end();
+    while (key_down(SCAN_ESC)) {
+    }
+    return result;
 }

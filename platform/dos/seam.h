@@ -210,3 +210,6 @@ inline FarPtr lent_block_address(void* block, uint16_t /*size*/) {
     const uint16_t linear = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
     return FarPtr{static_cast<uint16_t>(data_segment() + (linear >> 4)), static_cast<uint16_t>(linear & 15)};
 }
+
+// The host writes straight into our memory: nothing to bring back.
+inline void lent_block_refresh(void* /*block*/, uint16_t /*size*/) {}

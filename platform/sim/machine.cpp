@@ -1,6 +1,8 @@
 #include "platform/sim/machine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/sim/fault.h"
 
@@ -164,7 +166,17 @@ FarPtr Machine::lent_block_address(void* block, uint16_t size) {
     const FarPtr p{static_cast<uint16_t>(PROGRAM_SEGMENT + next_lent_offset_ / 16), 0};
     next_lent_offset_ = static_cast<uint16_t>((end + 15) & ~15u);
     lent_blocks_.emplace(block, p);
+    // The host sees what the block holds when it is lent.
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    memory.write_block(linear(p), std::span<const uint8_t>(bytes, size));
     return p;
+}
+
+void Machine::lent_block_refresh(void* block, uint16_t size) {
+    const auto it = lent_blocks_.find(block);
+    if (it == lent_blocks_.end()) throw std::logic_error("lent_block_refresh of a block that was never lent");
+    const std::vector<uint8_t> bytes = memory.read_block(linear(it->second), size);
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(block));
 }
 
 MachineScope::MachineScope(Machine& m) : previous_(g_current) { g_current = &m; }

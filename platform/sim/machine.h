@@ -72,6 +72,7 @@ public:
     void interrupts_on() { interrupts_enabled_ = true; }
     FarPtr far_proc_address(FarProcImpl impl);
     FarPtr lent_block_address(void* block, uint16_t size);
+    void lent_block_refresh(void* block, uint16_t size);
 
     // Vector table.
     void set_vector(uint8_t number, FarPtr handler);

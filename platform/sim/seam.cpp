@@ -36,3 +36,4 @@ void interrupts_on() { current_machine().interrupts_on(); }
 uint16_t data_segment() { return sim::PROGRAM_SEGMENT; }
 FarPtr far_proc_address(FarProc& entry) { return current_machine().far_proc_address(entry.impl); }
 FarPtr lent_block_address(void* block, uint16_t size) { return current_machine().lent_block_address(block, size); }
+void lent_block_refresh(void* block, uint16_t size) { current_machine().lent_block_refresh(block, size); }

@@ -44,3 +44,6 @@ FarPtr far_proc_address(FarProc& entry);
 // A static block of the program's memory that it lends to the host by far address. It is 16-byte
 // aligned and gets a segment of its own, so its far address has offset 0.
 FarPtr lent_block_address(void* block, uint16_t size);
+// After a request in which the host wrote into a lent block: the program's own bytes become what
+// the host wrote. The simulated PC keeps the program's statics apart from its emulated memory.
+void lent_block_refresh(void* block, uint16_t size);

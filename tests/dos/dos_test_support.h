@@ -22,21 +22,31 @@ inline std::filesystem::path dos_build_dir() { return std::filesystem::path(BRIM
 // The two machines put the program, the SharedArea and the program's lent blocks at different
 // segments. In each trace the program's data segment (DS of the first request) becomes "PROG", the
 // SharedArea (DS of the first block read) "SHARED", and a lent block's far address the distance in
-// bytes from the first one the program lent.
+// bytes from the first one the program lent (a block read into the program's own static data, such
+// as the title menu's palette, is a lent block too).
 inline std::vector<TraceEvent> normalised_trace(std::vector<TraceEvent> trace) {
     std::string program_ds, shared_ds;
     long first_lent = -1;
+    const auto lent = [&first_lent](unsigned long seg, unsigned long off) {
+        const long linear = static_cast<long>(seg * 16 + off);
+        if (first_lent < 0) first_lent = linear;
+        return "lent+" + std::to_string(linear - first_lent);
+    };
     for (auto& e : trace) {
         if (e["ev"] == "request") {
             if (program_ds.empty()) program_ds = e["ds"];
             if (shared_ds.empty() && e["ax"] == "0x0015" && e["ds"] != program_ds) shared_ds = e["ds"];
-            if (e["ds"] == program_ds) e["ds"] = "PROG";
-            else if (!shared_ds.empty() && e["ds"] == shared_ds) e["ds"] = "SHARED";
+            if (e["ds"] == program_ds) {
+                e["ds"] = "PROG";
+            } else if (!shared_ds.empty() && e["ds"] == shared_ds) {
+                e["ds"] = "SHARED";
+            } else if (e["ax"] == "0x0015" || e["ax"] == "0x0013") {
+                e["ds"] = lent(std::stoul(e["ds"], nullptr, 16), std::stoul(e["di"], nullptr, 16));
+                e["di"] = "";
+            }
         } else if (e["ev"] == "callback" && e["name"] == "reserve_block_request" && e["result"] != "0x00000000") {
             const unsigned long far = std::stoul(e["result"], nullptr, 16);
-            const long linear = static_cast<long>((far >> 16) * 16 + (far & 0xFFFF));
-            if (first_lent < 0) first_lent = linear;
-            e["result"] = "lent+" + std::to_string(linear - first_lent);
+            e["result"] = lent(far >> 16, far & 0xFFFF);
         }
     }
     return trace;

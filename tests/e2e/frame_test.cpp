@@ -1,6 +1,8 @@
 // Both programs' frame, run through the command: without the host, and with it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/e2e/run_brim.h"
 
 namespace {
@@ -22,7 +24,11 @@ TEST_P(ProgramFrame, WithoutTheHostPrintsTheTwoLinesAndExits255) {
 
 TEST_P(ProgramFrame, WithTheHostPrintsNothingAndAsksForTheSharedAreaFirst) {
     ScratchDir dir;
-    const auto r = run_brim(std::string("run ") + GetParam() + " --trace " + (dir / "t.jsonl").string());
+    // Enter ends the title menu at its first pass and plays no part in the scene.
+    std::ofstream(dir / "in.txt") << "0 key enter down\n";
+    const auto r = run_brim(std::string("run ") + GetParam() + " --input " + (dir / "in.txt").string() + " --trace " +
+                            (dir / "t.jsonl").string());
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const auto lines = read_lines(dir / "t.jsonl");
     ASSERT_GE(lines.size(), 2u) << r.err;

@@ -15,6 +15,19 @@ TEST(Window, RunsTheSceneAndTakesScriptedInputToo) {
     EXPECT_NE(r.err.find("exit code 1 at frame 69"), std::string::npos) << r.err;
 }
 
+// A menu in the window waits for its user: no stop after the script's last event, and the script's
+// keys end it at the frame they end it at without a window.
+TEST(Window, RunsTheTitleMenuToTheScriptsEnter) {
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "60 key enter down\n";
+    const auto headless = run_brim("run titlemenu --input " + (dir / "in.txt").string());
+    const auto windowed = run_brim("run titlemenu --window --input " + (dir / "in.txt").string());
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(windowed.status, 0) << windowed.err;
+    const auto at = [](const std::string& err) { return err.substr(0, err.find(" (")); };
+    EXPECT_EQ(at(windowed.err), at(headless.err));
+}
+
 TEST(Window, WavWithTheWindowIsRefused) {
     const auto r = run_brim("run animscene --window --wav /tmp/never.wav");
     EXPECT_EQ(r.status, 2);
