@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ const Page PAGES[] = {
     {"Anleitung",
      {"Willkommen in Brimmelstan, dem kleinen Hafen am Ende der Welt!",
       "Zeigen Sie mit der Maus auf Menschen, Dinge und Wege: Ein Klick mit der linken Taste lässt Ihre "
-      "Figur dorthin gehen, etwas ansehen oder benutzen. Jeder im Dorf weiß etwas, fragen Sie!",
+      "Figur dorthin gehen, etwas ansehen oder benutzen.",
       "Im Menü startet die Eingabetaste das Spiel, Esc beendet es."}},
     {"Mitwirkende",
      {"Ein Spiel über Seeleute, Möwen und ein altes Geheimnis.",
@@ -81,6 +82,9 @@ void paint_seal(Canvas& c, double cx, double cy) {
     c.line({cx, cy + 3.5}, {cx + 3, cy + 1.5}, 1.0, press);
 }
 
+// How far below a line's top its letters reach (the descenders of g and p).
+int ink_bottom_of(const TextStyle& style) { return ink_rows(render_text(style, "gjpq")).bottom; }
+
 std::vector<std::string> words_of(const char* text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -115,6 +119,9 @@ void paint_text(Canvas& c, const Palette& pal, const Page& page) {
             while (next < words.size() &&
                    SHEET_X0 + MARGIN + text_width(body, line + " " + words[next]) <= right) {
                 line += " " + words[next++];
+            }
+            if (top + ink_bottom_of(body) > SHEET_Y1 - 3) {
+                throw std::logic_error(std::string("the text of ") + page.heading + " runs off the sheet");
             }
             const TextMask m = render_text(body, line);
             blend_text(c, ink, m, SHEET_X0 + MARGIN - 1, top, brown);
