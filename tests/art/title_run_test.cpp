@@ -2,6 +2,7 @@
 // archive, whose frames must be exactly what the blocks composed by hand give, through the DAC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "art/sample_blocks.h"
@@ -105,6 +106,18 @@ TEST(TitleMenuRun, ShowsTheIntroTheMenuAndTheInformationScreenAsTheBlocksCompose
     // The pointer stays where the click left it, its tip over button 1; the rest is the image.
     const Rect pointer{185, 160, 185 + 11, 160 + 17};
     EXPECT_EQ(differing(read_png(png(info_shown)), info_screen(blocks(), 1), pointer), 0) << "information screen 1";
+}
+
+// The art is made anew by every process that needs the archive: another process must make the
+// same bytes (no uninitialised memory, nothing that depends on addresses or the clock).
+TEST(SampleArchiveBuild, AnotherProcessWritesTheSameBytes) {
+    ScratchDir dir;
+    const BrimResult r = run_brim("archive build " + (dir / "a.dat").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written = read_text(dir / "a.dat");
+    ASSERT_EQ(written.size(), sample().size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), sample().begin(),
+                           [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
 }
 
 }  // namespace
