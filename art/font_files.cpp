@@ -7,8 +7,6 @@ const char* font_path(Font font) {
         case Font::Title: return BRIM_FONT_TITLE;
         case Font::Text: return BRIM_FONT_TEXT;
         case Font::TextBold: return BRIM_FONT_TEXT_BOLD;
-        case Font::Sans: return BRIM_FONT_SANS;
-        case Font::SansBold: return BRIM_FONT_SANS_BOLD;
     }
     return BRIM_FONT_TEXT;
 }

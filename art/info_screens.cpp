@@ -35,7 +35,7 @@ const Page PAGES[] = {
      {"Ein Spiel über Seeleute, Möwen und ein altes Geheimnis.",
       "Bilder, Figuren und Melodien dieses Archivs sind eigene Arbeit, Pixel für Pixel mit Programmcode "
       "gemalt.",
-      "Schriften: Linux Libertine und DejaVu, beide frei.",
+      "Gesetzt in Linux Libertine, einer freien Schrift.",
       "Dank an alle, die den Hafen besuchen!"}},
 };
 

@@ -70,7 +70,7 @@ void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, s
             uint8_t colour;
             if (d < 2) {
                 // The brass rim, lit from the top left.
-                const double lit = (y < h / 2 ? 0.25 : -0.2) + (x < w / 2 ? 0.1 : -0.1);
+                const double lit = 0.22 * (1.0 - 2.0 * y / (h - 1)) + 0.1 * (1.0 - 2.0 * x / (w - 1));
                 colour = ramp_colour(BRASS, (d == 0 ? 0.35 : 0.6) + lit, px, py);
             } else if (d == 2) {
                 colour = ramp_colour(PLANK, 0.0, px, py);  // the board's shadowed edge

@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
     draw_sprite(pressed, sheet_frame(b, 37, b.menu_pixels), 145, 145);
     draw_sprite(pressed, sheet_frame(b, 36, b.menu_pixels), 170, 150);
     write_sheet(out + "/title_menu.png", {menu}, 1, 0, 0, 320, 200, b.palette, 3);
+    write_sheet(out + "/title_pressed.png", {pressed}, 1, 0, 0, 320, 200, b.palette, 3);
     int crop[4];
     if (argc > 2 && std::sscanf(argv[2], "crop=%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) == 4) {
-        write_sheet(out + "/title_crop.png", {menu}, 1, crop[0], crop[1], crop[2], crop[3], b.palette, 6);
+        write_sheet(out + "/title_crop.png", {menu, pressed}, 1, crop[0], crop[1], crop[2], crop[3], b.palette, 6);
     }
-    write_sheet(out + "/title_pressed.png", {pressed}, 1, 0, 0, 320, 200, b.palette, 3);
 
     // Each animation's frames over the picture, one after another.
     struct Anim {
