@@ -109,6 +109,7 @@ void paint_text(Canvas& c, const Palette& pal, const Page& page) {
     c.fill_ellipse(c.width() / 2.0, rule_y + 0.5, 2.0, 2.0, shaded(PAPER, 0.15));
 
     const TextStyle body{Font::Text, 11.0, 0.0, true};
+    const int descent = ink_bottom_of(body);
     int top = FIRST_LINE;
     for (const char* paragraph : page.paragraphs) {
         const std::vector<std::string> words = words_of(paragraph);
@@ -120,7 +121,7 @@ void paint_text(Canvas& c, const Palette& pal, const Page& page) {
                    SHEET_X0 + MARGIN + text_width(body, line + " " + words[next]) <= right) {
                 line += " " + words[next++];
             }
-            if (top + ink_bottom_of(body) > SHEET_Y1 - 3) {
+            if (top + descent > SHEET_Y1 - 3) {
                 throw std::logic_error(std::string("the text of ") + page.heading + " runs off the sheet");
             }
             const TextMask m = render_text(body, line);

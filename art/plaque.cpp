@@ -75,8 +75,10 @@ void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, s
             } else if (d == 2) {
                 colour = ramp_colour(PLANK, 0.0, px, py);  // the board's shadowed edge
             } else {
-                const int plank = (y - 3) * 3 / (h - 6);
-                const bool seam = y > 3 && y < h - 3 && (y - 3) * 3 % (h - 6) < 3 && y != 3;
+                // Three planks between the rims, a dark seam where two meet.
+                const int plank_height = (h - 6) / 3;
+                const int plank = (y - 3) / plank_height;
+                const bool seam = y > 3 && y < h - 3 && (y - 3) % plank_height == 0;
                 const double grain = smooth_noise(x * 0.25 + plank * 17.0, y * 2.0, 3.0, 601 + plank);
                 double s = 0.38 + 0.35 * grain - 0.12 * y / h;
                 if (seam) s = 0.08;

@@ -1,5 +1,5 @@
 // Our own sample archive: original artwork and music made by code, at the places the programs
-// read. One generator per block; blocks without one are left zero for now.
+// read. One generator per block; every block the two programs read has one.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@ void paint_ship(Canvas& c);
 // The game's name in gold over the sky.
 void paint_lettering(Canvas& c);
 
-// 320 x 112, colours 1..146 only.
+// 320 x 112, colours 1..146 only; without the pennant, which the menu's sprites own.
 Canvas draw_title_picture();
 
 }  // namespace brim::art::title

@@ -109,12 +109,4 @@ void paint_sky_and_bay(Canvas& c) {
     }
 }
 
-Canvas draw_title_picture() {
-    Canvas c(WIDTH, HEIGHT, SKY.first);
-    paint_sky_and_bay(c);
-    paint_harbour(c);
-    paint_lettering(c);
-    return c;
-}
-
 }  // namespace brim::art::title
