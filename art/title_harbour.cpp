@@ -23,17 +23,19 @@ struct House {
     double tone;
     std::vector<Window> windows;  // in one row below the roof
     int chimney_x;                // 0 for none
+    int door_x;                   // 0 for none (the house's foot is hidden)
+    bool door_lit;
 };
 
 // Back to front, so the lower houses stand before the higher ones.
 const std::vector<House>& houses() {
     static const std::vector<House> all = {
-        {300, 322, 60, 74, 52, 0.45, {{305, true}, {313, false}}, 304},
-        {258, 280, 64, 84, 55, 0.50, {{263, true}, {271, true}}, 274},
-        {240, 258, 70, 86, 62, 0.40, {{244, false}, {251, true}}, 0},
-        {280, 302, 69, 90, 61, 0.42, {{285, true}, {294, false}}, 296},
-        {226, 242, 80, 92, 73, 0.46, {{231, true}}, 0},
-        {300, 322, 76, 94, 68, 0.48, {{304, true}, {312, true}}, 0},
+        {300, 322, 60, 74, 52, 0.45, {{305, true}, {313, false}}, 304, 0, false},
+        {258, 280, 64, 84, 55, 0.50, {{263, true}, {271, true}}, 274, 267, false},
+        {240, 258, 70, 86, 62, 0.40, {{244, false}, {251, true}}, 0, 0, false},
+        {280, 302, 69, 90, 61, 0.42, {{285, true}, {294, false}}, 296, 289, true},
+        {226, 242, 80, 92, 73, 0.46, {{231, true}}, 0, 236, false},
+        {300, 322, 76, 94, 68, 0.48, {{304, true}, {312, true}}, 0, 0, false},
     };
     return all;
 }
@@ -64,8 +66,9 @@ void paint_house(Canvas& c, const House& h) {
         const double sunny = (x - h.x0) / double(h.x1 - h.x0);
         const double eave = y < h.wall_top + 2 ? 0.18 : 0.0;  // the roof's shadow on the wall
         const double corner = x < h.x0 + 2 ? 0.12 : 0.0;    // the shaded corner
-        return ramp_colour(WALL, h.tone + 0.2 * sunny - eave - corner + 0.08 * (smooth_noise(x, y, 3.0, 503) - 0.5),
-                           x, y);
+        // Broad steps of plaster, a little weathered, rather than a grain of dither.
+        const double tone = std::round((h.tone + 0.2 * sunny - eave - corner) * 10.0) / 10.0;
+        return ramp_colour(WALL, tone + 0.04 * (smooth_noise(x, y, 3.0, 503) - 0.5), x, y);
     });
     const double mid = (h.x0 + h.x1) / 2.0;
     const Vec2 roof[] = {{h.x0 - 2.0, double(h.wall_top)}, {mid, double(h.roof_top)}, {h.x1 + 2.0, double(h.wall_top)}};
@@ -81,6 +84,42 @@ void paint_house(Canvas& c, const House& h) {
             return ramp_colour(LAMP, 0.9 - 0.1 * (y - h.wall_top - 4), x, y);
         });
         c.fill_rect(w.x - 1, h.wall_top + 9, w.x + 4, h.wall_top + 10, shaded(WALL, 0.9));  // sill
+    }
+    if (h.door_x > 0) {
+        c.fill_rect(h.door_x - 1, h.foot - 8, h.door_x + 5, h.foot, shaded(STONE, 0.3));
+        c.fill_rect(h.door_x, h.foot - 7, h.door_x + 4, h.foot, [&h](int x, int y) {
+            if (h.door_lit) return ramp_colour(LAMP, 0.8 - 0.06 * (y - h.foot + 7), x, y);
+            return ramp_colour(WOOD, x == h.door_x + 3 ? 0.45 : 0.25, x, y);
+        });
+    }
+}
+
+// The church behind the houses: its tower and spire stand above the roofs.
+void paint_church(Canvas& c) {
+    constexpr int X0 = 289, X1 = 297, TOP = 47;
+    c.fill_rect(X0, TOP, X1, 80, [](int x, int y) {
+        return ramp_colour(STONE, (x >= X1 - 3 ? 0.62 : 0.38) + 0.05 * ((y / 3 + x) % 2), x, y);
+    });
+    c.fill_rect(X0 + 2, TOP + 4, X0 + 4, TOP + 9, shaded(INK, 0.6));  // the belfry's openings
+    c.fill_rect(X1 - 4, TOP + 4, X1 - 2, TOP + 9, shaded(INK, 0.6));
+    const Vec2 spire[] = {{X0 - 1.0, double(TOP)}, {(X0 + X1) / 2.0, TOP - 13.0}, {X1 + 1.0, double(TOP)}};
+    c.fill_polygon(spire, [](int x, int y) { return ramp_colour(GREEN, x >= (X0 + X1) / 2 ? 0.7 : 0.4, x, y); });
+    c.set((X0 + X1) / 2, TOP - 14, ramp_colour(GOLD, 0.8, 0, 0));  // the weathercock
+    c.set((X0 + X1) / 2, TOP - 15, ramp_colour(GOLD, 0.6, 0, 0));
+}
+
+// Round bushes on the hill between the houses, lit on their sunny side.
+void paint_bushes(Canvas& c) {
+    struct Bush {
+        double x, y, r;
+        uint32_t seed;
+    };
+    for (const Bush& b : {Bush{222, 95, 5, 521}, Bush{256, 90, 4.5, 522}, Bush{278, 95, 5, 523}, Bush{246, 95, 3.5, 524},
+                          Bush{305, 98, 4, 525}}) {
+        c.fill_ellipse(b.x, b.y, b.r, b.r * 0.8, [b](int x, int y) {
+            const double lit = (x + 0.5 - b.x) / b.r * 0.35 + (b.y - y - 0.5) / b.r * 0.25;
+            return ramp_colour(GREEN, 0.35 + lit + 0.25 * (smooth_noise(x, y, 2.0, b.seed) - 0.5), x, y);
+        });
     }
 }
 
@@ -116,7 +155,9 @@ void paint_quay(Canvas& c) {
 
 void paint_harbour(Canvas& c) {
     paint_hill(c);
+    paint_church(c);
     for (const House& h : houses()) paint_house(c, h);
+    paint_bushes(c);
     paint_lighthouse(c);
     paint_ship(c);
     paint_quay(c);
