@@ -1,0 +1,222 @@
+// The page in headless Chromium, served as static files by python3 -m http.server on 127.0.0.1, as a
+// person would serve it. Runs are stepped (the page's ?step mode) so that every check is at an exact
+// frame whatever the machine's speed; the keys and the mouse are puppeteer's, through the browser.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const WEB = process.env.BRIM_WEB_OUT;
+const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
+const SHOTS = process.env.BRIM_SHOTS;
+const ARCHIVE = path.join(WEB, 'sample-archive.bin');
+
+// The pointer's tip is 6 right and 1 down of the mouse position the host reports.
+const TIP = { dx: 6, dy: 1 };
+// Menu button 0's hot spot, and the frame from which the menu takes clicks in a run without input.
+const BUTTON_0 = { x: 100, y: 160 };
+const MENU_ACTIVE_FRAME = 620;
+
+let server;
+let origin;
+let browser;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-page-'));
+
+function chromium() {
+  if (process.env.BRIM_CHROMIUM) return process.env.BRIM_CHROMIUM;
+  for (const name of ['chromium-headless-shell', 'chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no Chromium on PATH (install chromium-headless-shell, or set BRIM_CHROMIUM)');
+}
+
+before(async () => {
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', WEB],
+                 { stdio: ['ignore', 'pipe', 'pipe'] });
+  origin = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}`)));
+  });
+  const executablePath = chromium();
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath,
+    headless: path.basename(executablePath).includes('headless-shell') ? 'shell' : true,
+    args,
+    userDataDir: path.join(scratch, 'profile'),
+    defaultViewport: { width: 1280, height: 800 },
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page loaded in step mode, with everything fetched; then the network is cut.
+async function openPage() {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${origin}/index.html?step`);
+  await page.evaluate(() => window.brimPage.ready);
+  await page.setOfflineMode(true);
+  page.errors = errors;
+  return page;
+}
+
+const hook = (page, fn, ...args) => page.evaluate(fn, ...args);
+
+async function aimAt(page, x, y) {
+  const p = await hook(page, (sx, sy) => window.brimPage.screenPoint(sx, sy), x, y);
+  await page.mouse.move(p.x, p.y);
+}
+
+// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
+function nativeFrame(program, frame, archive = ARCHIVE) {
+  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}.png`);
+  const r = spawnSync(BRIM, ['run', program, '--archive', archive, '--png', `${frame}=${file}`], { encoding: 'utf8' });
+  assert.ok(fs.existsSync(file), r.stderr);
+  const png = PNG.sync.read(fs.readFileSync(file));
+  assert.deepStrictEqual([png.width, png.height], [320, 200]);
+  return png.data;
+}
+
+// A native run with an input script; the page's input must act at the same frames as the script's.
+function nativeScriptRun(program, script) {
+  const file = path.join(scratch, `${program}.input`);
+  fs.writeFileSync(file, script.join('\n') + '\n');
+  const r = spawnSync(BRIM, ['run', program, '--archive', ARCHIVE, '--input', file], { encoding: 'utf8' });
+  const m = /at frame (\d+)/.exec(r.stderr);
+  return { code: r.status, frame: m ? Number(m[1]) : null };
+}
+
+async function canvasFrame(page) {
+  return Buffer.from(await hook(page, () => window.brimPage.framePixels()), 'base64');
+}
+
+function differingValues(a, b) {
+  let n = 0;
+  for (let i = 0; i < 320 * 200 * 4; ++i) n += a[i] !== b[i];
+  return n;
+}
+
+function shot(page, name) {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  return page.screenshot({ path: path.join(SHOTS, name) });
+}
+
+test('the page offers both programs and the sample archive', async () => {
+  const page = await openPage();
+  const menu = await page.$$eval('#menu button', (bs) => bs.map((b) => [b.dataset.program, b.disabled]));
+  assert.deepStrictEqual(menu, [['titlemenu', false], ['animscene', false]]);
+  assert.match(await page.$eval('#archive-name', (e) => e.textContent), /^sample archive/);
+  await shot(page, 'page-menu.png');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('animscene: frame 200 on the canvas is the native frame 200, and the run ends with 0 at frame 488', async () => {
+  const page = await openPage();
+  await page.click('#run-animscene');
+  assert.strictEqual(await hook(page, () => window.brimPage.runTo(200)), 200);
+
+  const canvas = await canvasFrame(page);
+  const differ = differingValues(canvas, nativeFrame('animscene', 200));
+  assert.strictEqual(differ, 0, `${differ} channel values of frame 200 differ from the native frame`);
+  assert.ok(canvas.some((v, i) => i % 4 !== 3 && v !== 0), 'frame 200 shows something');
+  await shot(page, 'animscene-200.png');
+
+  // The rest at the display's pace.
+  await hook(page, () => window.brimPage.resume());
+  const end = await hook(page, () => window.brimPage.ended());
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, 488]);
+  assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit code 0 at frame 488/);
+  assert.strictEqual(await page.$eval('#ended', (e) => e.hidden), false);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+// What the page gets while it holds at frame F, the machine takes at the next retrace: as a script's
+// event at frame F + 1.
+test('titlemenu: a click on menu button 0 ends it with 0, at the frame a script with that click ends', async () => {
+  const page = await openPage();
+  await page.click('#run-titlemenu');
+  const anchor = { x: BUTTON_0.x - TIP.dx, y: BUTTON_0.y - TIP.dy };
+  await hook(page, (f) => window.brimPage.runTo(f), MENU_ACTIVE_FRAME);
+  await aimAt(page, anchor.x, anchor.y);
+  await hook(page, () => window.brimPage.step(3));
+  await shot(page, 'titlemenu-menu.png');
+  await page.mouse.down();
+  await hook(page, () => window.brimPage.step(6));
+  await page.mouse.up();
+  await hook(page, () => window.brimPage.step(100000));
+  const end = await hook(page, () => window.brimPage.state());
+  assert.strictEqual(end.exitCode, 0);
+
+  const at = `${anchor.x} ${anchor.y}`;
+  const f = MENU_ACTIVE_FRAME + 1;
+  const native = nativeScriptRun('titlemenu', [`${f} mouse ${at}`, `${f + 3} mouse ${at} left`, `${f + 9} mouse ${at}`]);
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [native.code, native.frame]);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it afresh', async () => {
+  const page = await openPage();
+  const pressEscAt = async (frame) => {
+    await hook(page, (f) => window.brimPage.runTo(f), frame);
+    await page.keyboard.down('Escape');
+    await hook(page, () => window.brimPage.step(10));
+    await page.keyboard.up('Escape');
+    await hook(page, () => window.brimPage.step(100000));
+    return hook(page, () => window.brimPage.state());
+  };
+  await page.click('#run-titlemenu');
+  const first = await pressEscAt(60);
+  const native = nativeScriptRun('titlemenu', ['61 key esc down', '71 key esc up']);
+  assert.deepStrictEqual([first.exitCode, first.exitFrame], [1, native.frame]);
+  assert.strictEqual(native.code, 1);
+
+  await page.click('#run-again');
+  const again = await hook(page, () => window.brimPage.state());
+  assert.deepStrictEqual([again.running, again.exitCode], [true, null]);
+  assert.ok(again.frame <= 1, `a new run holds at its first frame, not at ${again.frame}`);
+  const second = await pressEscAt(60);
+  assert.deepStrictEqual([second.exitCode, second.exitFrame], [1, native.frame]);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('an archive from the file picker is the one the program reads', async () => {
+  // Cut short, the scene's pictures read as zeros: a frame unlike the sample's.
+  const short = path.join(scratch, 'short.bin');
+  fs.writeFileSync(short, fs.readFileSync(ARCHIVE).subarray(0, 4096));
+  const expected = nativeFrame('animscene', 200, short);
+  assert.notStrictEqual(differingValues(expected, nativeFrame('animscene', 200)), 0);
+
+  const page = await openPage();
+  const input = await page.$('#archive-file');
+  await input.uploadFile(short);
+  await page.waitForFunction(() => document.getElementById('archive-name').textContent.startsWith('short.bin'));
+  await page.click('#run-animscene');
+  await hook(page, () => window.brimPage.runTo(200));
+  assert.strictEqual(differingValues(await canvasFrame(page), expected), 0);
+  await page.close();
+});
