@@ -253,9 +253,4 @@ window.brimPage = {
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
   },
-  // Where in the page the middle of screen pixel (x, y) is, for a real mouse to aim at.
-  screenPoint: (x, y) => {
-    const r = canvas.getBoundingClientRect();
-    return { x: r.left + ((x + 0.5) * r.width) / WIDTH, y: r.top + ((y + 0.5) * r.height) / HEIGHT };
-  },
 };

@@ -69,12 +69,13 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A page loaded in step mode, with everything fetched; then the network is cut.
-async function openPage() {
+// A page loaded (in step mode unless asked otherwise), with everything fetched; then the network is cut.
+async function openPage({ query = '?step', before } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${origin}/index.html?step`);
+  if (before) await before(page);
+  await page.goto(`${origin}/index.html${query}`);
   await page.evaluate(() => window.brimPage.ready);
   await page.setOfflineMode(true);
   page.errors = errors;
@@ -83,9 +84,10 @@ async function openPage() {
 
 const hook = (page, fn, ...args) => page.evaluate(fn, ...args);
 
+// Moves the real mouse to the middle of screen pixel (x, y) of the canvas as it lies in the page.
 async function aimAt(page, x, y) {
-  const p = await hook(page, (sx, sy) => window.brimPage.screenPoint(sx, sy), x, y);
-  await page.mouse.move(p.x, p.y);
+  const r = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+  await page.mouse.move(r.left + ((x + 0.5) * r.width) / 320, r.top + ((y + 0.5) * r.height) / 200);
 }
 
 // The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
@@ -149,6 +151,7 @@ test('animscene: frame 200 on the canvas is the native frame 200, and the run en
   assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, 488]);
   assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit code 0 at frame 488/);
   assert.strictEqual(await page.$eval('#ended', (e) => e.hidden), false);
+  await shot(page, 'animscene-ended.png');
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
@@ -218,5 +221,81 @@ test('an archive from the file picker is the one the program reads', async () =>
   await page.click('#run-animscene');
   await hook(page, () => window.brimPage.runTo(200));
   assert.strictEqual(differingValues(await canvasFrame(page), expected), 0);
+  await page.close();
+});
+
+// A display of its own rate and clock in place of the browser's: requestAnimationFrame callbacks run
+// only when the test ticks, with the timestamps such a display would give.
+function fakeDisplay(page, hz) {
+  return page.evaluateOnNewDocument((rate) => {
+    const display = { ticks: 0, queue: [] };
+    window.requestAnimationFrame = (cb) => display.queue.push(cb);
+    // Runs `n` refreshes; after each, waits until the machine waits for the next one (or has ended).
+    display.run = async (n) => {
+      for (let i = 0; i < n; ++i) {
+        const callbacks = display.queue;
+        display.queue = [];
+        const now = (display.ticks++ * 1000) / rate;
+        for (const cb of callbacks) cb(now);
+        while (display.queue.length === 0 && window.brimPage.state().running) await new Promise((r) => setTimeout(r, 0));
+      }
+      return window.brimPage.state().frame;
+    };
+    window.fakeDisplay = display;
+  }, hz);
+}
+
+test('the program runs at the machine rate of 70.086 Hz on a 60 Hz, a 144 Hz and a 30 Hz display', async () => {
+  const seconds = 3;
+  for (const hz of [60, 144, 30]) {
+    const page = await openPage({ query: '', before: (p) => fakeDisplay(p, hz) });
+    await page.click('#run-animscene');
+    await page.waitForFunction(() => window.fakeDisplay.queue.length > 0);
+    // The first refresh starts the clock at the frame the machine holds (1).
+    const frame = await page.evaluate((n) => window.fakeDisplay.run(n), 1 + seconds * hz);
+    assert.strictEqual(frame, 1 + Math.floor(seconds * 70.086), `at ${hz} Hz`);
+    await page.close();
+  }
+});
+
+test('the frame is 4:3 with a whole number of device pixels per column when that fits, the pointer hidden', async () => {
+  const cases = [
+    { viewport: { width: 1280, height: 800, deviceScaleFactor: 1 }, columns: 2 },
+    { viewport: { width: 1280, height: 800, deviceScaleFactor: 2 }, columns: 5 },
+    { viewport: { width: 1920, height: 1200, deviceScaleFactor: 1 }, columns: 4 },
+    { viewport: { width: 250, height: 900, deviceScaleFactor: 1 }, columns: 250 / 320 },  // too narrow: it fits
+  ];
+  for (const c of cases) {
+    const page = await openPage();
+    await page.setViewport(c.viewport);
+    await page.click('#run-animscene');
+    const box = await page.$eval('#screen', (e) => ({ ...e.getBoundingClientRect().toJSON(), cursor: getComputedStyle(e).cursor }));
+    const area = await page.$eval('#screen-area', (e) => e.getBoundingClientRect().toJSON());
+    const dpr = c.viewport.deviceScaleFactor;
+    assert.ok(box.width <= area.width + 0.5 && box.height <= area.height + 0.5, 'the frame fits its area');
+    if (c.columns >= 1) {
+      const more = c.columns + 1;
+      assert.ok(320 * more > area.width * dpr || 240 * more > area.height * dpr, 'the largest whole multiple that fits');
+    }
+    assert.ok(Math.abs(box.width * dpr - 320 * c.columns) < 0.5, `${JSON.stringify(c.viewport)}: width ${box.width}`);
+    assert.ok(Math.abs(box.height * 4 - box.width * 3) < 0.5, `${JSON.stringify(c.viewport)}: ${box.width}x${box.height}`);
+    assert.strictEqual(box.cursor, 'none');
+    await page.close();
+  }
+});
+
+test('Save frame as PNG saves the 320x200 frame on the canvas', async () => {
+  const page = await openPage();
+  const downloads = path.join(scratch, 'downloads');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#run-animscene');
+  await hook(page, () => window.brimPage.runTo(300));
+  await page.click('#save-png');
+  const file = path.join(downloads, 'animscene-frame-300.png');
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  const saved = PNG.sync.read(fs.readFileSync(file));
+  assert.deepStrictEqual([saved.width, saved.height], [320, 200]);
+  assert.strictEqual(differingValues(saved.data, nativeFrame('animscene', 300)), 0);
   await page.close();
 });
