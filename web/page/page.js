@@ -18,7 +18,7 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const audio = new PageAudio();
-// ?step: every run waits at frame 0 for step() or Resume (the tests' deterministic mode).
+// ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
 
 const page = {
@@ -124,6 +124,7 @@ function finishRun(run, result) {
   if (run !== page.run) return;
   page.result = result;
   $('pause').disabled = true;
+  $('pause').textContent = 'Pause';
   $('ended-text').textContent = result.fault !== undefined
     ? `${page.program} stopped at frame ${result.frame}: the machine faulted (${result.fault}).`
     : `${page.program} ended with exit code ${result.code} at frame ${result.frame}.`;
@@ -150,12 +151,12 @@ function showRunStatus() {
   setStatus(`${page.program} · ${state} · frame ${page.shownFrame} (${seconds} s) · ${page.archiveName}`);
 }
 
-function togglePause() {
+function setPaused(paused) {
   const run = page.run;
   if (!run || page.result) return;
-  if (run.stepped) run.resume();
-  else run.pause();
-  $('pause').textContent = run.stepped ? 'Resume' : 'Pause';
+  if (paused) run.pause();
+  else run.resume();
+  $('pause').textContent = paused ? 'Resume' : 'Pause';
   showRunStatus();
 }
 
@@ -203,7 +204,7 @@ function onPointer(e) {
 for (const b of document.querySelectorAll('#menu button')) b.addEventListener('click', () => startRun(b.dataset.program));
 $('run-again').addEventListener('click', () => startRun(page.program));
 $('stop').addEventListener('click', stopRun);
-$('pause').addEventListener('click', togglePause);
+$('pause').addEventListener('click', () => setPaused(!page.run?.stepped));
 $('save-png').addEventListener('click', savePng);
 $('archive-file').addEventListener('change', async (e) => {
   const file = e.target.files[0];
@@ -241,10 +242,13 @@ window.brimPage = {
     exitFrame: page.result?.frame ?? null,
     fault: page.result?.fault ?? null,
   }),
-  runTo: (frame) => page.run.runTo(frame),
-  step: (frames) => page.run.step(frames),
-  pause: () => page.run.pause(),
-  resume: () => page.run.resume(),
+  runTo: (frame) => {
+    $('pause').textContent = 'Resume';
+    return page.run.runTo(frame);
+  },
+  step: (frames) => window.brimPage.runTo(page.run.frame + frames),
+  pause: () => setPaused(true),
+  resume: () => setPaused(false),
   ended: () => page.ending.then(() => window.brimPage.state()),
   // The canvas's 320x200 RGBA pixels, base64.
   framePixels: () => {
