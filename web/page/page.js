@@ -116,7 +116,12 @@ function startRun(program) {
   showRunStatus();
   page.ending = run.run().then(
     (r) => finishRun(run, r),
-    (e) => finishRun(run, { fault: String(e?.message ?? e), frame: run.frame }),
+    (e) => {
+      // The machine's faults are C++ exceptions, which this build lets through uncaught: the
+      // browser's console has what there is to say.
+      console.error(`${program}: the machine stopped`, e);
+      finishRun(run, { fault: 'a machine fault', frame: run.frame });
+    },
   );
 }
 
@@ -126,7 +131,7 @@ function finishRun(run, result) {
   $('pause').disabled = true;
   $('pause').textContent = 'Pause';
   $('ended-text').textContent = result.fault !== undefined
-    ? `${page.program} stopped at frame ${result.frame}: the machine faulted (${result.fault}).`
+    ? `${page.program} stopped at frame ${result.frame} on ${result.fault} (the browser's console says more).`
     : `${page.program} ended with exit code ${result.code} at frame ${result.frame}.`;
   $('ended').hidden = false;
   showRunStatus();

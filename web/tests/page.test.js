@@ -299,3 +299,34 @@ test('Save frame as PNG saves the 320x200 frame on the canvas', async () => {
   assert.strictEqual(differingValues(saved.data, nativeFrame('animscene', 300)), 0);
   await page.close();
 });
+
+test('Enter from the keyboard chooses in the menu, at the frame a script with that key ends', async () => {
+  const page = await openPage();
+  await page.click('#run-titlemenu');
+  // The menu's 120th pass: its keys are read at frame 442.
+  await hook(page, () => window.brimPage.runTo(441));
+  await page.keyboard.down('Enter');
+  await hook(page, () => window.brimPage.step(100000));
+  const end = await hook(page, () => window.brimPage.state());
+  const native = nativeScriptRun('titlemenu', ['442 key enter down']);
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [native.code, native.frame]);
+  assert.strictEqual(end.exitCode, 0);
+  await page.close();
+});
+
+test('the keys are the PC keyboard scan codes of their places, whatever the layout', async () => {
+  const page = await openPage();
+  const codes = await page.evaluate(async () => {
+    const { pcScanCode } = await import('./pc_scan_codes.js');
+    const keys = ['Escape', 'Digit1', 'Digit0', 'Backspace', 'Tab', 'KeyQ', 'Enter', 'ControlLeft', 'KeyA', 'KeyL',
+                  'ShiftLeft', 'KeyZ', 'KeyM', 'ShiftRight', 'AltLeft', 'Space', 'CapsLock', 'F1', 'F10', 'NumpadEnter',
+                  'IntlBackslash'];
+    return Object.fromEntries(keys.map((k) => [k, pcScanCode(k)]));
+  });
+  assert.deepStrictEqual(codes, {
+    Escape: 0x01, Digit1: 0x02, Digit0: 0x0b, Backspace: 0x0e, Tab: 0x0f, KeyQ: 0x10, Enter: 0x1c, ControlLeft: 0x1d,
+    KeyA: 0x1e, KeyL: 0x26, ShiftLeft: 0x2a, KeyZ: 0x2c, KeyM: 0x32, ShiftRight: 0x36, AltLeft: 0x38, Space: 0x39,
+    CapsLock: 0x3a, F1: 0x3b, F10: 0x44, NumpadEnter: 0x1c, IntlBackslash: 0,
+  });
+  await page.close();
+});
