@@ -222,8 +222,9 @@ window.addEventListener('keyup', (e) => onKey(e, false));
 window.addEventListener('blur', releaseKeys);
 window.addEventListener('resize', fitScreen);
 // Browsers allow sound only after the user did something.
-window.addEventListener('pointerdown', () => audio.start(), { capture: true });
-window.addEventListener('keydown', () => audio.start(), { capture: true });
+// The music player's rate (web_sample_rate), so that the context need not resample.
+window.addEventListener('pointerdown', () => audio.start(44100), { capture: true });
+window.addEventListener('keydown', () => audio.start(44100), { capture: true });
 for (const type of ['pointermove', 'pointerdown', 'pointerup']) canvas.addEventListener(type, onPointer);
 canvas.addEventListener('pointerdown', (e) => canvas.setPointerCapture(e.pointerId));
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -255,6 +256,8 @@ window.brimPage = {
   pause: () => setPaused(true),
   resume: () => setPaused(false),
   ended: () => page.ending.then(() => window.brimPage.state()),
+  // The state of Web Audio and the seconds of music queued to it so far.
+  audio: () => ({ state: audio.context?.state ?? 'none', queuedSeconds: audio.queuedSeconds }),
   // The canvas's 320x200 RGBA pixels, base64.
   framePixels: () => {
     const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;

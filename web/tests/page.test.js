@@ -152,6 +152,10 @@ test('animscene: frame 200 on the canvas is the native frame 200, and the run en
   assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit code 0 at frame 488/);
   assert.strictEqual(await page.$eval('#ended', (e) => e.hidden), false);
   await shot(page, 'animscene-ended.png');
+  // The click that started the run started the sound; the paced part of the run was heard.
+  const sound = await hook(page, () => window.brimPage.audio());
+  assert.strictEqual(sound.state, 'running');
+  assert.ok(sound.queuedSeconds > 3, `${sound.queuedSeconds} s of music queued`);
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
