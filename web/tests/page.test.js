@@ -51,7 +51,7 @@ before(async () => {
   });
   const executablePath = chromium();
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+                '--disable-component-update', '--disable-sync'];
   // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({
