@@ -4,7 +4,8 @@
 #   brim_program(NAME COM_NAME SOURCES... LIBS ...)   one of the two programs
 #
 # On the simulated machine a subsystem is a static library and a program is the runner executable
-# build/brim-NAME (the simulated PC with the program in it), which `brim run NAME` starts. On DOS a
+# build/brim-NAME (the simulated PC with the program in it), which `brim run NAME` starts (in the web
+# build, the library that web/ links into the page's module). On DOS a
 # program is build/dos/COM_NAME.COM.
 
 set(BRIM_OWN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
@@ -31,6 +32,9 @@ else()
         add_library(${name}_program STATIC ${ARG_SOURCES})
         target_compile_options(${name}_program PRIVATE ${BRIM_OWN_WARNINGS})
         target_link_libraries(${name}_program PUBLIC brim_platform ${ARG_LIBS})
+        if(EMSCRIPTEN)
+            return()  # web/ links the program into the page's module
+        endif()
         add_executable(brim-${name} ${CMAKE_SOURCE_DIR}/tools/program_runner_main.cpp)
         target_compile_options(brim-${name} PRIVATE ${BRIM_OWN_WARNINGS})
         target_compile_definitions(brim-${name} PRIVATE BRIM_PROGRAM_NAME="${name}")

@@ -1,0 +1,161 @@
+// One run of one program in a fresh instance of its WebAssembly module (page_run.cpp), and its pace.
+//
+// Paced, the machine shows the frames that are due by the display's clock at 70.086 Hz: each
+// requestAnimationFrame lets it run until its virtual clock has caught up, whatever the display's
+// own rate. Stepped, it runs only as far as step() asks, for tests and for a person who pauses.
+const MAX_LAG_FRAMES = 35;  // further behind than this (a hidden tab, a slow machine), the clock is let go
+
+export class MachineRun {
+  // factory: the module's create function; wasm: its compiled WebAssembly.Module; draw(rgba, frame)
+  // shows a frame; audio: a PageAudio.
+  constructor({ factory, wasm, archive, draw, audio, stepped }) {
+    this.factory = factory;
+    this.wasm = wasm;
+    this.archive = archive;
+    this.draw = draw;
+    this.audio = audio;
+    this.stepped = stepped;
+    this.target = 0;        // stepped: the frame to stop at
+    this.due = 1;           // paced: the frame the display's clock has reached
+    this.clockStart = null;
+    this.frame = 0;         // the last frame shown
+    this.ended = false;
+    this.stopped = false;
+    this.resumeMachine = null;  // set while the machine waits for its turn
+    this.stepWaiters = [];
+    this.keys = [];
+    this.mouse = { x: 160, y: 100, buttons: 0 };
+    this.module = null;
+  }
+
+  // Resolves with { code, frame } when the program ends; rejects when the machine stops on a fault.
+  async run() {
+    const hooks = {
+      frameShown: (frame) => {
+        this.frame = frame;
+        return this.stepped ? frame >= this.target : frame >= this.due;
+      },
+      wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
+      nextKey: () => {
+        const k = this.keys.shift();
+        return k === undefined ? -1 : k.code | (k.down ? 0x100 : 0);
+      },
+      mouse: () => this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18),
+    };
+    const wasm = this.wasm;
+    this.module = await this.factory({
+      brim: hooks,
+      instantiateWasm(imports, done) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+        return {};
+      },
+    });
+    const m = this.module;
+    this.rate = m._web_frame_rate();
+    this.sampleRate = m._web_sample_rate();
+    const at = m._malloc(this.archive.length);
+    m.HEAPU8.set(this.archive, at);
+    try {
+      const code = await m.ccall('web_run', 'number', ['number', 'number'], [at, this.archive.length], { async: true });
+      return { code, frame: m._web_frame() };
+    } finally {
+      this.ended = true;
+      if (!this.stopped) {
+        this.draw(m.HEAPU8.subarray(m._web_frame_rgba(), m._web_frame_rgba() + 320 * 200 * 4), m._web_frame());
+        this.playSamples(m._web_samples(), m._web_sample_count());
+      }
+      this.frame = m._web_frame();
+      this.releaseStepWaiters();
+    }
+  }
+
+  wait(rgba, frame, samples, count) {
+    const m = this.module;
+    this.draw(m.HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), frame);
+    this.playSamples(samples, count);
+    return new Promise((resolve) => {
+      this.resumeMachine = resolve;
+      if (this.stepped) this.releaseStepWaiters();
+      this.schedule();
+    });
+  }
+
+  playSamples(at, count) {
+    if (count > 0) this.audio?.play(this.module.HEAP16.subarray(at >> 1, (at >> 1) + count), this.sampleRate);
+  }
+
+  schedule() {
+    if (this.stopped || !this.resumeMachine) return;
+    if (this.stepped) {
+      if (this.target > this.frame) this.go();
+      return;
+    }
+    requestAnimationFrame((now) => this.tick(now));
+  }
+
+  tick(now) {
+    if (this.stopped || this.stepped || !this.resumeMachine) return;
+    if (this.clockStart === null) this.clockStart = now - (this.frame * 1000) / this.rate;
+    this.due = Math.floor(((now - this.clockStart) * this.rate) / 1000);
+    if (this.due > this.frame + MAX_LAG_FRAMES) {
+      this.clockStart = now - ((this.frame + 1) * 1000) / this.rate;
+      this.due = this.frame + 1;
+    }
+    if (this.due > this.frame) this.go();
+    else requestAnimationFrame((t) => this.tick(t));
+  }
+
+  go() {
+    const resume = this.resumeMachine;
+    this.resumeMachine = null;
+    resume();
+  }
+
+  releaseStepWaiters() {
+    const waiters = this.stepWaiters;
+    this.stepWaiters = [];
+    for (const w of waiters) w(this.frame);
+  }
+
+  // Runs until frame `frame` is shown (or the program ends), then holds; resolves with the frame shown.
+  runTo(frame) {
+    this.stepped = true;
+    this.target = frame;
+    if (this.ended || (this.resumeMachine && this.frame >= frame)) return Promise.resolve(this.frame);
+    const p = new Promise((resolve) => this.stepWaiters.push(resolve));
+    this.schedule();
+    return p;
+  }
+
+  step(frames) {
+    return this.runTo(this.frame + frames);
+  }
+
+  pause() {
+    this.stepped = true;
+    this.target = this.frame;
+  }
+
+  resume() {
+    if (!this.stepped) return;
+    this.stepped = false;
+    this.clockStart = null;
+    this.due = this.frame + 1;
+    this.schedule();
+  }
+
+  // Abandons the run: the machine never gets another turn and the instance is let go.
+  stop() {
+    this.stopped = true;
+    this.resumeMachine = null;
+    this.releaseStepWaiters();
+  }
+
+  key(code, down) {
+    this.keys.push({ code, down });
+  }
+
+  setMouse(x, y, buttons) {
+    this.mouse = { x, y, buttons };
+  }
+}

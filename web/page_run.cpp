@@ -1,0 +1,132 @@
+// One run of a program in the browser: the simulated PC, the stand-in host and the music player, as in
+// `brim run`, with the page in place of the window. Each shown frame goes to a buffer the page draws;
+// the page's keyboard and mouse reach the host at each vertical retrace, as a script's events do; the
+// music is rendered in step with the virtual clock.
+//
+// The page paces the run. At every shown frame the machine asks the page whether it is ahead (of the
+// display's clock, or of the frame a test stepped to); if so, the program's stack is set aside with
+// Asyncify and the browser gets its turn until the page wants the next frame. So the program's own
+// busy waits stay what they are, and a 60 Hz or 144 Hz display cannot change its speed.
+//
+// A module instance holds one run: the page makes a new instance for each, so every run starts with
+// the program's statics fresh, as a DOS load gives them.
+#include <emscripten.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/music/music_player.h"
+#include "host/sim/sim_host.h"
+#include "hostlink/program_frame.h"
+#include "platform/sim/frame.h"
+#include "platform/sim/machine.h"
+
+namespace {
+
+// The page's side (machine_run.js provides Module.brim).
+EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(frame) ? 1 : 0; });
+EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
+            { await Module.brim.wait(rgba, frame, samples, count); });
+// -1 when no key changed, else the scan code with bit 8 set for a press.
+EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
+// x | y << 9 | buttons << 18, in the 320x200 screen.
+EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
+
+class PageMusic final : public sim::MusicDevice {
+public:
+    bool load(std::span<const uint8_t> block) override { return player.load(block); }
+    void play() override { player.start(); }
+    void stop() override { player.stop(); }
+    brim::music::MusicPlayer player;
+};
+
+struct PageRun {
+    sim::Machine machine;
+    PageMusic music;
+    std::optional<sim::SimHost> host;
+    sim::Frame frame;
+    std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
+    std::vector<int16_t> samples;  // rendered since the page last took them
+    double music_seconds = 0.0;
+    bool started = false;
+
+    void show_frame(uint64_t number) {
+        machine.vga.scan_out(frame);
+        for (size_t i = 0; i < frame.pixels.size(); ++i) {
+            const uint8_t* rgb = &frame.palette[frame.pixels[i] * 3u];
+            uint8_t* out = &rgba[i * 4];
+            out[0] = rgb[0];
+            out[1] = rgb[1];
+            out[2] = rgb[2];
+            out[3] = 0xFF;
+        }
+        frame.number = number;
+    }
+
+    // At the same moments as the recorder of `brim run --wav`, so the samples are the same.
+    void render_music() {
+        const double now = machine.clock.seconds();
+        music.player.render(now - music_seconds, samples);
+        music_seconds = now;
+    }
+
+    void take_input() {
+        for (int k = page_next_key(); k >= 0; k = page_next_key())
+            host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
+        const int m = page_mouse();
+        host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
+                                     static_cast<uint16_t>((m >> 18) & 3)});
+    }
+
+    void on_clock(sim::RasterClock::Event e, uint64_t f) {
+        if (e == sim::RasterClock::Event::RetraceStart) {
+            take_input();
+            render_music();
+            return;
+        }
+        show_frame(f);
+        if (page_frame_shown(static_cast<double>(f))) {
+            page_wait(rgba.data(), static_cast<double>(f), samples.data(), static_cast<int>(samples.size()));
+            samples.clear();
+        }
+    }
+};
+
+// Large (the emulated PC's memory and planes), so not on the stack.
+std::unique_ptr<PageRun> g_run;
+
+}  // namespace
+
+extern "C" {
+
+// Runs the program once with this archive; returns its exit code. Call once per module instance.
+EMSCRIPTEN_KEEPALIVE int web_run(const uint8_t* archive, uint32_t size) {
+    if (g_run) return -1;
+    g_run = std::make_unique<PageRun>();
+    PageRun& run = *g_run;
+    sim::MachineScope scope(run.machine);
+    sim::SimHostOptions options;
+    options.archive.assign(archive, archive + size);
+    options.music = &run.music;
+    run.host.emplace(run.machine, std::move(options));
+    // A program waiting on memory goes on frame by frame, so the page keeps its turns.
+    run.machine.set_wake_source([](uint64_t after) { return after + 1; });
+    run.machine.add_frame_listener([&run](sim::RasterClock::Event e, uint64_t f) { run.on_clock(e, f); });
+    run.show_frame(0);  // what the host left on screen when the program started
+    const int status = program_main() & 0xFF;
+    run.render_music();
+    return status;
+}
+
+// The last frame shown, 320x200 RGBA.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_frame_rgba() { return g_run ? g_run->rgba.data() : nullptr; }
+// Vertical retraces begun since the program started.
+EMSCRIPTEN_KEEPALIVE double web_frame() { return g_run ? static_cast<double>(g_run->machine.frame()) : 0.0; }
+// Music rendered and not yet handed to the page (16-bit mono at web_sample_rate()).
+EMSCRIPTEN_KEEPALIVE const int16_t* web_samples() { return g_run ? g_run->samples.data() : nullptr; }
+EMSCRIPTEN_KEEPALIVE int web_sample_count() { return g_run ? static_cast<int>(g_run->samples.size()) : 0; }
+EMSCRIPTEN_KEEPALIVE int web_sample_rate() { return brim::music::MusicPlayer::SAMPLE_RATE; }
+EMSCRIPTEN_KEEPALIVE double web_frame_rate() { return sim::RasterTiming::FRAME_RATE_HZ; }
+}

@@ -1,0 +1,72 @@
+// The page's WebAssembly modules under Node, unpaced, against the native build: the same machine,
+// host and music player must give the same run and the same samples.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const WEB = process.env.BRIM_WEB_OUT;
+const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
+const ARCHIVE = path.join(WEB, 'sample-archive.bin');
+
+// A fresh instance of a program's module with nobody at the page: no pauses, no input. (Given the
+// binary, as this Emscripten would fetch a file name with Node's fetch and fail.)
+function instance(program) {
+  const factory = require(path.join(WEB, `${program}.js`));
+  return factory({
+    brim: { frameShown: () => false, wait: () => Promise.resolve(), nextKey: () => -1, mouse: () => 160 | (100 << 9) },
+    wasmBinary: fs.readFileSync(path.join(WEB, `${program}.wasm`)),
+  });
+}
+
+async function runModule(program) {
+  const m = await instance(program);
+  const archive = fs.readFileSync(ARCHIVE);
+  const at = m._malloc(archive.length);
+  m.HEAPU8.set(archive, at);
+  const code = m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]);
+  const samples = m.HEAP16.slice(m._web_samples() >> 1, (m._web_samples() >> 1) + m._web_sample_count());
+  return { code, frame: m._web_frame(), samples, rate: m._web_sample_rate() };
+}
+
+function wavData(file) {
+  const bytes = fs.readFileSync(file);
+  for (let at = 12; at + 8 <= bytes.length; ) {
+    const id = bytes.toString('latin1', at, at + 4);
+    const size = bytes.readUInt32LE(at + 4);
+    if (id === 'data') return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + size));
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${file}: no data chunk`);
+}
+
+test('animscene ends as in the native build, with the same music sample for sample', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-web-'));
+  const wav = path.join(dir, 'native.wav');
+  const native = spawnSync(BRIM, ['run', 'animscene', '--archive', ARCHIVE, '--wav', wav], { encoding: 'utf8' });
+  assert.strictEqual(native.status, 0, native.stderr);
+  const nativeFrame = Number(/at frame (\d+)/.exec(native.stderr)[1]);
+
+  const web = await runModule('animscene');
+  assert.strictEqual(web.code, 0);
+  assert.strictEqual(web.frame, nativeFrame);
+  assert.strictEqual(web.frame, 488);
+
+  const expected = wavData(wav);
+  assert.ok(expected.some((s) => s !== 0), 'the native run played music');
+  assert.strictEqual(web.samples.length, expected.length);
+  const first = expected.findIndex((s, i) => s !== web.samples[i]);
+  assert.strictEqual(first, -1, `the samples differ from sample ${first} on`);
+  fs.rmSync(dir, { recursive: true });
+});
+
+test('a second run in one instance is refused', async () => {
+  const m = await instance('animscene');
+  const archive = fs.readFileSync(ARCHIVE);
+  const at = m._malloc(archive.length);
+  m.HEAPU8.set(archive, at);
+  assert.strictEqual(m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]), 0);
+  assert.strictEqual(m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]), -1);
+});

@@ -1,0 +1,336 @@
+// The page in headless Chromium, served as static files by python3 -m http.server on 127.0.0.1, as a
+// person would serve it. Runs are stepped (the page's ?step mode) so that every check is at an exact
+// frame whatever the machine's speed; the keys and the mouse are puppeteer's, through the browser.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const WEB = process.env.BRIM_WEB_OUT;
+const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
+const SHOTS = process.env.BRIM_SHOTS;
+const ARCHIVE = path.join(WEB, 'sample-archive.bin');
+
+// The pointer's tip is 6 right and 1 down of the mouse position the host reports.
+const TIP = { dx: 6, dy: 1 };
+// Menu button 0's hot spot, and the frame from which the menu takes clicks in a run without input.
+const BUTTON_0 = { x: 100, y: 160 };
+const MENU_ACTIVE_FRAME = 620;
+
+let server;
+let origin;
+let browser;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-page-'));
+
+function chromium() {
+  if (process.env.BRIM_CHROMIUM) return process.env.BRIM_CHROMIUM;
+  for (const name of ['chromium-headless-shell', 'chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no Chromium on PATH (install chromium-headless-shell, or set BRIM_CHROMIUM)');
+}
+
+before(async () => {
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', WEB],
+                 { stdio: ['ignore', 'pipe', 'pipe'] });
+  origin = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}`)));
+  });
+  const executablePath = chromium();
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath,
+    headless: path.basename(executablePath).includes('headless-shell') ? 'shell' : true,
+    args,
+    userDataDir: path.join(scratch, 'profile'),
+    defaultViewport: { width: 1280, height: 800 },
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page loaded (in step mode unless asked otherwise), with everything fetched; then the network is cut.
+async function openPage({ query = '?step', before } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (before) await before(page);
+  await page.goto(`${origin}/index.html${query}`);
+  await page.evaluate(() => window.brimPage.ready);
+  await page.setOfflineMode(true);
+  page.errors = errors;
+  return page;
+}
+
+const hook = (page, fn, ...args) => page.evaluate(fn, ...args);
+
+// Moves the real mouse to the middle of screen pixel (x, y) of the canvas as it lies in the page.
+async function aimAt(page, x, y) {
+  const r = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+  await page.mouse.move(r.left + ((x + 0.5) * r.width) / 320, r.top + ((y + 0.5) * r.height) / 200);
+}
+
+// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
+function nativeFrame(program, frame, archive = ARCHIVE) {
+  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}.png`);
+  const r = spawnSync(BRIM, ['run', program, '--archive', archive, '--png', `${frame}=${file}`], { encoding: 'utf8' });
+  assert.ok(fs.existsSync(file), r.stderr);
+  const png = PNG.sync.read(fs.readFileSync(file));
+  assert.deepStrictEqual([png.width, png.height], [320, 200]);
+  return png.data;
+}
+
+// A native run with an input script; the page's input must act at the same frames as the script's.
+function nativeScriptRun(program, script) {
+  const file = path.join(scratch, `${program}.input`);
+  fs.writeFileSync(file, script.join('\n') + '\n');
+  const r = spawnSync(BRIM, ['run', program, '--archive', ARCHIVE, '--input', file], { encoding: 'utf8' });
+  const m = /at frame (\d+)/.exec(r.stderr);
+  return { code: r.status, frame: m ? Number(m[1]) : null };
+}
+
+async function canvasFrame(page) {
+  return Buffer.from(await hook(page, () => window.brimPage.framePixels()), 'base64');
+}
+
+function differingValues(a, b) {
+  let n = 0;
+  for (let i = 0; i < 320 * 200 * 4; ++i) n += a[i] !== b[i];
+  return n;
+}
+
+function shot(page, name) {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  return page.screenshot({ path: path.join(SHOTS, name) });
+}
+
+test('the page offers both programs and the sample archive', async () => {
+  const page = await openPage();
+  const menu = await page.$$eval('#menu button', (bs) => bs.map((b) => [b.dataset.program, b.disabled]));
+  assert.deepStrictEqual(menu, [['titlemenu', false], ['animscene', false]]);
+  assert.match(await page.$eval('#archive-name', (e) => e.textContent), /^sample archive/);
+  await shot(page, 'page-menu.png');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('animscene: frame 200 on the canvas is the native frame 200, and the run ends with 0 at frame 488', async () => {
+  const page = await openPage();
+  await page.click('#run-animscene');
+  assert.strictEqual(await hook(page, () => window.brimPage.runTo(200)), 200);
+
+  const canvas = await canvasFrame(page);
+  const differ = differingValues(canvas, nativeFrame('animscene', 200));
+  assert.strictEqual(differ, 0, `${differ} channel values of frame 200 differ from the native frame`);
+  assert.ok(canvas.some((v, i) => i % 4 !== 3 && v !== 0), 'frame 200 shows something');
+  await shot(page, 'animscene-200.png');
+
+  // The rest at the display's pace.
+  await hook(page, () => window.brimPage.resume());
+  const end = await hook(page, () => window.brimPage.ended());
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, 488]);
+  assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit code 0 at frame 488/);
+  assert.strictEqual(await page.$eval('#ended', (e) => e.hidden), false);
+  await shot(page, 'animscene-ended.png');
+  // The click that started the run started the sound; the paced part of the run was heard.
+  const sound = await hook(page, () => window.brimPage.audio());
+  assert.strictEqual(sound.state, 'running');
+  assert.ok(sound.queuedSeconds > 3, `${sound.queuedSeconds} s of music queued`);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+// What the page gets while it holds at frame F, the machine takes at the next retrace: as a script's
+// event at frame F + 1.
+test('titlemenu: a click on menu button 0 ends it with 0, at the frame a script with that click ends', async () => {
+  const page = await openPage();
+  await page.click('#run-titlemenu');
+  const anchor = { x: BUTTON_0.x - TIP.dx, y: BUTTON_0.y - TIP.dy };
+  await hook(page, (f) => window.brimPage.runTo(f), MENU_ACTIVE_FRAME);
+  await aimAt(page, anchor.x, anchor.y);
+  await hook(page, () => window.brimPage.step(3));
+  await shot(page, 'titlemenu-menu.png');
+  await page.mouse.down();
+  await hook(page, () => window.brimPage.step(6));
+  await page.mouse.up();
+  await hook(page, () => window.brimPage.step(100000));
+  const end = await hook(page, () => window.brimPage.state());
+  assert.strictEqual(end.exitCode, 0);
+
+  const at = `${anchor.x} ${anchor.y}`;
+  const f = MENU_ACTIVE_FRAME + 1;
+  const native = nativeScriptRun('titlemenu', [`${f} mouse ${at}`, `${f + 3} mouse ${at} left`, `${f + 9} mouse ${at}`]);
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [native.code, native.frame]);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it afresh', async () => {
+  const page = await openPage();
+  const pressEscAt = async (frame) => {
+    await hook(page, (f) => window.brimPage.runTo(f), frame);
+    await page.keyboard.down('Escape');
+    await hook(page, () => window.brimPage.step(10));
+    await page.keyboard.up('Escape');
+    await hook(page, () => window.brimPage.step(100000));
+    return hook(page, () => window.brimPage.state());
+  };
+  await page.click('#run-titlemenu');
+  const first = await pressEscAt(60);
+  const native = nativeScriptRun('titlemenu', ['61 key esc down', '71 key esc up']);
+  assert.deepStrictEqual([first.exitCode, first.exitFrame], [1, native.frame]);
+  assert.strictEqual(native.code, 1);
+
+  await page.click('#run-again');
+  const again = await hook(page, () => window.brimPage.state());
+  assert.deepStrictEqual([again.running, again.exitCode], [true, null]);
+  assert.ok(again.frame <= 1, `a new run holds at its first frame, not at ${again.frame}`);
+  const second = await pressEscAt(60);
+  assert.deepStrictEqual([second.exitCode, second.exitFrame], [1, native.frame]);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('an archive from the file picker is the one the program reads', async () => {
+  // Cut short, the scene's pictures read as zeros: a frame unlike the sample's.
+  const short = path.join(scratch, 'short.bin');
+  fs.writeFileSync(short, fs.readFileSync(ARCHIVE).subarray(0, 4096));
+  const expected = nativeFrame('animscene', 200, short);
+  assert.notStrictEqual(differingValues(expected, nativeFrame('animscene', 200)), 0);
+
+  const page = await openPage();
+  const input = await page.$('#archive-file');
+  await input.uploadFile(short);
+  await page.waitForFunction(() => document.getElementById('archive-name').textContent.startsWith('short.bin'));
+  await page.click('#run-animscene');
+  await hook(page, () => window.brimPage.runTo(200));
+  assert.strictEqual(differingValues(await canvasFrame(page), expected), 0);
+  await page.close();
+});
+
+// A display of its own rate and clock in place of the browser's: requestAnimationFrame callbacks run
+// only when the test ticks, with the timestamps such a display would give.
+function fakeDisplay(page, hz) {
+  return page.evaluateOnNewDocument((rate) => {
+    const display = { ticks: 0, queue: [] };
+    window.requestAnimationFrame = (cb) => display.queue.push(cb);
+    // Runs `n` refreshes; after each, waits until the machine waits for the next one (or has ended).
+    display.run = async (n) => {
+      for (let i = 0; i < n; ++i) {
+        const callbacks = display.queue;
+        display.queue = [];
+        const now = (display.ticks++ * 1000) / rate;
+        for (const cb of callbacks) cb(now);
+        while (display.queue.length === 0 && window.brimPage.state().running) await new Promise((r) => setTimeout(r, 0));
+      }
+      return window.brimPage.state().frame;
+    };
+    window.fakeDisplay = display;
+  }, hz);
+}
+
+test('the program runs at the machine rate of 70.086 Hz on a 60 Hz, a 144 Hz and a 30 Hz display', async () => {
+  const seconds = 3;
+  for (const hz of [60, 144, 30]) {
+    const page = await openPage({ query: '', before: (p) => fakeDisplay(p, hz) });
+    await page.click('#run-animscene');
+    await page.waitForFunction(() => window.fakeDisplay.queue.length > 0);
+    // The first refresh starts the clock at the frame the machine holds (1).
+    const frame = await page.evaluate((n) => window.fakeDisplay.run(n), 1 + seconds * hz);
+    assert.strictEqual(frame, 1 + Math.floor(seconds * 70.086), `at ${hz} Hz`);
+    await page.close();
+  }
+});
+
+test('the frame is 4:3 with a whole number of device pixels per column when that fits, the pointer hidden', async () => {
+  const cases = [
+    { viewport: { width: 1280, height: 800, deviceScaleFactor: 1 }, columns: 2 },
+    { viewport: { width: 1280, height: 800, deviceScaleFactor: 2 }, columns: 5 },
+    { viewport: { width: 1920, height: 1200, deviceScaleFactor: 1 }, columns: 4 },
+    { viewport: { width: 250, height: 900, deviceScaleFactor: 1 }, columns: 250 / 320 },  // too narrow: it fits
+  ];
+  for (const c of cases) {
+    const page = await openPage();
+    await page.setViewport(c.viewport);
+    await page.click('#run-animscene');
+    const box = await page.$eval('#screen', (e) => ({ ...e.getBoundingClientRect().toJSON(), cursor: getComputedStyle(e).cursor }));
+    const area = await page.$eval('#screen-area', (e) => e.getBoundingClientRect().toJSON());
+    const dpr = c.viewport.deviceScaleFactor;
+    assert.ok(box.width <= area.width + 0.5 && box.height <= area.height + 0.5, 'the frame fits its area');
+    if (c.columns >= 1) {
+      const more = c.columns + 1;
+      assert.ok(320 * more > area.width * dpr || 240 * more > area.height * dpr, 'the largest whole multiple that fits');
+    }
+    assert.ok(Math.abs(box.width * dpr - 320 * c.columns) < 0.5, `${JSON.stringify(c.viewport)}: width ${box.width}`);
+    assert.ok(Math.abs(box.height * 4 - box.width * 3) < 0.5, `${JSON.stringify(c.viewport)}: ${box.width}x${box.height}`);
+    assert.strictEqual(box.cursor, 'none');
+    await page.close();
+  }
+});
+
+test('Save frame as PNG saves the 320x200 frame on the canvas', async () => {
+  const page = await openPage();
+  const downloads = path.join(scratch, 'downloads');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#run-animscene');
+  await hook(page, () => window.brimPage.runTo(300));
+  await page.click('#save-png');
+  const file = path.join(downloads, 'animscene-frame-300.png');
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  const saved = PNG.sync.read(fs.readFileSync(file));
+  assert.deepStrictEqual([saved.width, saved.height], [320, 200]);
+  assert.strictEqual(differingValues(saved.data, nativeFrame('animscene', 300)), 0);
+  await page.close();
+});
+
+test('Enter from the keyboard chooses in the menu, at the frame a script with that key ends', async () => {
+  const page = await openPage();
+  await page.click('#run-titlemenu');
+  // The menu's 120th pass: its keys are read at frame 442.
+  await hook(page, () => window.brimPage.runTo(441));
+  await page.keyboard.down('Enter');
+  await hook(page, () => window.brimPage.step(100000));
+  const end = await hook(page, () => window.brimPage.state());
+  const native = nativeScriptRun('titlemenu', ['442 key enter down']);
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [native.code, native.frame]);
+  assert.strictEqual(end.exitCode, 0);
+  await page.close();
+});
+
+test('the keys are the PC keyboard scan codes of their places, whatever the layout', async () => {
+  const page = await openPage();
+  const codes = await page.evaluate(async () => {
+    const { pcScanCode } = await import('./pc_scan_codes.js');
+    const keys = ['Escape', 'Digit1', 'Digit0', 'Backspace', 'Tab', 'KeyQ', 'Enter', 'ControlLeft', 'KeyA', 'KeyL',
+                  'ShiftLeft', 'KeyZ', 'KeyM', 'ShiftRight', 'AltLeft', 'Space', 'CapsLock', 'F1', 'F10', 'NumpadEnter',
+                  'IntlBackslash'];
+    return Object.fromEntries(keys.map((k) => [k, pcScanCode(k)]));
+  });
+  assert.deepStrictEqual(codes, {
+    Escape: 0x01, Digit1: 0x02, Digit0: 0x0b, Backspace: 0x0e, Tab: 0x0f, KeyQ: 0x10, Enter: 0x1c, ControlLeft: 0x1d,
+    KeyA: 0x1e, KeyL: 0x26, ShiftLeft: 0x2a, KeyZ: 0x2c, KeyM: 0x32, ShiftRight: 0x36, AltLeft: 0x38, Space: 0x39,
+    CapsLock: 0x3a, F1: 0x3b, F10: 0x44, NumpadEnter: 0x1c, IntlBackslash: 0,
+  });
+  await page.close();
+});
