@@ -47,6 +47,7 @@ uint8_t Machine::port_in8(uint16_t port) {
         // exactly at the edge it waited for. Any other read sees the bits as they are.
         if (clock.now() == last_status_read_) clock.advance_to_next_status_change();
         last_status_read_ = clock.now();
+        vga.status_read();
         return clock.status();
     }
     return vga.read_port(port);
