@@ -25,15 +25,17 @@ void Vga::write_crtc(uint8_t value) {
         }
         return;
     }
-    refuse_unemulated(Block::Crtc, i, value, PORT_CRTC_DATA);
     switch (i) {
     case CRTC_START_ADDRESS_HIGH:  // bits 8-15 of the first address scanned out; latched at retrace
     case CRTC_START_ADDRESS_LOW:   // bits 0-7 of it
     case CRTC_OFFSET:              // row width: Offset * 2 bytes in byte mode
+        crtc_.regs[i] = value;
+        break;
     case CRTC_MAX_SCAN_LINE:       // bit 7 double scan, bits 0-4 lines per row minus one (only 0x41)
     case CRTC_UNDERLINE_LOCATION:  // bit 6 double-word addressing (only 0 once unchained)
     case CRTC_MODE_CONTROL:        // bit 6 byte mode (only 0xE3 once unchained)
     default:                       // the timing, cursor and line-compare registers
+        refuse_unemulated(Block::Crtc, i, value, PORT_CRTC_DATA);
         crtc_.regs[i] = value;
         break;
     }

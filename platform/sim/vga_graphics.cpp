@@ -28,10 +28,11 @@ void Vga::write_graphics(uint8_t value) {
         break;
     case GC_MODE:  // bits 0-1 write mode, bit 3 read mode, bits 4-6 shift modes; read back whole
     case GC_MISC:  // graphics mode, odd/even chaining, memory map (only 0x05: 64 KB at 0xA000)
+        refuse_unemulated(Block::Graphics, gc_.index, stored, PORT_GC_DATA);
+        break;
     case GC_BIT_MASK:  // bit n set: pixel n of each plane comes from the data, clear: from the latch
         break;
     }
-    refuse_unemulated(Block::Graphics, gc_.index, stored, PORT_GC_DATA);
     gc_.regs[gc_.index] = stored;
     decode_access_path();
 }

@@ -13,10 +13,12 @@ uint8_t Vga::read_sequencer() const { return seq_.selects_register() ? seq_.regs
 
 void Vga::write_sequencer(uint8_t value) {
     if (!seq_.selects_register()) return;
-    refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
     switch (seq_.index) {
-    case SEQ_RESET:          // bits 0-1: asynchronous and synchronous reset
     case SEQ_CLOCKING_MODE:  // 8/9-dot characters, dot clock halving, screen off (bit 5)
+        refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
+        seq_.regs[seq_.index] = value;
+        break;
+    case SEQ_RESET:          // bits 0-1: asynchronous and synchronous reset
     case SEQ_CHARACTER_MAP:  // text-mode font selection
         seq_.regs[seq_.index] = value;
         break;
@@ -26,6 +28,7 @@ void Vga::write_sequencer(uint8_t value) {
         break;
     case SEQ_MEMORY_MODE:  // bit 1 extended memory, bit 2 odd/even off, bit 3 Chain 4
         // Only the unchained layout is emulated, where every plane is addressed byte by byte.
+        refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
         seq_.regs[seq_.index] = value & 0x0E;
         break;
     }
