@@ -84,6 +84,21 @@ TEST_F(MachineTest, FrameLimitStopsTheRun) {
     EXPECT_EQ(m.frame(), 4u);
 }
 
+TEST_F(MachineTest, AWaitForAnEventFarInTheFutureEndsAtTheFrameLimit) {
+    // A script event at a frame whose time does not fit the clock: the idle skip must not wrap
+    // round to an earlier time, where the program would wait for ever.
+    m.set_wake_source([](uint64_t) { return uint64_t{51355078156208}; });
+    m.set_frame_limit(2000);
+    m.memory.write8(0x40000, 1);
+    EXPECT_THROW(
+        {
+            while (far_read8(FarPtr{0x4000, 0}) != 0) {
+            }
+        },
+        sim::FrameLimitReached);
+    EXPECT_EQ(m.frame(), 2001u);
+}
+
 TEST_F(MachineTest, FarProceduresAreCalledWithTheHostsDs) {
     static uint16_t seen_ds = 0;
     FarProc proc{[]() -> uint32_t {
