@@ -97,16 +97,29 @@ void Machine::port_out16(uint16_t port, uint16_t value) {
 }
 
 void Machine::vga_write16(uint16_t offset, uint16_t value) {
+    if (offset == 0xFFFF) refuse_word_at_segment_end(FarPtr{VGA_SEGMENT, offset}, "write");
     vga_write8(offset, static_cast<uint8_t>(value));
     vga_write8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
     --counts_.vram_writes;
 }
 
+// A word at offset 0xFFFF would cross the end of its segment: a 386 raises a general protection
+// fault there, so no byte of it is moved.
+void Machine::refuse_word_at_segment_end(FarPtr p, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "16-bit %s at %04X:FFFF crosses the end of the segment (a 386 raises a general protection fault)",
+                  what, p.seg);
+    throw MachineFault(text, linear(p));
+}
+
 uint16_t Machine::far_read16(FarPtr p) {
+    if (p.off == 0xFFFF) refuse_word_at_segment_end(p, "read");
     return static_cast<uint16_t>(far_read8(p) | far_read8(far_add(p, 1)) << 8);
 }
 
 void Machine::far_write16(FarPtr p, uint16_t value) {
+    if (p.off == 0xFFFF) refuse_word_at_segment_end(p, "write");
     far_write8(p, static_cast<uint8_t>(value));
     far_write8(far_add(p, 1), static_cast<uint8_t>(value >> 8));
 }
@@ -161,6 +174,14 @@ FarPtr Machine::far_proc_address(FarProcImpl impl) {
 }
 
 uint32_t Machine::far_call(FarPtr address, uint16_t ds) {
+    // The program's code reaches its statics through DS, so with any other DS it would read and
+    // write somebody else's memory.
+    if (ds != PROGRAM_SEGMENT) {
+        char text[128];
+        std::snprintf(text, sizeof text, "far call to %s with DS=%04X; the program's procedures need its own DS %04X",
+                      describe(address).c_str(), ds, PROGRAM_SEGMENT);
+        throw MachineFault(text, linear(address));
+    }
     if (address.seg == PROGRAM_SEGMENT && address.off >= FAR_PROC_BASE && (address.off - FAR_PROC_BASE) % 16 == 0) {
         const size_t i = (address.off - FAR_PROC_BASE) / 16;
         if (i < far_procs_.size()) {

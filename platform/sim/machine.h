@@ -125,7 +125,8 @@ public:
     // Installs a host: the vector entry that dispatches to it.
     void install_int3(FarPtr entry, Int3Service* service);
 
-    // A far call from the host into the program, with DS as the host sets it. Returns DX:AX.
+    // A far call from the host into the program, with DS as the host sets it (a fault unless it
+    // is the program's). Returns DX:AX.
     uint32_t far_call(FarPtr address, uint16_t ds);
     uint16_t current_ds() const { return current_ds_; }
 
@@ -154,6 +155,7 @@ private:
     }
     void idle_skip();
     uint8_t read_status();
+    [[noreturn]] static void refuse_word_at_segment_end(FarPtr p, const char* what);
 
     std::string output_;
     bool interrupts_enabled_ = true;

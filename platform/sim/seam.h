@@ -9,7 +9,8 @@ inline void port_out8(uint16_t port, uint8_t value);
 // One 16-bit OUT: the low byte goes to `port`, the high byte to `port + 1`, as on the ISA bus.
 inline void port_out16(uint16_t port, uint16_t value);
 
-// Video memory at segment 0xA000. A 16-bit access is two byte accesses, low address first.
+// Video memory at segment 0xA000. A 16-bit access is two byte accesses, low address first; one at
+// offset 0xFFFF is a machine fault, as it is a general protection fault on a 386.
 inline uint8_t vga_read8(uint16_t offset);
 inline void vga_write8(uint16_t offset, uint8_t value);
 inline void vga_write16(uint16_t offset, uint16_t value);

@@ -99,17 +99,37 @@ TEST_F(MachineTest, AWaitForAnEventFarInTheFutureEndsAtTheFrameLimit) {
     EXPECT_EQ(m.frame(), 2001u);
 }
 
-TEST_F(MachineTest, FarProceduresAreCalledWithTheHostsDs) {
+TEST_F(MachineTest, FarProceduresRunOnlyWithTheProgramsDs) {
     static uint16_t seen_ds = 0;
+    static int calls = 0;
     FarProc proc{[]() -> uint32_t {
         seen_ds = sim::current_machine().current_ds();
+        ++calls;
         return 0x00120034;
     }};
     const FarPtr at = far_proc_address(proc);
     EXPECT_EQ(at.seg, sim::PROGRAM_SEGMENT);
-    EXPECT_EQ(m.far_call(at, 0x1234), 0x00120034u);
-    EXPECT_EQ(seen_ds, 0x1234);
-    EXPECT_THROW(m.far_call(FarPtr{at.seg, static_cast<uint16_t>(at.off + 1)}, 0), sim::MachineFault);
+    EXPECT_EQ(m.far_call(at, sim::PROGRAM_SEGMENT), 0x00120034u);
+    EXPECT_EQ(seen_ds, sim::PROGRAM_SEGMENT);
+    EXPECT_THROW(m.far_call(at, 0x1234), sim::MachineFault);  // its statics would be somebody else's memory
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW(m.far_call(FarPtr{at.seg, static_cast<uint16_t>(at.off + 1)}, sim::PROGRAM_SEGMENT), sim::MachineFault);
+}
+
+TEST_F(MachineTest, AWordAtTheLastOffsetOfASegmentIsAFaultAndMovesNothing) {
+    // A 386 raises a general protection fault for a word that would cross the segment's end.
+    m.memory.write8(0x5FFFF, 0x11);
+    m.memory.write8(0x50000, 0x22);
+    EXPECT_THROW(far_read16(FarPtr{0x5000, 0xFFFF}), sim::MachineFault);
+    EXPECT_THROW(far_write16(FarPtr{0x5000, 0xFFFF}, 0xBEEF), sim::MachineFault);
+    EXPECT_EQ(m.memory.read8(0x5FFFF), 0x11);
+    EXPECT_EQ(m.memory.read8(0x50000), 0x22);
+    EXPECT_THROW(vga_write16(0xFFFF, 0xBEEF), sim::MachineFault);
+    EXPECT_EQ(m.vga.plane(0)[0xFFFF], 0);
+    // One byte short of the end is an ordinary word.
+    far_write16(FarPtr{0x5000, 0xFFFE}, 0xBEEF);
+    EXPECT_EQ(far_read16(FarPtr{0x5000, 0xFFFE}), 0xBEEF);
+    EXPECT_EQ(far_read8(FarPtr{0x5000, 0xFFFF}), 0xBE);
 }
 
 TEST_F(MachineTest, LentBlocksAreParagraphAlignedAndStable) {
