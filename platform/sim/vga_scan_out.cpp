@@ -14,13 +14,19 @@ uint8_t widen(uint8_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 void Vga::scan_out(Frame& frame) const {
     // Byte mode, as the unchained host mode leaves it: each byte address holds four pixels, one per
     // plane, and a row is Offset * 2 addresses long. The address counter is 16 bits and wraps.
+    // Address by address, so each plane is read in order and each address gives its four pixels.
     const unsigned row_bytes = crtc_.regs[CRTC_OFFSET] * 2u;
+    constexpr unsigned ADDRESSES = FRAME_WIDTH / 4;
+    const uint8_t mask = dac_.pel_mask;
     for (int y = 0; y < FRAME_HEIGHT; ++y) {
         const unsigned row = latched_start_ + static_cast<unsigned>(y) * row_bytes;
         uint8_t* out = &frame.pixels[static_cast<size_t>(y) * FRAME_WIDTH];
-        for (int x = 0; x < FRAME_WIDTH; ++x) {
-            const uint16_t address = static_cast<uint16_t>(row + (static_cast<unsigned>(x) >> 2));
-            out[x] = planes_[x & 3][address] & dac_.pel_mask;
+        for (unsigned a = 0; a < ADDRESSES; ++a) {
+            const uint16_t address = static_cast<uint16_t>(row + a);
+            out[4 * a + 0] = planes_[0][address] & mask;
+            out[4 * a + 1] = planes_[1][address] & mask;
+            out[4 * a + 2] = planes_[2][address] & mask;
+            out[4 * a + 3] = planes_[3][address] & mask;
         }
     }
     for (size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = widen(dac_.entries[i]);
