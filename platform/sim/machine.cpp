@@ -53,6 +53,7 @@ uint8_t Machine::port_in8(uint16_t port) {
 // loop counting more lines than that would be taken to the retrace; no program here counts lines.
 uint8_t Machine::read_status() {
     ++counts_.status_reads;
+    idle_reads_ = 0;  // a program polling the status port is not idle, whatever else it reads
     const uint64_t previous = last_status_read_;
     const bool streak = status_streak_;
     if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
