@@ -1,7 +1,8 @@
 // Virtual time of the simulated PC, counted in dots of the 25.175 MHz pixel clock of the 70 Hz
 // 256-colour mode: 800 dots a line, 449 lines a frame, 400 of them visible. Time moves only when the
-// program polls Input Status 1 (to the next change of its bits), when an access cost is set, or when
-// the machine skips an idle wait; so every run is deterministic and busy waits cost no host time.
+// program polls Input Status 1 (to the next change of its bits, or in a long wait to the next change
+// of the retrace bit: Machine::read_status), when an access cost is set, or when the machine skips
+// an idle wait; so every run is deterministic and busy waits cost no host time.
 //
 // Time never goes backwards: a move to an earlier time is refused, and sums that would pass the
 // largest time the counter holds stop there instead of wrapping. That last instant is the end of
