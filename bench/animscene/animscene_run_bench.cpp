@@ -1,44 +1,41 @@
-// A whole animscene run in the simulator, as a user starts it, without capture and with the GIF:
-// frames per second of wall time, against the 70 Hz of the real thing.
-#include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// A whole animscene run in the simulator, without capture, with the GIF of the whole run and with
+// one PNG frame: CPU time of the whole process and of the run alone, each as a multiple of the
+// 70 Hz machine time it simulates. The benchmark's time is the whole process's CPU time.
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
+
+#include "bench/run/whole_run.h"
+#include "hostlink/program_frame.h"
 
 namespace {
 
-// Runs brim and returns the frame at which the program ended, read from its summary line.
-double run_and_count_frames(const std::string& extra) {
-    const std::string err = "/tmp/bench-animscene-" + std::to_string(getpid()) + ".err";
-    const std::string cmd = std::string(BRIM_BUILD_DIR) + "/brim run animscene " + extra + " 2>" + err;
-    if (std::system(cmd.c_str()) != 0) return -1;
-    std::ifstream in(err);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::remove(err.c_str());
-    const std::string text = s.str();
-    const auto at = text.find("at frame ");
-    return at == std::string::npos ? -1 : std::stod(text.substr(at + 9));
+RunOptions scene_options() {
+    RunOptions o;
+    o.program = "animscene";
+    return o;
 }
 
-void run_scene(benchmark::State& state, const std::string& extra) {
-    double frames = 0;
-    for (auto _ : state) frames += run_and_count_frames(extra);
-    state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["times_real_speed"] = benchmark::Counter(frames / 70.086, benchmark::Counter::kIsRate);
+void BM_AnimsceneRun(benchmark::State& state) {
+    measure_run(state, {"run", "animscene"}, scene_options(), &program_main);
 }
 
-void BM_AnimsceneRun(benchmark::State& state) { run_scene(state, ""); }
 void BM_AnimsceneRunWithGif(benchmark::State& state) {
-    run_scene(state, "--gif /tmp/bench-animscene-" + std::to_string(getpid()) + ".gif");
+    const std::string gif = scratch_path("scene.gif");
+    RunOptions o = scene_options();
+    o.gif = gif;
+    measure_run(state, {"run", "animscene", "--gif", gif}, o, &program_main);
+    std::remove(gif.c_str());
 }
 
-BENCHMARK(BM_AnimsceneRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AnimsceneRunWithGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_AnimsceneRunWithOnePng(benchmark::State& state) {
+    const std::string png = scratch_path("scene.png");
+    RunOptions o = scene_options();
+    o.png.emplace_back(300, png);
+    measure_run(state, {"run", "animscene", "--png", "300=" + png}, o, &program_main);
+    std::remove(png.c_str());
+}
+
+BENCHMARK(BM_AnimsceneRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(21)->ReportAggregatesOnly();
+BENCHMARK(BM_AnimsceneRunWithGif)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(21)->ReportAggregatesOnly();
+BENCHMARK(BM_AnimsceneRunWithOnePng)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(21)->ReportAggregatesOnly();
 
 }  // namespace

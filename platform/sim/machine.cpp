@@ -9,15 +9,8 @@
 namespace sim {
 
 namespace {
-Machine* g_current = nullptr;
-
-// A program that reads one byte of memory this often in a row, with nothing else happening, is
-// waiting for the outside world (a key release); the machine then skips to the next scripted change.
-constexpr uint32_t IDLE_READ_LIMIT = 4096;
-
 constexpr uint16_t STATUS_PORT = 0x3DA;
-constexpr uint32_t VGA_WINDOW = 0xA0000;
-constexpr uint32_t VGA_WINDOW_END = 0xB0000;
+constexpr uint32_t STATUS_CHANGES_BEFORE_JUMP = 8;
 
 std::string describe(FarPtr p) {
     char text[48];
@@ -41,22 +34,61 @@ void Machine::on_clock(RasterClock::Event e, uint64_t f) {
 }
 
 uint8_t Machine::port_in8(uint16_t port) {
+    if (port == STATUS_PORT) return read_status();
     activity();
-    clock.advance_by(cost.port_dots);
-    if (port == STATUS_PORT) {
-        // A read with no virtual time gone by since the last one is a busy wait: time moves on to
-        // the bits' next change, so a wait costs one call per edge and no host time, and it ends
-        // exactly at the edge it waited for. Any other read sees the bits as they are.
-        if (clock.now() == last_status_read_) clock.advance_to_next_status_change();
-        last_status_read_ = clock.now();
-        return clock.status();
-    }
+    ++counts_.port_reads;
+    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     return vga.read_port(port);
+}
+
+// Input Status 1. A read with no virtual time gone by since the last one is a busy wait: time
+// moves on to the bits' next change, so a wait costs one call per edge and no host time, and it
+// ends exactly at the edge it waited for. Any other read sees the bits as they are.
+//
+// A wait that reads nothing but the status port, and has seen display-disabled change
+// STATUS_CHANGES_BEFORE_JUMP times without ending, is taken to be waiting for the retrace bit:
+// until that bit next changes only the two values it has gone through can come, so the wait jumps
+// to that change (with an access cost, to the first of its reads at or after it). That is exact
+// for every loop that ends on the value it reads alone, such as the retrace waits of
+// display/pacing.cpp, and for a chain of fewer than that many loops that each wait for one change
+// of display-disabled, such as page_flip's wait for a blanking interval and then the display. A
+// loop counting more lines than that would be taken to the retrace; no program here counts lines.
+uint8_t Machine::read_status() {
+    ++counts_.status_reads;
+    idle_reads_ = 0;  // a program polling the status port is not idle, whatever else it reads
+    const uint64_t previous = last_status_read_;
+    const bool streak = status_streak_;
+    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
+    if (streak && streak_changes_ >= STATUS_CHANGES_BEFORE_JUMP) {
+        const uint64_t edge = RasterClock::next_retrace_change(previous);
+        if (edge > clock.now()) {
+            uint64_t at = edge;
+            if (cost.port_dots != 0) {
+                // Reads come every port_dots from the previous one.
+                const uint64_t reads = (edge - previous + cost.port_dots - 1) / cost.port_dots;
+                at = reads > (RasterClock::END_OF_TIME - previous) / cost.port_dots
+                         ? RasterClock::END_OF_TIME
+                         : previous + reads * cost.port_dots;
+            }
+            clock.advance_to(at);
+        }
+    } else if (clock.now() == previous) {
+        clock.advance_to_next_status_change();
+    }
+    const uint8_t status = clock.status();
+    if (!streak || ((status ^ last_status_) & STATUS_VERTICAL_RETRACE) != 0) streak_changes_ = 0;
+    else if (status != last_status_) ++streak_changes_;
+    last_status_ = status;
+    last_status_read_ = clock.now();
+    status_streak_ = true;
+    vga.status_read();
+    return status;
 }
 
 void Machine::port_out8(uint16_t port, uint8_t value) {
     activity();
-    clock.advance_by(cost.port_dots);
+    ++counts_.port_writes;
+    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     if (port_write_listener_) port_write_listener_(port, value);
     vga.write_port(port, value);
 }
@@ -64,37 +96,35 @@ void Machine::port_out8(uint16_t port, uint8_t value) {
 void Machine::port_out16(uint16_t port, uint16_t value) {
     port_out8(port, static_cast<uint8_t>(value));
     port_out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    --counts_.port_writes;  // one OUT on the bus
 }
 
-uint8_t Machine::vga_read8(uint16_t offset) {
-    activity();
-    clock.advance_by(cost.vram_dots);
-    return vga.read_memory(offset);
+void Machine::vga_write16(uint16_t offset, uint16_t value) {
+    if (offset == 0xFFFF) refuse_word_at_segment_end(FarPtr{VGA_SEGMENT, offset}, "write");
+    vga_write8(offset, static_cast<uint8_t>(value));
+    vga_write8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    --counts_.vram_writes;
 }
 
-void Machine::vga_write8(uint16_t offset, uint8_t value) {
-    activity();
-    clock.advance_by(cost.vram_dots);
-    vga.write_memory(offset, value);
+// A word at offset 0xFFFF would cross the end of its segment: a 386 raises a general protection
+// fault there, so no byte of it is moved.
+void Machine::refuse_word_at_segment_end(FarPtr p, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "16-bit %s at %04X:FFFF crosses the end of the segment (a 386 raises a general protection fault)",
+                  what, p.seg);
+    throw MachineFault(text, linear(p));
 }
 
-uint8_t Machine::far_read8(FarPtr p) {
-    const uint32_t a = linear(p);
-    if (a >= VGA_WINDOW && a < VGA_WINDOW_END) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
-    if (a != idle_address_) {
-        idle_address_ = a;
-        idle_reads_ = 0;
-    } else if (++idle_reads_ > IDLE_READ_LIMIT) {
-        idle_skip();
-    }
-    return memory.read8(a);
+uint16_t Machine::far_read16(FarPtr p) {
+    if (p.off == 0xFFFF) refuse_word_at_segment_end(p, "read");
+    return static_cast<uint16_t>(far_read8(p) | far_read8(far_add(p, 1)) << 8);
 }
 
-void Machine::far_write8(FarPtr p, uint8_t value) {
-    activity();
-    const uint32_t a = linear(p);
-    if (a >= VGA_WINDOW && a < VGA_WINDOW_END) return vga_write8(static_cast<uint16_t>(a - VGA_WINDOW), value);
-    memory.write8(a, value);
+void Machine::far_write16(FarPtr p, uint16_t value) {
+    if (p.off == 0xFFFF) refuse_word_at_segment_end(p, "write");
+    far_write8(p, static_cast<uint8_t>(value));
+    far_write8(far_add(p, 1), static_cast<uint8_t>(value >> 8));
 }
 
 void Machine::idle_skip() {
@@ -124,6 +154,7 @@ void Machine::install_int3(FarPtr entry, Int3Service* service) {
 
 void Machine::int3(Regs& regs) {
     activity();
+    ++counts_.host_requests;
     const FarPtr v = dos_get_vector(3);
     if (int3_service_ && v.seg == int3_entry_.seg && v.off == int3_entry_.off) {
         const uint16_t ds = regs.ds;
@@ -146,6 +177,14 @@ FarPtr Machine::far_proc_address(FarProcImpl impl) {
 }
 
 uint32_t Machine::far_call(FarPtr address, uint16_t ds) {
+    // The program's code reaches its statics through DS, so with any other DS it would read and
+    // write somebody else's memory.
+    if (ds != PROGRAM_SEGMENT) {
+        char text[128];
+        std::snprintf(text, sizeof text, "far call to %s with DS=%04X; the program's procedures need its own DS %04X",
+                      describe(address).c_str(), ds, PROGRAM_SEGMENT);
+        throw MachineFault(text, linear(address));
+    }
     if (address.seg == PROGRAM_SEGMENT && address.off >= FAR_PROC_BASE && (address.off - FAR_PROC_BASE) % 16 == 0) {
         const size_t i = (address.off - FAR_PROC_BASE) / 16;
         if (i < far_procs_.size()) {
@@ -179,12 +218,9 @@ void Machine::lent_block_refresh(void* block, uint16_t size) {
     std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(block));
 }
 
-MachineScope::MachineScope(Machine& m) : previous_(g_current) { g_current = &m; }
-MachineScope::~MachineScope() { g_current = previous_; }
+MachineScope::MachineScope(Machine& m) : previous_(detail::current) { detail::current = &m; }
+MachineScope::~MachineScope() { detail::current = previous_; }
 
-Machine& current_machine() {
-    if (!g_current) throw std::logic_error("no simulated machine is current");
-    return *g_current;
-}
+void detail::no_current_machine() { throw std::logic_error("no simulated machine is current"); }
 
 }  // namespace sim

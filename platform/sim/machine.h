@@ -18,6 +18,8 @@
 
 namespace sim {
 
+inline uint32_t linear(FarPtr p) { return uint32_t{p.seg} * 16 + p.off; }
+
 // Where things lie in the simulated PC's memory.
 constexpr uint16_t PROGRAM_SEGMENT = 0x1000;   // the program's PSP, code and data (one .COM segment)
 constexpr uint16_t LENT_BLOCK_BASE = 0xA000;   // offset in the program segment of its lent blocks
@@ -39,6 +41,20 @@ struct AccessCost {
     uint32_t port_dots = 0;  // per port access
 };
 
+// What the program has done on the bus since the machine started. A 16-bit access is one: the
+// adapter sits on a 16-bit ISA slot, which moves a word in one cycle.
+struct AccessCounts {
+    uint64_t vram_reads = 0;
+    uint64_t vram_writes = 0;
+    uint64_t port_reads = 0;  // Input Status 1 apart
+    uint64_t port_writes = 0;
+    uint64_t status_reads = 0;
+    uint64_t host_requests = 0;
+};
+
+constexpr uint32_t VGA_WINDOW = 0xA0000;
+constexpr uint32_t VGA_WINDOW_SIZE = 0x10000;
+
 class Machine {
 public:
     using FrameListener = std::function<void(RasterClock::Event, uint64_t frame)>;
@@ -57,14 +73,45 @@ public:
     RasterClock clock;
     AccessCost cost;
 
-    // The seam's calls, as the current machine answers them.
+    // The seam's calls, as the current machine answers them. The memory paths are inline: they
+    // are most of what a program does, and an access that costs no time does no clock work.
     uint8_t port_in8(uint16_t port);
     void port_out8(uint16_t port, uint8_t value);
     void port_out16(uint16_t port, uint16_t value);
-    uint8_t vga_read8(uint16_t offset);
-    void vga_write8(uint16_t offset, uint8_t value);
-    uint8_t far_read8(FarPtr p);
-    void far_write8(FarPtr p, uint8_t value);
+    uint8_t vga_read8(uint16_t offset) {
+        activity();
+        ++counts_.vram_reads;
+        if (cost.vram_dots != 0) clock.advance_by(cost.vram_dots);
+        return vga.read_memory(offset);
+    }
+    void vga_write8(uint16_t offset, uint8_t value) {
+        activity();
+        ++counts_.vram_writes;
+        if (cost.vram_dots != 0) clock.advance_by(cost.vram_dots);
+        vga.write_memory(offset, value);
+    }
+    void vga_write16(uint16_t offset, uint16_t value);
+    uint8_t far_read8(FarPtr p) {
+        const uint32_t a = linear(p);
+        if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
+        status_streak_ = false;
+        // The idle detector: the same byte read again and again with nothing else going on.
+        if (a != idle_address_) {
+            idle_address_ = a;
+            idle_reads_ = 0;
+        } else if (++idle_reads_ > IDLE_READ_LIMIT) [[unlikely]] {
+            idle_skip();
+        }
+        return memory.read8(a);
+    }
+    void far_write8(FarPtr p, uint8_t value) {
+        activity();
+        const uint32_t a = linear(p);
+        if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_write8(static_cast<uint16_t>(a - VGA_WINDOW), value);
+        memory.write8(a, value);
+    }
+    uint16_t far_read16(FarPtr p);
+    void far_write16(FarPtr p, uint16_t value);
     void int3(Regs& regs);
     void dos_put_char(uint8_t c) { output_.push_back(static_cast<char>(c)); }
     FarPtr dos_get_vector(uint8_t number) const;
@@ -79,7 +126,8 @@ public:
     // Installs a host: the vector entry that dispatches to it.
     void install_int3(FarPtr entry, Int3Service* service);
 
-    // A far call from the host into the program, with DS as the host sets it. Returns DX:AX.
+    // A far call from the host into the program, with DS as the host sets it (a fault unless it
+    // is the program's). Returns DX:AX.
     uint32_t far_call(FarPtr address, uint16_t ds);
     uint16_t current_ds() const { return current_ds_; }
 
@@ -87,16 +135,28 @@ public:
     bool interrupts_enabled() const { return interrupts_enabled_; }
     uint32_t cli_count() const { return cli_count_; }
     uint64_t frame() const { return clock.retraces_begun(); }
+    const AccessCounts& counts() const { return counts_; }
 
     void add_frame_listener(FrameListener l) { frame_listeners_.push_back(std::move(l)); }
     void set_wake_source(WakeSource w) { wake_source_ = std::move(w); }
     void set_port_write_listener(PortWriteListener l) { port_write_listener_ = std::move(l); }
     void set_frame_limit(uint64_t frames) { frame_limit_ = frames; }
 
+    // A program that reads one byte of memory this often in a row, with nothing else happening,
+    // is waiting for the outside world (a key release); the machine then skips to the next
+    // scripted change.
+    static constexpr uint32_t IDLE_READ_LIMIT = 4096;
+
 private:
     void on_clock(RasterClock::Event e, uint64_t frame);
-    void activity() { idle_reads_ = 0; }
+    // Anything but a read of far memory or of the status port: neither wait is idle any more.
+    void activity() {
+        idle_reads_ = 0;
+        status_streak_ = false;
+    }
     void idle_skip();
+    uint8_t read_status();
+    [[noreturn]] static void refuse_word_at_segment_end(FarPtr p, const char* what);
 
     std::string output_;
     bool interrupts_enabled_ = true;
@@ -112,8 +172,12 @@ private:
     PortWriteListener port_write_listener_;
     uint64_t frame_limit_ = 0;
     uint64_t last_status_read_ = UINT64_MAX;
+    uint8_t last_status_ = 0;
+    bool status_streak_ = false;        // nothing but status reads since the last status read
+    uint32_t streak_changes_ = 0;       // changes the streak saw in this phase of the retrace bit
     uint32_t idle_reads_ = 0;
     uint32_t idle_address_ = 0xFFFFFFFF;
+    AccessCounts counts_;
 };
 
 // Makes a machine the one the seam talks to, for as long as the scope lives.
@@ -128,6 +192,18 @@ private:
     Machine* previous_;
 };
 
-Machine& current_machine();
+namespace detail {
+inline Machine* current = nullptr;
+[[noreturn]] void no_current_machine();
+}  // namespace detail
+
+inline Machine& current_machine() {
+    if (detail::current == nullptr) [[unlikely]] detail::no_current_machine();
+    return *detail::current;
+}
 
 }  // namespace sim
+
+// The seam's calls, inline: they need the whole Machine, which the seam's header cannot include
+// before itself.
+#include "platform/sim/seam_calls.h"

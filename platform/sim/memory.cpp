@@ -7,22 +7,10 @@
 
 namespace sim {
 
-namespace {
-[[noreturn]] void fault(const char* what, uint32_t addr) {
+void Memory::fault(const char* what, uint32_t addr) {
     char text[96];
     std::snprintf(text, sizeof text, "%s outside memory at linear 0x%05X", what, addr);
     throw MachineFault(text, addr);
-}
-}  // namespace
-
-uint8_t Memory::read8(uint32_t addr) const {
-    if (addr >= MEMORY_SIZE) fault("read", addr);
-    return bytes_[addr];
-}
-
-void Memory::write8(uint32_t addr, uint8_t value) {
-    if (addr >= MEMORY_SIZE) fault("write", addr);
-    bytes_[addr] = value;
 }
 
 void Memory::write_block(uint32_t addr, std::span<const uint8_t> data) {

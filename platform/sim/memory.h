@@ -6,20 +6,22 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace sim {
 
 constexpr uint32_t MEMORY_SIZE = 1u << 20;
-
-inline uint32_t linear(FarPtr p) { return uint32_t{p.seg} * 16 + p.off; }
 
 class Memory {
 public:
     Memory() : bytes_(MEMORY_SIZE, 0) {}
 
-    uint8_t read8(uint32_t addr) const;
-    void write8(uint32_t addr, uint8_t value);
+    uint8_t read8(uint32_t addr) const {
+        if (addr >= MEMORY_SIZE) [[unlikely]] fault("read", addr);
+        return bytes_[addr];
+    }
+    void write8(uint32_t addr, uint8_t value) {
+        if (addr >= MEMORY_SIZE) [[unlikely]] fault("write", addr);
+        bytes_[addr] = value;
+    }
     uint16_t read16(uint32_t addr) const { return read8(addr) | uint16_t(read8(addr + 1) << 8); }
     void write16(uint32_t addr, uint16_t value) {
         write8(addr, uint8_t(value));
@@ -32,6 +34,8 @@ public:
     static bool in_range(uint32_t addr, uint32_t size) { return addr <= MEMORY_SIZE && size <= MEMORY_SIZE - addr; }
 
 private:
+    [[noreturn]] static void fault(const char* what, uint32_t addr);
+
     std::vector<uint8_t> bytes_;
 };
 

@@ -1,7 +1,13 @@
 // Virtual time of the simulated PC, counted in dots of the 25.175 MHz pixel clock of the 70 Hz
 // 256-colour mode: 800 dots a line, 449 lines a frame, 400 of them visible. Time moves only when the
-// program polls Input Status 1 (to the next change of its bits), when an access cost is set, or when
-// the machine skips an idle wait; so every run is deterministic and busy waits cost no host time.
+// program polls Input Status 1 (to the next change of its bits, or in a long wait to the next change
+// of the retrace bit: Machine::read_status), when an access cost is set, or when the machine skips
+// an idle wait; so every run is deterministic and busy waits cost no host time.
+//
+// Time never goes backwards: a move to an earlier time is refused, and sums that would pass the
+// largest time the counter holds stop there instead of wrapping. That last instant is the end of
+// time, where no retrace begins any more, so a run asked to wait beyond it ends at its frame limit
+// or stalls; it never runs on from an earlier time.
 #pragma once
 
 #include <stdint.h>
@@ -36,20 +42,40 @@ public:
     uint64_t retraces_begun() const { return retraces_; }
     double seconds() const { return static_cast<double>(now_) / RasterTiming::DOT_RATE_HZ; }
 
+    static constexpr uint64_t END_OF_TIME = UINT64_MAX;
+
     uint8_t status() const { return status_at(now_); }
     static uint8_t status_at(uint64_t t);
     static uint64_t next_status_change(uint64_t t);
-    static uint64_t retrace_start_time(uint64_t frame);  // when retrace number `frame` (1-based) begins
+    // The next change of the vertical retrace bit after t: the end of the retrace under way, or
+    // the start of the next one.
+    static uint64_t next_retrace_change(uint64_t t);
+    // When retrace number `frame` (1-based) begins; END_OF_TIME for one that never does.
+    static uint64_t retrace_start_time(uint64_t frame);
 
-    void advance_to(uint64_t t);
-    void advance_by(uint64_t dots) { advance_to(now_ + dots); }
+    // Moves time on to t, firing every retrace start and display start in (now, t] in order.
+    // Throws MachineFault for a t before now.
+    void advance_to(uint64_t t) {
+        if (t < next_event_ && t >= now_) {
+            now_ = t;
+            return;
+        }
+        advance_through_events(t);
+    }
+    void advance_by(uint64_t dots) { advance_to(dots > END_OF_TIME - now_ ? END_OF_TIME : now_ + dots); }
     void advance_to_next_status_change() { advance_to(next_status_change(now_)); }
 
     void set_listener(Listener l) { listener_ = std::move(l); }
 
 private:
+    void advance_through_events(uint64_t t);
+    void find_next_event();
+
     uint64_t now_ = 0;
     uint64_t retraces_ = 0;
+    uint64_t next_retrace_ = retrace_start_time(1);
+    uint64_t next_display_ = RasterTiming::DOTS_PER_FRAME;
+    uint64_t next_event_ = next_retrace_;  // the earlier of the two
     Listener listener_;
 };
 

@@ -7,7 +7,7 @@ namespace sim {
 
 using namespace vga;
 
-Vga::Vga() = default;
+Vga::Vga() { decode_access_path(); }
 
 uint8_t Vga::read_port(uint16_t port) {
     switch (port) {
@@ -21,6 +21,8 @@ uint8_t Vga::read_port(uint16_t port) {
     case PORT_DAC_READ_INDEX:
     case PORT_DAC_WRITE_INDEX:
     case PORT_DAC_DATA: return read_dac(port);
+    case PORT_ATTRIBUTE:
+    case PORT_ATTRIBUTE_READ: return read_attribute(port);
     default: return OPEN_BUS;
     }
 }
@@ -37,6 +39,7 @@ void Vga::write_port(uint16_t port, uint8_t value) {
     case PORT_DAC_READ_INDEX:
     case PORT_DAC_WRITE_INDEX:
     case PORT_DAC_DATA: write_dac(port, value); break;
+    case PORT_ATTRIBUTE: write_attribute(value); break;
     default: break;  // ports of blocks the programs never program
     }
 }
@@ -48,10 +51,21 @@ void Vga::set_unchained_mode() {
     gc_.regs = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF};
     crtc_.regs = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
                   0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF};
+    // The Attribute Controller passes the planes' byte to the DAC: identity palette, 256-colour
+    // mode, all planes, no border, no panning; the screen on.
+    for (uint8_t i = 0; i <= ATTR_PALETTE_LAST; ++i) attribute_.regs[i] = i;
+    attribute_.regs[ATTR_MODE_CONTROL] = 0x41;
+    attribute_.regs[ATTR_OVERSCAN] = 0x00;
+    attribute_.regs[ATTR_COLOR_PLANE_ENABLE] = 0x0F;
+    attribute_.regs[ATTR_PEL_PANNING] = 0x00;
+    attribute_.regs[ATTR_COLOR_SELECT] = 0x00;
+    attribute_.index = ATTR_INDEX_SCREEN_ON;
+    attribute_.expects_data = false;
     latched_start_ = 0;
     latches_ = {};
     for (auto& p : planes_) p.fill(0);
     dac_.pel_mask = 0xFF;
+    decode_access_path();
 }
 
 std::span<const uint8_t> Vga::plane(int index) const { return planes_.at(static_cast<size_t>(index)); }

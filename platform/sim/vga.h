@@ -3,7 +3,13 @@
 // the raster clock.
 //
 // One file per hardware block: vga.cpp (ports, set-up, inspection), vga_sequencer.cpp,
-// vga_graphics.cpp, vga_crtc.cpp, vga_dac.cpp, vga_memory.cpp (planes and latches), vga_scan_out.cpp.
+// vga_graphics.cpp, vga_crtc.cpp, vga_attribute.cpp, vga_dac.cpp, vga_memory.cpp (planes and
+// latches), vga_scan_out.cpp; vga_access_path.cpp decodes the registers for the memory paths, and
+// vga_unemulated.cpp refuses register values the model keeps but does not show.
+//
+// Register writes are rare and memory accesses are many, so the work is done at the write: each
+// write that changes how the CPU reaches the planes decodes the whole state into an AccessPath, and
+// the inline read and write below only follow it.
 #pragma once
 
 #include <stdint.h>
@@ -29,8 +35,28 @@ public:
     void write_port(uint16_t port, uint8_t value);
 
     // CPU access to segment 0xA000.
-    uint8_t read_memory(uint16_t offset);
-    void write_memory(uint16_t offset, uint8_t value);
+    uint8_t read_memory(uint16_t offset) {
+        for (int p = 0; p < PLANES; ++p) latches_[p] = planes_[p][offset];
+        return path_.read_compares ? read_compare() : latches_[path_.read_plane];
+    }
+    void write_memory(uint16_t offset, uint8_t value) {
+        switch (path_.write) {
+        case WritePath::OnePlane: planes_[path_.plane][offset] = value; return;
+        case WritePath::Planes:
+            for (int p = 0; p < PLANES; ++p)
+                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = value;
+            return;
+        case WritePath::Latches:
+            for (int p = 0; p < PLANES; ++p)
+                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latches_[p];
+            return;
+        case WritePath::General: write_general(offset, value); return;
+        }
+    }
+
+    // A read of Input Status 1 (which the machine answers) also sets the Attribute Controller's
+    // flip-flop back to its index.
+    void status_read() { attribute_.expects_data = false; }
 
     // The state a host leaves after BIOS mode 13h and unchaining it: planar 320x200 in 256 colours,
     // byte addressing, 80-byte rows, start address 0, all planes zero. The DAC keeps its entries.
@@ -52,8 +78,29 @@ public:
     uint8_t sequencer_reg(uint8_t index) const;
     uint8_t graphics_reg(uint8_t index) const;
     uint8_t crtc_reg(uint8_t index) const;
+    uint8_t attribute_reg(uint8_t index) const;
+
+    static constexpr int ATTRIBUTE_REGISTERS = 21;
 
 private:
+    // How a CPU write reaches the planes, from the cheapest case to the one that needs every
+    // register: the rotated, Set/Reset, ALU and Bit Mask steps are skipped whenever they would
+    // pass the CPU byte or the latches through unchanged.
+    enum class WritePath : uint8_t {
+        OnePlane,  // write mode 0 with nothing in the way and one plane enabled: the blits' case
+        Planes,    // the same with any other Map Mask: the byte goes to every enabled plane
+        Latches,   // write mode 1, or Bit Mask 0 in modes 0, 2, 3: the latches go to the planes
+        General,   // anything else: through the whole Graphics Controller
+    };
+    // A plane index rather than a pointer, so that a copied Vga stays sound.
+    struct AccessPath {
+        WritePath write = WritePath::General;
+        uint8_t plane = 0;
+        uint8_t map_mask = 0;
+        uint8_t read_plane = 0;
+        bool read_compares = false;
+    };
+
     // One register file behind an index port and a data port.
     template <int N>
     struct RegisterFile {
@@ -83,16 +130,30 @@ private:
     void write_crtc(uint8_t value);
     uint8_t read_dac(uint16_t port);
     void write_dac(uint16_t port, uint8_t value);
+    uint8_t read_attribute(uint16_t port) const;
+    void write_attribute(uint8_t value);
 
+    void decode_access_path();
     uint8_t read_compare() const;
     uint8_t combine(int plane, uint8_t data, uint8_t bit_mask) const;
+    void write_general(uint16_t offset, uint8_t value);
 
     std::array<std::array<uint8_t, PLANE_SIZE>, PLANES> planes_{};
     std::array<uint8_t, PLANES> latches_{};
     RegisterFile<SEQ_REGISTERS> seq_;
     RegisterFile<GC_REGISTERS> gc_;
     RegisterFile<CRTC_REGISTERS> crtc_;
+    // The Attribute Controller has one port for index and data: a flip-flop says which of the two
+    // the next write is, and a status read sets it back to the index.
+    struct Attribute {
+        std::array<uint8_t, ATTRIBUTE_REGISTERS> regs{};
+        uint8_t index = 0;  // bit 5: the palette is read by the display (the screen is on)
+        bool expects_data = false;
+    };
+
     Dac dac_;
+    Attribute attribute_;
+    AccessPath path_;
     uint16_t latched_start_ = 0;
 };
 

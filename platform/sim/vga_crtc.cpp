@@ -1,7 +1,9 @@
-// The CRT Controller (index 0x3D4, data 0x3D5): timing registers kept as written, the start
-// address the scan-out latches at each vertical retrace, and the row width.
+// The CRT Controller (index 0x3D4, data 0x3D5): timing registers kept as written (and refused when
+// they leave the 70 Hz mode's, vga_unemulated.cpp), the start address the scan-out latches at each
+// vertical retrace, and the row width.
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
+#include "platform/sim/vga_unemulated.h"
 
 namespace sim {
 
@@ -15,19 +17,25 @@ void Vga::write_crtc(uint8_t value) {
     // With the protect bit set the timing registers ignore writes, all but one bit of Overflow,
     // which is how BIOS mode sets keep their timing safe from programs.
     if (i <= CRTC_LAST_PROTECTED && VerticalRetraceEnd{crtc_.regs[CRTC_VERTICAL_RETRACE_END]}.protects_timing()) {
-        if (i == CRTC_OVERFLOW)
-            crtc_.regs[i] = static_cast<uint8_t>((crtc_.regs[i] & ~OVERFLOW_LINE_COMPARE_8) |
-                                                 (value & OVERFLOW_LINE_COMPARE_8));
+        if (i == CRTC_OVERFLOW) {
+            const uint8_t stored = static_cast<uint8_t>((crtc_.regs[i] & ~OVERFLOW_LINE_COMPARE_8) |
+                                                        (value & OVERFLOW_LINE_COMPARE_8));
+            refuse_unemulated(Block::Crtc, i, stored, PORT_CRTC_DATA);
+            crtc_.regs[i] = stored;
+        }
         return;
     }
     switch (i) {
     case CRTC_START_ADDRESS_HIGH:  // bits 8-15 of the first address scanned out; latched at retrace
     case CRTC_START_ADDRESS_LOW:   // bits 0-7 of it
     case CRTC_OFFSET:              // row width: Offset * 2 bytes in byte mode
-    case CRTC_MAX_SCAN_LINE:       // bit 7 double scan, bits 0-4 lines per row minus one
-    case CRTC_UNDERLINE_LOCATION:  // bit 6 double-word addressing (0 once unchained)
-    case CRTC_MODE_CONTROL:        // bit 6 byte mode (0xE3 once unchained)
+        crtc_.regs[i] = value;
+        break;
+    case CRTC_MAX_SCAN_LINE:       // bit 7 double scan, bits 0-4 lines per row minus one (only 0x41)
+    case CRTC_UNDERLINE_LOCATION:  // bit 6 double-word addressing (only 0 once unchained)
+    case CRTC_MODE_CONTROL:        // bit 6 byte mode (only 0xE3 once unchained)
     default:                       // the timing, cursor and line-compare registers
+        refuse_unemulated(Block::Crtc, i, value, PORT_CRTC_DATA);
         crtc_.regs[i] = value;
         break;
     }

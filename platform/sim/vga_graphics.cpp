@@ -1,7 +1,8 @@
 // The Graphics Controller registers (index 0x3CE, data 0x3CF). How they shape a CPU read or write
-// of video memory is in vga_memory.cpp.
+// of video memory is in vga_memory.cpp; every write decodes them anew (vga_access_path.cpp).
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
+#include "platform/sim/vga_unemulated.h"
 
 namespace sim {
 
@@ -26,11 +27,14 @@ void Vga::write_graphics(uint8_t value) {
         stored = value & 0x03;
         break;
     case GC_MODE:  // bits 0-1 write mode, bit 3 read mode, bits 4-6 shift modes; read back whole
-    case GC_MISC:  // graphics mode, odd/even chaining, memory map (0x05: 64 KB at 0xA000)
+    case GC_MISC:  // graphics mode, odd/even chaining, memory map (only 0x05: 64 KB at 0xA000)
+        refuse_unemulated(Block::Graphics, gc_.index, stored, PORT_GC_DATA);
+        break;
     case GC_BIT_MASK:  // bit n set: pixel n of each plane comes from the data, clear: from the latch
         break;
     }
     gc_.regs[gc_.index] = stored;
+    decode_access_path();
 }
 
 }  // namespace sim

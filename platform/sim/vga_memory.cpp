@@ -1,6 +1,6 @@
 // Video memory as the CPU sees it through the Graphics Controller: four planes behind one address,
 // the four latches that every read loads, the read modes that pick what the CPU gets back, and the
-// write modes that decide what each enabled plane receives.
+// write modes that decide what each enabled plane receives. The common cases are inline in vga.h.
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
 
@@ -13,12 +13,6 @@ uint8_t rotate_right(uint8_t v, unsigned n) {
     return n == 0 ? v : static_cast<uint8_t>(v >> n | v << (8 - n));
 }
 }  // namespace
-
-uint8_t Vga::read_memory(uint16_t offset) {
-    for (int p = 0; p < PLANES; ++p) latches_[p] = planes_[p][offset];
-    if (GcMode{gc_.regs[GC_MODE]}.read_compares()) return read_compare();
-    return latches_[gc_.regs[GC_READ_MAP_SELECT] & 0x03];
-}
 
 // Read mode 1: a bit is 1 where the pixel's colour, over the planes that Color Don't Care keeps,
 // equals Color Compare.
@@ -45,7 +39,8 @@ uint8_t Vga::combine(int plane, uint8_t data, uint8_t bit_mask) const {
     return static_cast<uint8_t>((result & bit_mask) | (latch & ~bit_mask));
 }
 
-void Vga::write_memory(uint16_t offset, uint8_t value) {
+// The whole Graphics Controller, for the writes that vga_access_path.cpp found no shortcut for.
+void Vga::write_general(uint16_t offset, uint8_t value) {
     const MapMask map_mask{seq_.regs[SEQ_MAP_MASK]};
     const unsigned write_mode = GcMode{gc_.regs[GC_MODE]}.write_mode();
     const uint8_t set_reset = gc_.regs[GC_SET_RESET];

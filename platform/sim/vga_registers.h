@@ -7,6 +7,8 @@ namespace sim::vga {
 
 // I/O ports the adapter answers (colour addressing: the CRTC sits at 0x3D4).
 enum Port : uint16_t {
+    PORT_ATTRIBUTE = 0x3C0,       // write: index, then data, in turn; read: the index
+    PORT_ATTRIBUTE_READ = 0x3C1,  // read: the indexed register
     PORT_SEQ_INDEX = 0x3C4,
     PORT_SEQ_DATA = 0x3C5,
     PORT_DAC_PEL_MASK = 0x3C6,
@@ -42,6 +44,19 @@ enum GcRegister : uint8_t {
     GC_BIT_MASK = 0x08,
 };
 
+enum AttributeRegister : uint8_t {
+    ATTR_PALETTE_LAST = 0x0F,  // 0x00-0x0F: the 16 palette registers
+    ATTR_MODE_CONTROL = 0x10,
+    ATTR_OVERSCAN = 0x11,
+    ATTR_COLOR_PLANE_ENABLE = 0x12,
+    ATTR_PEL_PANNING = 0x13,
+    ATTR_COLOR_SELECT = 0x14,
+};
+// Bit 5 of the index: the display reads the palette registers. Clear, the CPU may write them and
+// the screen shows the overscan colour only.
+constexpr uint8_t ATTR_INDEX_SCREEN_ON = 0x20;
+constexpr uint8_t ATTR_INDEX_MASK = 0x1F;
+
 enum CrtcRegister : uint8_t {
     CRTC_OVERFLOW = 0x07,
     CRTC_MAX_SCAN_LINE = 0x09,
@@ -59,6 +74,16 @@ enum CrtcRegister : uint8_t {
 struct MapMask {
     uint8_t raw;
     bool enables(int plane) const { return (raw >> plane & 1) != 0; }
+    // The plane of a mask with exactly one bit set, or -1.
+    int single_plane() const {
+        switch (raw & 0x0F) {
+        case 0x01: return 0;
+        case 0x02: return 1;
+        case 0x04: return 2;
+        case 0x08: return 3;
+        default: return -1;
+        }
+    }
 };
 
 // Graphics Controller Data Rotate / Function Select.

@@ -1,7 +1,9 @@
 // The Sequencer (index 0x3C4, data 0x3C5). Of its registers only the Map Mask changes what the
-// model does; the others are kept so that a program reads back what was written.
+// model does; the others are kept so that a program reads back what was written, and refused when
+// they leave the unchained mode (vga_unemulated.cpp).
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
+#include "platform/sim/vga_unemulated.h"
 
 namespace sim {
 
@@ -12,17 +14,21 @@ uint8_t Vga::read_sequencer() const { return seq_.selects_register() ? seq_.regs
 void Vga::write_sequencer(uint8_t value) {
     if (!seq_.selects_register()) return;
     switch (seq_.index) {
-    case SEQ_RESET:          // bits 0-1: asynchronous and synchronous reset
     case SEQ_CLOCKING_MODE:  // 8/9-dot characters, dot clock halving, screen off (bit 5)
+        refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
+        seq_.regs[seq_.index] = value;
+        break;
+    case SEQ_RESET:          // bits 0-1: asynchronous and synchronous reset
     case SEQ_CHARACTER_MAP:  // text-mode font selection
         seq_.regs[seq_.index] = value;
         break;
     case SEQ_MAP_MASK:  // bits 0-3: the planes a CPU write reaches
         seq_.regs[seq_.index] = value & 0x0F;
+        decode_access_path();
         break;
     case SEQ_MEMORY_MODE:  // bit 1 extended memory, bit 2 odd/even off, bit 3 Chain 4
-        // Chain 4 is stored but not applied: the programs run only on the unchained layout that
-        // their host sets up, where every plane is addressed byte by byte.
+        // Only the unchained layout is emulated, where every plane is addressed byte by byte.
+        refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
         seq_.regs[seq_.index] = value & 0x0E;
         break;
     }

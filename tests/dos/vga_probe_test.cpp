@@ -102,7 +102,7 @@ TEST(VgaProbe, DosboxAndTheSimulatedAdapterAgreeByteForByte) {
     EXPECT_EQ(dos.readings[4 * 8 + 4 * 3], 0x41);  // the Mode register in write mode 1
     const std::vector<uint8_t> registers(dos.readings.begin() + VGA_READINGS - 8, dos.readings.begin() + VGA_READINGS);
     EXPECT_EQ(registers, (std::vector<uint8_t>{0x28, 41, 0x12, 0x34, 0x0F, 0xFF, 0x40, 0x00}));
-    // The far word at 0xFFFF wrapped to offset 0 of its segment.
+    // The far offset after 0xFFFF is offset 0 of the same segment.
     const std::vector<uint8_t> far(dos.readings.begin() + VGA_READINGS, dos.readings.end());
     EXPECT_EQ(far, (std::vector<uint8_t>{0xEF, 0xBE, 0x00, 0xEF, 0xBE, 0x34, 0x12}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/platform.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
@@ -22,6 +24,57 @@ TEST_F(MachineTest, ABusyWaitOnTheStatusPortEndsExactlyAtTheEdge) {
     EXPECT_EQ(port_in8(0x3DA) & 0x08, 0);
     EXPECT_EQ(m.clock.now(), sim::RasterClock::retrace_start_time(1) + 2 * 800);
 }
+
+// Waits written as programs write them, each run twice: reading only the status port, where the
+// machine may jump to the retrace bit's next change, and with a free memory read in every pass,
+// where it steps through every change. Both must end at the same time, with the same value.
+struct WaitCase {
+    const char* name;
+    uint64_t start;
+    uint32_t port_dots;
+};
+
+class StatusWait : public ::testing::TestWithParam<WaitCase> {};
+
+uint64_t wait_end(const WaitCase& c, bool with_memory_read, uint64_t& reads) {
+    sim::Machine m;
+    sim::MachineScope scope{m};
+    m.cost.port_dots = c.port_dots;
+    m.clock.advance_to(c.start);
+    const auto poll = [&] {
+        if (with_memory_read) (void)far_read8(FarPtr{0x4000, 0});
+        return port_in8(0x3DA);
+    };
+    // page_flip's chain: a blanking interval outside the retrace, then the display, then the retrace.
+    while ((poll() & 0x09) != 0x01) {
+    }
+    while ((poll() & 0x09) != 0) {
+    }
+    const uint64_t display = m.clock.now();
+    while (!(poll() & 0x08)) {
+    }
+    while (poll() & 0x08) {
+    }
+    reads = m.counts().status_reads;
+    EXPECT_LT(display, sim::RasterClock::retrace_start_time(m.frame()));  // the chain did not overshoot
+    return m.clock.now();
+}
+
+TEST_P(StatusWait, JumpingToTheRetraceEdgeEndsWhereSteppingEnds) {
+    uint64_t jumping_reads = 0, stepping_reads = 0;
+    const uint64_t jumping = wait_end(GetParam(), false, jumping_reads);
+    const uint64_t stepping = wait_end(GetParam(), true, stepping_reads);
+    EXPECT_EQ(jumping, stepping);
+    EXPECT_LT(jumping_reads, stepping_reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, StatusWait,
+                         ::testing::Values(WaitCase{"top_of_frame", 0, 0}, WaitCase{"mid_line", 100 * 800 + 300, 0},
+                                           WaitCase{"bottom_border", 405 * 800, 0},
+                                           WaitCase{"in_the_retrace", 412 * 800 + 5, 0},
+                                           WaitCase{"slow_ports", 37 * 800 + 11, 22},
+                                           WaitCase{"very_slow_ports", 3 * 800, 700}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(MachineTest, AStatusReadAfterTimeHasPassedSeesTheBitsAsTheyAre) {
     // Drawing that costs time brings the program to the bottom border; the read there must not
@@ -84,17 +137,52 @@ TEST_F(MachineTest, FrameLimitStopsTheRun) {
     EXPECT_EQ(m.frame(), 4u);
 }
 
-TEST_F(MachineTest, FarProceduresAreCalledWithTheHostsDs) {
+TEST_F(MachineTest, AWaitForAnEventFarInTheFutureEndsAtTheFrameLimit) {
+    // A script event at a frame whose time does not fit the clock: the idle skip must not wrap
+    // round to an earlier time, where the program would wait for ever.
+    m.set_wake_source([](uint64_t) { return uint64_t{51355078156208}; });
+    m.set_frame_limit(2000);
+    m.memory.write8(0x40000, 1);
+    EXPECT_THROW(
+        {
+            while (far_read8(FarPtr{0x4000, 0}) != 0) {
+            }
+        },
+        sim::FrameLimitReached);
+    EXPECT_EQ(m.frame(), 2001u);
+}
+
+TEST_F(MachineTest, FarProceduresRunOnlyWithTheProgramsDs) {
     static uint16_t seen_ds = 0;
+    static int calls = 0;
     FarProc proc{[]() -> uint32_t {
         seen_ds = sim::current_machine().current_ds();
+        ++calls;
         return 0x00120034;
     }};
     const FarPtr at = far_proc_address(proc);
     EXPECT_EQ(at.seg, sim::PROGRAM_SEGMENT);
-    EXPECT_EQ(m.far_call(at, 0x1234), 0x00120034u);
-    EXPECT_EQ(seen_ds, 0x1234);
-    EXPECT_THROW(m.far_call(FarPtr{at.seg, static_cast<uint16_t>(at.off + 1)}, 0), sim::MachineFault);
+    EXPECT_EQ(m.far_call(at, sim::PROGRAM_SEGMENT), 0x00120034u);
+    EXPECT_EQ(seen_ds, sim::PROGRAM_SEGMENT);
+    EXPECT_THROW(m.far_call(at, 0x1234), sim::MachineFault);  // its statics would be somebody else's memory
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW(m.far_call(FarPtr{at.seg, static_cast<uint16_t>(at.off + 1)}, sim::PROGRAM_SEGMENT), sim::MachineFault);
+}
+
+TEST_F(MachineTest, AWordAtTheLastOffsetOfASegmentIsAFaultAndMovesNothing) {
+    // A 386 raises a general protection fault for a word that would cross the segment's end.
+    m.memory.write8(0x5FFFF, 0x11);
+    m.memory.write8(0x50000, 0x22);
+    EXPECT_THROW(far_read16(FarPtr{0x5000, 0xFFFF}), sim::MachineFault);
+    EXPECT_THROW(far_write16(FarPtr{0x5000, 0xFFFF}, 0xBEEF), sim::MachineFault);
+    EXPECT_EQ(m.memory.read8(0x5FFFF), 0x11);
+    EXPECT_EQ(m.memory.read8(0x50000), 0x22);
+    EXPECT_THROW(vga_write16(0xFFFF, 0xBEEF), sim::MachineFault);
+    EXPECT_EQ(m.vga.plane(0)[0xFFFF], 0);
+    // One byte short of the end is an ordinary word.
+    far_write16(FarPtr{0x5000, 0xFFFE}, 0xBEEF);
+    EXPECT_EQ(far_read16(FarPtr{0x5000, 0xFFFE}), 0xBEEF);
+    EXPECT_EQ(far_read8(FarPtr{0x5000, 0xFFFF}), 0xBE);
 }
 
 TEST_F(MachineTest, LentBlocksAreParagraphAlignedAndStable) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/sim/fault.h"
 #include "platform/sim/raster_clock.h"
 
 namespace {
@@ -50,6 +51,46 @@ TEST(RasterClock, EventsFireInOrderAndCountRetraces) {
     EXPECT_EQ(c.retraces_begun(), 2u);
     c.advance_by(0);
     EXPECT_EQ(seen.size(), 3u);  // an event at the current time never fires twice
+}
+
+TEST(RasterClock, RetraceTimesGrowWithTheFrameAndStopAtTheEndOfTime) {
+    // Frames so far ahead that their time does not fit must not wrap round to an early time.
+    const uint64_t frames[] = {1, 2, 4200, uint64_t{1} << 40, 51355078156208, uint64_t{1} << 62, UINT64_MAX};
+    uint64_t previous = 0;
+    for (uint64_t f : frames) {
+        const uint64_t t = RasterClock::retrace_start_time(f);
+        EXPECT_GT(t, previous) << "frame " << f;
+        previous = t == RasterClock::END_OF_TIME ? t - 1 : t;
+    }
+    EXPECT_EQ(RasterClock::retrace_start_time(51355078156208), RasterClock::END_OF_TIME);
+    EXPECT_EQ(RasterClock::next_retrace_change(RasterClock::END_OF_TIME - 5), RasterClock::END_OF_TIME);
+    EXPECT_EQ(RasterClock::next_status_change(RasterClock::END_OF_TIME - 5), RasterClock::END_OF_TIME);
+}
+
+TEST(RasterClock, RefusesToGoBack) {
+    RasterClock c;
+    c.advance_to(RasterClock::retrace_start_time(3) + 7);
+    const uint64_t now = c.now();
+    EXPECT_THROW(c.advance_to(now - 1), sim::MachineFault);
+    EXPECT_EQ(c.now(), now);
+    EXPECT_EQ(c.retraces_begun(), 3u);
+}
+
+TEST(RasterClock, AStepPastTheEndOfTimeStopsThereAndTimeOnlyGrows) {
+    // Every event on the way still fires, in order; a listener stopping the run (as the frame
+    // limit does) leaves the clock at that event.
+    RasterClock c;
+    c.advance_to(RasterClock::retrace_start_time(2));
+    uint64_t last = c.now();
+    int events = 0;
+    c.set_listener([&](RasterClock::Event, uint64_t) {
+        EXPECT_GT(c.now(), last);
+        last = c.now();
+        if (++events == 5) throw std::runtime_error("limit");
+    });
+    EXPECT_THROW(c.advance_by(RasterClock::END_OF_TIME), std::runtime_error);
+    EXPECT_EQ(c.retraces_begun(), 4u);  // display 2, retrace 3, display 3, retrace 4, display 4
+    EXPECT_EQ(c.now(), 4 * RasterTiming::DOTS_PER_FRAME);
 }
 
 }  // namespace

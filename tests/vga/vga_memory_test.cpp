@@ -179,6 +179,64 @@ TEST_F(vga_memory, ReadMode1ComparesColoursOverTheCaredPlanes) {
     EXPECT_EQ(vga.latch(1), 0x33);
 }
 
+// The controller as the card's manual draws it, one stage after another, with nothing skipped.
+uint8_t textbook_write(unsigned mode, int plane, uint8_t cpu, uint8_t latch, uint8_t set_reset, uint8_t enable,
+                       uint8_t rotate_op, uint8_t bit_mask) {
+    const unsigned n = rotate_op & 7u;
+    const auto rotated = static_cast<uint8_t>(n == 0 ? cpu : (cpu >> n | cpu << (8 - n)));
+    const auto spread = [](uint8_t reg, int p) { return static_cast<uint8_t>((reg >> p & 1) != 0 ? 0xFF : 0x00); };
+    if (mode == 1) return latch;
+    uint8_t data = rotated;
+    uint8_t mask = bit_mask;
+    if (mode == 0 && (enable >> plane & 1) != 0) data = spread(set_reset, plane);
+    if (mode == 2) data = spread(cpu, plane);
+    if (mode == 3) {
+        data = spread(set_reset, plane);
+        mask = static_cast<uint8_t>(rotated & bit_mask);
+    }
+    uint8_t alu = data;
+    switch (rotate_op >> 3 & 3) {
+    case 1: alu = data & latch; break;
+    case 2: alu = data | latch; break;
+    case 3: alu = data ^ latch; break;
+    default: break;
+    }
+    return static_cast<uint8_t>((alu & mask) | (latch & ~mask));
+}
+
+TEST_F(vga_memory, EveryWriteStateGivesWhatTheWholeControllerGives) {
+    // The shortcuts decoded at register writes (one plane, plain planes, latches) must not be told
+    // apart from the full path in any state a program can set.
+    const std::array<uint8_t, 4> latch{0x0F, 0x33, 0x55, 0xC3};
+    const std::array<uint8_t, 4> before{0xE1, 0xD2, 0xB4, 0x78};
+    constexpr uint8_t CPU = 0x96;
+    for (unsigned mode = 0; mode < 4; ++mode)
+        for (uint8_t bit_mask : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x5A}})
+            for (uint8_t enable : {uint8_t{0x00}, uint8_t{0x05}})
+                for (uint8_t rotate_op : {uint8_t{0x00}, uint8_t{0x10}, uint8_t{0x02}, uint8_t{0x18}})
+                    for (uint8_t map_mask = 0; map_mask < 16; ++map_mask) {
+                        gc(0x05, static_cast<uint8_t>(0x40 | mode));
+                        gc(0x08, bit_mask);
+                        gc(0x00, 0x0A);
+                        gc(0x01, enable);
+                        gc(0x03, rotate_op);
+                        seq(0x02, map_mask);
+                        poke(SRC, latch[0], latch[1], latch[2], latch[3]);
+                        (void)vga.read_memory(SRC);
+                        poke(DST, before[0], before[1], before[2], before[3]);
+                        vga.write_memory(DST, CPU);
+                        for (int p = 0; p < 4; ++p) {
+                            const uint8_t want = (map_mask >> p & 1) != 0
+                                                     ? textbook_write(mode, p, CPU, latch[static_cast<size_t>(p)],
+                                                                      0x0A, enable, rotate_op, bit_mask)
+                                                     : before[static_cast<size_t>(p)];
+                            ASSERT_EQ(at(p, DST), want) << "write mode " << mode << " bit mask " << int{bit_mask}
+                                                        << " enable " << int{enable} << " rotate/op " << int{rotate_op}
+                                                        << " map mask " << int{map_mask} << " plane " << p;
+                        }
+                    }
+}
+
 TEST_F(vga_memory, PlainWriteReachesTheTopAddress) {
     vga.write_memory(0xFFFF, 0x7E);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(at(p, 0xFFFF), 0x7E);

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/sim/fault.h"
 #include "tests/vga/vga_fixture.h"
 
 namespace {
@@ -32,9 +33,13 @@ class vga_register_readback : public VgaFixture, public ::testing::WithParamInte
 
 TEST_P(vga_register_readback, DataPortGivesBackTheRegister) {
     const Readback r = GetParam();
+    // The Attribute Controller takes index and data through one port and reads through the next.
+    const bool attribute = r.index_port == 0x3C0;
+    const auto data_port = static_cast<uint16_t>(attribute ? 0x3C0 : r.index_port + 1);
     vga.write_port(r.index_port, r.index);
-    vga.write_port(static_cast<uint16_t>(r.index_port + 1), r.written);
-    vga.write_port(r.index_port, 0x00);  // another register in between
+    vga.write_port(data_port, r.written);
+    vga.write_port(r.index_port, attribute ? 0x20 : 0x00);  // another register in between
+    if (attribute) vga.status_read();
     vga.write_port(r.index_port, r.index);
     EXPECT_EQ(vga.read_port(static_cast<uint16_t>(r.index_port + 1)), r.read);
 }
@@ -42,7 +47,7 @@ TEST_P(vga_register_readback, DataPortGivesBackTheRegister) {
 INSTANTIATE_TEST_SUITE_P(Registers, vga_register_readback,
                          ::testing::Values(Readback{0x3C4, 0x02, 0x0B, 0x0B},   // Map Mask
                                            Readback{0x3C4, 0x02, 0xF3, 0x03},   // only 4 planes
-                                           Readback{0x3C4, 0x04, 0x0E, 0x0E},   // Memory Mode
+                                           Readback{0x3C4, 0x04, 0x07, 0x06},   // Memory Mode
                                            Readback{0x3CE, 0x05, 0x4B, 0x4B},   // Mode, as written
                                            Readback{0x3CE, 0x05, 0x41, 0x41},
                                            Readback{0x3CE, 0x08, 0x00, 0x00},   // Bit Mask
@@ -52,25 +57,40 @@ INSTANTIATE_TEST_SUITE_P(Registers, vga_register_readback,
                                            Readback{0x3D4, 0x0C, 0x40, 0x40},   // Start Address High
                                            Readback{0x3D4, 0x0D, 0x10, 0x10},   // Start Address Low
                                            Readback{0x3D4, 0x13, 0x29, 0x29},   // Offset
-                                           Readback{0x3D4, 0x14, 0x40, 0x40})); // Underline
+                                           Readback{0x3D4, 0x14, 0x1F, 0x1F},   // Underline
+                                           Readback{0x3D4, 0x0A, 0x2D, 0x2D},   // Cursor Start
+                                           Readback{0x3C0, 0x30, 0x41, 0x41})); // Attribute Mode
 
 TEST_F(vga_registers, TimingRegistersAreWriteProtectedLikeAfterAModeSet) {
-    crtc(0x00, 0x12);
+    crtc(0x00, 0x12);  // ignored, so no timing changes and nothing is refused
     EXPECT_EQ(crtc_in(0x00), 0x5F);
-    crtc(0x07, 0x00);  // only the line compare bit 8 gets through
-    EXPECT_EQ(crtc_in(0x07), 0x0F);
+    crtc(0x07, 0x10);  // only the line compare bit 8 gets through, here unchanged
+    EXPECT_EQ(crtc_in(0x07), 0x1F);
+    EXPECT_THROW(crtc(0x07, 0x00), sim::MachineFault);  // clearing it would move the line compare
     crtc(0x11, 0x0E);  // protect off
-    crtc(0x00, 0x12);
-    EXPECT_EQ(crtc_in(0x00), 0x12);
+    crtc(0x00, 0x5F);  // the same timing again is fine
+    EXPECT_EQ(crtc_in(0x00), 0x5F);
+    EXPECT_THROW(crtc(0x00, 0x12), sim::MachineFault);  // other timing is refused once it would apply
     crtc(0x13, 0x29);  // never protected
     EXPECT_EQ(crtc_in(0x13), 0x29);
+}
+
+TEST_F(vga_registers, AttributeFlipFlopAlternatesAndAStatusReadResetsIt) {
+    vga.write_port(0x3C0, 0x30);  // index: Mode Control, screen on
+    vga.write_port(0x3C0, 0x41);  // data
+    EXPECT_EQ(vga.read_port(0x3C0), 0x30);
+    vga.write_port(0x3C0, 0x32);  // the next write is an index again: Color Plane Enable
+    EXPECT_EQ(vga.read_port(0x3C1), 0x0F);
+    vga.status_read();            // half-way, back to the index
+    vga.write_port(0x3C0, 0x25);
+    EXPECT_EQ(vga.read_port(0x3C1), 0x05);  // palette register 5 of the identity
+    EXPECT_EQ(vga.attribute_reg(0x10), 0x41);
 }
 
 TEST_F(vga_registers, UnchainedModeIsTheStateTheHostLeaves) {
     // Dirty everything a program could have changed, then set the mode again.
     seq(0x02, 0x03);
-    seq(0x04, 0x0E);
-    gc(0x05, 0x01);
+    gc(0x05, 0x49);
     gc(0x08, 0x00);
     crtc(0x0C, 0x40);
     crtc(0x0D, 0x10);

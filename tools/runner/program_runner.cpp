@@ -16,6 +16,7 @@
 #include "tools/capture/capture_error.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_recorder.h"
+#include "tools/runner/run_stats.h"
 #include "tools/runner/sample_archive.h"
 #include "tools/window/sim_window.h"
 
@@ -63,8 +64,10 @@ int run_program(const RunOptions& o, ProgramMain main) {
     if (!o.no_host) sim_host.emplace(machine, std::move(host));
     std::optional<RunRecorder> recorder;
     std::optional<SimWindow> window;
+    std::optional<RunStats> stats;
     try {
         recorder.emplace(machine, o, &music);
+        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
         if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music);
     } catch (const std::runtime_error& e) {
         std::cerr << "brim: " << e.what() << "\n";
@@ -101,6 +104,13 @@ int run_program(const RunOptions& o, ProgramMain main) {
     }
     try {
         for (const auto& w : recorder->finish()) std::cerr << "brim: " << w << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "brim: " << e.what() << "\n";
+    }
+    try {
+        if (stats)
+            for (const auto& line : stats->finish())
+                if (o.stats) std::cerr << "brim: " << line << "\n";
     } catch (const std::exception& e) {
         std::cerr << "brim: " << e.what() << "\n";
     }

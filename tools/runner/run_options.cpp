@@ -39,6 +39,8 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_flag("--window", o.window, "Run in an interactive window");
     app.add_option("--vram-cost", o.vram_cost, "Dots of virtual time per video memory access (a slow PC)");
     app.add_option("--port-cost", o.port_cost, "Dots of virtual time per port access");
+    app.add_flag("--stats", o.stats, "Print each frame's VRAM and port accesses against the ISA bus budget");
+    app.add_option("--stats-file", o.stats_file, "Write the accesses of every frame as CSV")->type_name("FILE");
 }
 
 void finish_run_options(RunOptions& o, const RunOptionTexts& t) {

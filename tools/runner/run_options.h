@@ -26,6 +26,8 @@ struct RunOptions {
     uint64_t max_frames = 0;  // 0: no limit
     uint32_t vram_cost = 0;   // dots of virtual time per VGA memory access
     uint32_t port_cost = 0;   // dots per port access
+    bool stats = false;       // the bus accesses of each frame, summed up at the end
+    std::string stats_file;   // and written per frame as CSV
 };
 
 constexpr size_t MAX_FAIL_OPEN = 16;

@@ -115,12 +115,15 @@ void far_probe_run(uint16_t segment, VgaProbeReadings& r) {
     const FarPtr last{segment, 0xFFFF};
     far_write8(first, 0x00);
     far_write8(far_add(first, 1), 0x00);
-    far_write16(last, 0xBEEF);             // 0xEF at the end, 0xBE at offset 0
+    // A word at offset 0xFFFF would be a general protection fault on a 386, so the wrap of the
+    // offset is shown byte by byte: 0xEF at the end, 0xBE at offset 0.
+    far_write8(last, 0xEF);
+    far_write8(far_add(last, 1), 0xBE);
     far_write16(far_add(first, 2), 0x1234);
     record(r, far_read8(last));
     record(r, far_read8(first));
-    record(r, far_read8(far_add(first, 1)));  // untouched by the wrapped word
-    const uint16_t word = far_read16(last);
+    record(r, far_read8(far_add(first, 1)));  // untouched by the wrapped byte
+    const uint16_t word = static_cast<uint16_t>(far_read8(last) | far_read8(far_add(last, 1)) << 8);
     record(r, static_cast<uint8_t>(word));
     record(r, static_cast<uint8_t>(word >> 8));
     const uint16_t plain = far_read16(far_add(first, 2));

@@ -1,0 +1,98 @@
+#include "tools/runner/run_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+sim::AccessCounts minus(const sim::AccessCounts& a, const sim::AccessCounts& b) {
+    return {a.vram_reads - b.vram_reads,     a.vram_writes - b.vram_writes,   a.port_reads - b.port_reads,
+            a.port_writes - b.port_writes,   a.status_reads - b.status_reads, a.host_requests - b.host_requests};
+}
+
+struct Column {
+    const char* name;
+    uint64_t (*of)(const FrameAccesses&);
+};
+
+const Column COLUMNS[] = {
+    {"vram_reads", [](const FrameAccesses& f) { return f.counts.vram_reads; }},
+    {"vram_writes", [](const FrameAccesses& f) { return f.counts.vram_writes; }},
+    {"port_reads", [](const FrameAccesses& f) { return f.counts.port_reads; }},
+    {"port_writes", [](const FrameAccesses& f) { return f.counts.port_writes; }},
+    {"status_reads", [](const FrameAccesses& f) { return f.counts.status_reads; }},
+    {"host_requests", [](const FrameAccesses& f) { return f.counts.host_requests; }},
+    {"bus_accesses", [](const FrameAccesses& f) { return f.bus(); }},
+};
+
+std::string percent_of_budget(uint64_t n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f%%", 100.0 * static_cast<double>(n) / static_cast<double>(RunStats::bus_budget()));
+    return text;
+}
+
+}  // namespace
+
+uint64_t RunStats::bus_budget() {
+    return static_cast<uint64_t>(1.0 / sim::RasterTiming::FRAME_RATE_HZ / ISA_ACCESS_SECONDS);
+}
+
+RunStats::RunStats(sim::Machine& machine, const std::string& csv_path)
+    : machine_(machine), csv_path_(csv_path), at_frame_start_(machine.counts()), frame_(machine.frame()) {
+    if (!csv_path_.empty()) {
+        csv_.open(csv_path_, std::ios::trunc);
+        if (!csv_) throw std::runtime_error(csv_path_ + ": cannot be written");
+    }
+    machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
+        if (e == sim::RasterClock::Event::RetraceStart) close_frame(frame);
+    });
+}
+
+void RunStats::close_frame(uint64_t next) {
+    const sim::AccessCounts now = machine_.counts();
+    frames_.push_back(FrameAccesses{frame_, minus(now, at_frame_start_)});
+    at_frame_start_ = now;
+    frame_ = next;
+}
+
+std::vector<std::string> RunStats::finish() {
+    close_frame(frame_ + 1);
+    if (csv_.is_open()) {
+        csv_ << "frame";
+        for (const Column& c : COLUMNS) csv_ << ',' << c.name;
+        csv_ << '\n';
+        for (const FrameAccesses& f : frames_) {
+            csv_ << f.frame;
+            for (const Column& c : COLUMNS) csv_ << ',' << c.of(f);
+            csv_ << '\n';
+        }
+        csv_.close();
+        if (!csv_) throw std::runtime_error(csv_path_ + ": writing failed");
+    }
+
+    std::vector<std::string> lines;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "stats over %zu frames; bus budget %llu ISA VGA accesses a 70 Hz frame (%.1f us each)",
+                  frames_.size(), static_cast<unsigned long long>(bus_budget()), ISA_ACCESS_SECONDS * 1e6);
+    lines.emplace_back(text);
+    for (size_t i = 0; i < std::size(COLUMNS); ++i) {
+        const Column& c = COLUMNS[i];
+        const bool bus = i + 1 == std::size(COLUMNS);
+        std::vector<uint64_t> values;
+        for (const FrameAccesses& f : frames_) values.push_back(c.of(f));
+        const auto max = std::max_element(values.begin(), values.end());
+        const uint64_t max_frame = frames_[static_cast<size_t>(max - values.begin())].frame;
+        std::vector<uint64_t> sorted = values;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const uint64_t median = sorted[sorted.size() / 2];
+        std::snprintf(text, sizeof text, "  %-13s median %6llu%s  max %6llu%s (frame %llu)", c.name,
+                      static_cast<unsigned long long>(median), bus ? (" = " + percent_of_budget(median)).c_str() : "",
+                      static_cast<unsigned long long>(*max), bus ? (" = " + percent_of_budget(*max)).c_str() : "",
+                      static_cast<unsigned long long>(max_frame));
+        lines.emplace_back(text);
+    }
+    return lines;
+}
