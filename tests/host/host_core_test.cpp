@@ -22,7 +22,7 @@ protected:
             o.archive.resize(1000);
             std::iota(o.archive.begin(), o.archive.end(), uint8_t{1});
         }
-        o.trace = &trace;
+        o.trace = [this](std::string_view line) { trace << line << '\n'; };
         host.emplace(machine, std::move(o));
     }
     Regs call(uint16_t ax, uint16_t es = 0, uint16_t dx = 0) {
