@@ -31,6 +31,11 @@ bool same_picture(const sim::Frame& a, const sim::Frame& b) {
 }
 
 std::string describe(int gif_error) {
+    // A failed write is the system's to explain (a full disk, an I/O error).
+    if ((gif_error == E_GIF_ERR_WRITE_FAILED || gif_error == E_GIF_ERR_DISK_IS_FULL ||
+         gif_error == E_GIF_ERR_CLOSE_FAILED) &&
+        errno != 0)
+        return std::strerror(errno);
     const char* text = GifErrorString(gif_error);
     return text != nullptr ? text : "giflib error " + std::to_string(gif_error);
 }

@@ -51,10 +51,6 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
     if (!c.cycles.empty()) run.cycles = static_cast<int>(parse_count(c.cycles, "--cycles", 1000, 1000000));
     const char* com = com_name(o.program);
     if (com == nullptr) throw BadInput(o.program, "unknown program (titlemenu or animscene)");
-    run.host = dos_build_folder() / "HOST.COM";
-    run.child = dos_build_folder() / com;
-    for (const auto& p : {run.host, run.child})
-        if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
     // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
     // the mouse at 0,0, no button), unless a person sits at the window.
     if (!o.input.empty()) {
@@ -85,6 +81,10 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
     } else if (c.dump_at_mouse) {
         throw BadInput("--dump-at-mouse", "goes with --dump-frames DIR");
     }
+    run.host = dos_build_folder() / "HOST.COM";
+    run.child = dos_build_folder() / com;
+    for (const auto& p : {run.host, run.child})
+        if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
     if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
     return run;
 }

@@ -25,6 +25,11 @@ void remove_temporaries() {
 [[noreturn]] void die_of(int sig) {
     remove_temporaries();
     ::signal(sig, SIG_DFL);
+    // Inside its handler the signal is blocked: let it through so brim dies of it.
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
     ::raise(sig);
     ::_exit(128 + sig);
 }
