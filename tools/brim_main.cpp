@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                  run_texts);
     const Subcommands commands = register_extra_commands(app);
     app.add_subcommand("help", "Print this usage");
-    if (argc < 2) {
+    if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "help") == 0)) {
         std::cout << app.help();
         return 0;
     }
@@ -100,6 +100,6 @@ int main(int argc, char** argv) {
     }
     for (const Subcommand& c : commands)
         if (c.app->parsed()) return c.run();
-    std::cout << app.help();  // `brim help`
-    return 0;
+    std::cerr << "brim: a command is missing (brim --help lists them)\n";
+    return EXIT_BAD_INPUT;
 }
