@@ -38,6 +38,10 @@ OutputFile::OutputFile(std::string path, Kind kind) : path_(std::move(path)) {
     if ((exists && !S_ISREG(st.st_mode)) || kind == Kind::Log) {
         const int flags = O_WRONLY | O_CLOEXEC | (exists && !S_ISREG(st.st_mode) ? 0 : O_CREAT | O_TRUNC);
         fd_ = ::open(path_.c_str(), flags, 0666);
+        if (fd_ < 0 && errno == ENOENT) {
+            const fs::path folder = fs::path(path_).parent_path();
+            cannot_write(path_, "no folder " + (folder.empty() ? std::string(".") : folder.string()));
+        }
         if (fd_ < 0) cannot_write(path_, reason());
         return;
     }
