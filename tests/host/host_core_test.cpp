@@ -64,6 +64,8 @@ struct OpenCase {
     bool opens;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
 class HostOpen : public Host, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(HostOpen, FailsOnlyAtOrPastTheEndOrWhenRefused) {
@@ -96,6 +98,8 @@ struct RefusalCase {
     FarPtr dest;
     uint16_t count;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class HostRefuses : public Host, public ::testing::WithParamInterface<RefusalCase> {};
 
