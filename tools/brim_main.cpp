@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
                  run_texts);
     const Subcommands commands = register_extra_commands(app);
     app.add_subcommand("help", "Print this usage");
+    app.allow_extras();  // brim names an unknown command itself
     if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "help") == 0)) {
         std::cout << app.help();
         return 0;
@@ -100,6 +101,12 @@ int main(int argc, char** argv) {
     }
     for (const Subcommand& c : commands)
         if (c.app->parsed()) return c.run();
+    if (!app.remaining().empty()) {
+        const std::string word = app.remaining().front();
+        std::cerr << "brim: " << shown_word(word) << ": unknown " << (word.rfind('-', 0) == 0 ? "option" : "command")
+                  << " (brim --help lists them)\n";
+        return EXIT_BAD_INPUT;
+    }
     std::cerr << "brim: a command is missing (brim --help lists them)\n";
     return EXIT_BAD_INPUT;
 }

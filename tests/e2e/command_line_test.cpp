@@ -74,6 +74,7 @@ const BadCall BOTH_MACHINES[] = {
 
 // Only `run` records.
 const BadCall SIMULATOR_ONLY[] = {
+    {"UnknownCommand", "frob", "frob: unknown command (brim --help lists them)"},
     {"UnknownProgram", "run pacman", "run: unknown program 'pacman' (titlemenu or animscene)"},
     {"WavInNoFolder", "run animscene --wav /nonexistent/x.wav", "/nonexistent/x.wav: cannot be written (no folder /nonexistent)"},
     {"GifInNoFolder", "run animscene --gif /nonexistent/x.gif", "/nonexistent/x.gif: cannot be written (no folder /nonexistent)"},

@@ -116,6 +116,11 @@ int run(DosCommand& c) {
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }
+    // A signal that came as DOSBox ended: the run folder is gone, nothing is written yet.
+    if (held_signal() != 0) {
+        trace.reset();
+        die_of_held_signal();
+    }
     int status = 0;
     std::fwrite(r.output.data(), 1, r.output.size(), stdout);
     if (std::fflush(stdout) != 0) status = report_bad_input(BadInput("standard output", "cannot be written"));

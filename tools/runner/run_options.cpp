@@ -91,13 +91,16 @@ bool has_display() {
     return false;
 }
 
+std::string shown_word(const std::string& word) {
+    const std::string q = quoted_word(word);
+    return q.size() == word.size() + 2 ? word : q;
+}
+
 void refuse_extras(const CLI::App& app, const std::string& command) {
     const auto extras = app.remaining();
     if (extras.empty()) return;
     const std::string& word = extras.front();
-    // The word as typed when it is plain, quoted and cut when it is not.
-    const std::string q = quoted_word(word);
-    const std::string shown = q.size() == word.size() + 2 ? word : q;
+    const std::string shown = shown_word(word);
     if (!word.empty() && word[0] == '-') throw BadInput(shown, "unknown option (" + command + " --help lists them)");
     throw BadInput(shown, "unexpected here (" + command + " --help says what goes where)");
 }
@@ -112,7 +115,7 @@ std::string parse_error_line(const CLI::ParseError& e, const std::string& comman
         std::string words = what.substr(colon + 1);
         words.erase(0, words.find_first_not_of(' '));
         const std::string first = words.substr(0, words.find(' '));
-        return quoted_word(first) + ": " + (first.rfind("-", 0) == 0 ? "unknown option" : "unknown command") + " (" +
+        return shown_word(first) + ": " + (first.rfind("-", 0) == 0 ? "unknown option" : "unknown command") + " (" +
                command + " --help lists them)";
     }
     if (dynamic_cast<const CLI::RequiredError*>(&e)) {

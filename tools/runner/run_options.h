@@ -58,6 +58,9 @@ uint64_t parse_count(const std::string& text, const std::string& option, uint64_
 // Is there a display for a window (X11, Wayland, or an SDL driver chosen by hand)?
 bool has_display();
 
+// A word of the command line as typed when it is plain, quoted_word() when it is not.
+std::string shown_word(const std::string& word);
+
 // Unknown words left after CLI11's parse (the apps allow extras, so that brim says it): throws
 // BadInput for the first one.
 void refuse_extras(const CLI::App& app, const std::string& command);
