@@ -76,6 +76,18 @@ TEST(OutputFiles, AFinishedRunReplacesTheOldFilesWhole) {
     EXPECT_EQ(files_in(dir.path).size(), 4u) << "no temporary file is left";
 }
 
+TEST(OutputFiles, AnOutputThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real/run.gif") << "OLD";
+    fs::create_symlink(dir / "real/run.gif", dir / "link.gif");
+    const auto r = run_brim("run animscene --max-frames 50 --gif " + (dir / "link.gif").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.gif"));
+    EXPECT_EQ(read_text(dir / "real/run.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(files_in(dir / "real"), std::set<std::string>{"run.gif"});
+}
+
 class FailedWrite : public ::testing::TestWithParam<const char*> {};
 
 // /dev/full takes the open and refuses every write, as a full disk does.

@@ -1,6 +1,7 @@
 #include "tools/files/output_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,17 +54,28 @@ OutputFile::OutputFile(std::string path, Kind kind) : path_(std::move(path)) {
     if (ec) cannot_write(path_, ec.message());
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // No signal between the file's making and its entry in the table that a signal clears.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+    ::sigprocmask(SIG_BLOCK, &stops, &before);
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    const int error = errno;
+    if (fd_ >= 0) {
+        temporary_ = name;
+        slot_ = remember_temporary(temporary_);
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
     if (fd_ < 0) cannot_write(path_, errno == ENOENT ? "no folder " + folder.string() : reason());
-    temporary_ = name;
-    slot_ = remember_temporary(temporary_);
-    path_ = exists ? target.string() : path_;
+    target_ = target.string();
     // A replaced file keeps its permissions; a new one gets those any other tool would give it.
     ::fchmod(fd_, exists ? (st.st_mode & 07777) : new_file_mode());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_), slot_(other.slot_) {
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+      fd_(other.fd_), slot_(other.slot_) {
     other.fd_ = -1;
     other.slot_ = -1;
     other.temporary_.clear();
@@ -104,7 +116,7 @@ void OutputFile::commit() {
         cannot_write(path_, why);
     }
     if (temporary_.empty()) return;
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const std::string why = reason();
         discard();
         cannot_write(path_, why);

@@ -40,7 +40,8 @@ public:
     void discard();
 
 private:
-    std::string path_;
+    std::string path_;       // as the user gave it, for messages
+    std::string target_;     // what the temporary file is renamed to: the file a link names
     std::string temporary_;  // empty for a log and for a device
     int fd_ = -1;
     int slot_ = -1;          // in the table of temporaries removed on a signal
