@@ -3,6 +3,8 @@
 # make demo   runs both programs in the simulator and writes out/*.gif and out/animscene.wav
 # make bench  runs the benchmarks
 # make web    writes the browser page to build/web/ (serve it with python3 -m http.server)
+# make fuzz   runs the fuzzers for FUZZ_SECONDS each (default 300)
+# make install PREFIX=/usr/local   brim in PREFIX/bin, its runners and DOS files in PREFIX/libexec/brim
 
 BUILD      := build
 ASAN_BUILD := build/asan
@@ -15,7 +17,7 @@ WEB_OUT    := build/web
 # Debian's Emscripten finds its own JavaScript packages only through NODE_PATH.
 WEB_ENV    := NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(CURDIR)/$(WEB_DEPS)/lib/pkgconfig
 
-.PHONY: all native dos web test test-native test-asan demo bench deps clean
+.PHONY: all native dos web test test-native test-asan demo bench fuzz install deps clean
 
 all: native dos
 
@@ -23,6 +25,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
+	@scripts/install-deps --check
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 native: $(BUILD)/build.ninja
@@ -60,12 +63,20 @@ test: deps all web $(ASAN_BUILD)/build.ninja
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE dosbox
 	ctest --test-dir $(WEB_TREE) --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) FUZZ_SECONDS=8 scripts/fuzz
 
 demo: deps all
 	@scripts/demo
 
 bench: native
 	@for b in $(BUILD)/bench/bench-*; do [ -x "$$b" ] && "$$b"; done; true
+
+fuzz: native
+	JOBS=$(JOBS) FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/fuzz
+
+PREFIX ?= /usr/local
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) out

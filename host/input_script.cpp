@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/quoted_word.h"
+
 namespace {
 
 [[noreturn]] void fail(const std::string& name, int line, const std::string& what) {
@@ -55,13 +57,16 @@ InputScript parse_input_script(std::istream& in, const std::string& name) {
 
         InputEvent e;
         e.line = line;
-        if (!parse_number(w[0], e.frame)) fail(name, line, "'" + w[0] + "' is not a frame number");
+        if (!parse_number(w[0], e.frame)) fail(name, line, quoted_word(w[0]) + " is not a frame number");
+        if (e.frame > SCRIPT_FRAME_MAX)
+            fail(name, line, "frame " + w[0] + " lies past the last frame a script may name (" +
+                                 std::to_string(SCRIPT_FRAME_MAX) + ")");
         if (w.size() < 2) fail(name, line, "an event must follow the frame number");
         if (w[1] == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
                 fail(name, line, "expected 'key NAME down' or 'key NAME up'");
             const int code = scan_code_of(w[2]);
-            if (code < 0) fail(name, line, "unknown key '" + w[2] + "' (esc, enter or a scan code 0x01..0x7f)");
+            if (code < 0) fail(name, line, "unknown key " + quoted_word(w[2]) + " (esc, enter or a scan code 0x01..0x7f)");
             e.kind = InputEvent::Kind::Key;
             e.scan_code = static_cast<uint8_t>(code);
             e.down = w[3] == "down";
@@ -75,11 +80,11 @@ InputScript parse_input_script(std::istream& in, const std::string& name) {
             e.y = static_cast<uint16_t>(y);
             for (size_t i = 4; i < w.size(); ++i) {
                 const uint16_t bit = w[i] == "left" ? 1 : w[i] == "right" ? 2 : 0;
-                if (bit == 0 || (e.buttons & bit)) fail(name, line, "'" + w[i] + "' is not a mouse button here (left, right)");
+                if (bit == 0 || (e.buttons & bit)) fail(name, line, quoted_word(w[i]) + " is not a mouse button here (left, right)");
                 e.buttons |= bit;
             }
         } else {
-            fail(name, line, "unknown event '" + w[1] + "' (key or mouse)");
+            fail(name, line, "unknown event " + quoted_word(w[1]) + " (key or mouse)");
         }
         script.events.push_back(e);
     }

@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+// The last frame a script may name, on both machines: about 40 hours of machine time at 70 Hz.
+// It keeps every frame count a run makes (the limit after the last event, the clock's dots, the
+// DOS host's 32-bit counter) far from overflowing, and a program waiting for an event that far
+// ahead is skipped to it in well under a second.
+constexpr uint64_t SCRIPT_FRAME_MAX = 10'000'000;
+
 struct InputEvent {
     enum class Kind { Key, Mouse };
     uint64_t frame = 0;
@@ -35,7 +41,7 @@ struct InputScript {
     uint64_t next_frame_after(uint64_t frame) const;
 };
 
-// Throws InputScriptError with "NAME:LINE: what is wrong".
+// Throws InputScriptError with "NAME:LINE: what is wrong"; a bad word is shown quoted().
 InputScript parse_input_script(std::istream& in, const std::string& name);
 InputScript load_input_script(const std::string& path);
 

@@ -2,17 +2,27 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "brim_version.h"
 #include "tools/brim_commands.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/interrupt_cleanup.h"
+#include "tools/runner/run_options.h"
 
 namespace {
 
 constexpr const char* PROGRAMS[] = {"titlemenu", "animscene"};
+
+constexpr const char* FOOTER =
+    "PROGRAM is titlemenu or animscene. The exit status is the program's exit code (0, 1, or 255\n"
+    "without the host), 2 for bad input (said in one line before anything runs), 3 when the run did\n"
+    "not end (the frame limit), 4 for a machine fault. `brim COMMAND --help` lists a command's options.";
 
 bool known_program(const std::string& name) {
     for (const char* p : PROGRAMS)
@@ -20,47 +30,83 @@ bool known_program(const std::string& name) {
     return false;
 }
 
+// The options of `brim run`, for its help: the runner that takes them is started only for a run.
+void describe_run(CLI::App& run, RunOptions& o, RunOptionTexts& t) {
+    run.add_option("PROGRAM", o.program, "titlemenu or animscene");
+    add_run_options(run, o, t);
+}
+
 // `brim run PROGRAM ...` hands the rest of the command line to that program's runner.
 int run_command(int argc, char** argv) {
     if (argc < 3 || std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0) {
-        std::cerr << "usage: brim run PROGRAM [options]   (PROGRAM: titlemenu or animscene; "
-                     "brim run PROGRAM --help lists the options)\n";
-        return argc < 3 ? 2 : 0;
+        RunOptions o;
+        RunOptionTexts t;
+        CLI::App run{"Run PROGRAM (titlemenu or animscene) in the simulated PC with the stand-in host", "brim run"};
+        describe_run(run, o, t);
+        run.footer(FOOTER);
+        if (argc < 3) {
+            std::cerr << "brim: run: which program? (titlemenu or animscene; brim run --help lists the options)\n";
+            return EXIT_BAD_INPUT;
+        }
+        std::cout << run.help();
+        return 0;
     }
     const std::string program = argv[2];
     if (!known_program(program)) {
-        std::cerr << "brim run: unknown program '" << program << "' (titlemenu or animscene)\n";
-        return 2;
+        std::cerr << "brim: run: unknown program '" << program << "' (titlemenu or animscene)\n";
+        return EXIT_BAD_INPUT;
     }
-    const auto runner = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("brim-" + program);
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto runner = (ec ? std::filesystem::path(argv[0]).parent_path() : self.parent_path()) / ("brim-" + program);
     std::vector<char*> args;
     std::string arg0 = runner.string();
     args.push_back(arg0.data());
     for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execv(arg0.c_str(), args.data());
-    std::cerr << "brim run: cannot start " << arg0 << ": " << std::strerror(errno) << "\n";
-    return 2;
+    std::cerr << "brim: " << arg0 << ": cannot be started (" << std::strerror(errno) << ")\n";
+    return EXIT_BAD_INPUT;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    install_interrupt_cleanup();
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return run_command(argc, argv);
 
     CLI::App app{"Runs the Brimmelstan child programs in a simulated PC or under DOSBox", "brim"};
-    app.require_subcommand(1);
-    app.add_subcommand("run", "Run PROGRAM (titlemenu or animscene) in the simulated PC");
-    register_extra_commands(app);
+    app.set_version_flag("--version", std::string("brim ") + BRIM_VERSION, "Print the version");
+    app.footer(FOOTER);
+    RunOptions run_options;
+    RunOptionTexts run_texts;
+    describe_run(*app.add_subcommand("run", "Run PROGRAM (titlemenu or animscene) in the simulated PC"), run_options,
+                 run_texts);
+    const Subcommands commands = register_extra_commands(app);
+    app.add_subcommand("help", "Print this usage");
+    app.allow_extras();  // brim names an unknown command itself
+    if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "help") == 0)) {
+        std::cout << app.help();
+        return 0;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
-    } catch (const CLI::RuntimeError& e) {
-        return e.get_exit_code();  // the command has said what went wrong
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brim: " << e.what() << "\n";
-        return 2;
+        std::cerr << "brim: " << parse_error_line(e, "brim") << "\n";
+        return EXIT_BAD_INPUT;
     }
-    return command_status();
+    for (const Subcommand& c : commands)
+        if (c.app->parsed()) return c.run();
+    if (!app.remaining().empty()) {
+        const std::string word = app.remaining().front();
+        std::cerr << "brim: " << shown_word(word) << ": unknown " << (word.rfind('-', 0) == 0 ? "option" : "command")
+                  << " (brim --help lists them)\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::cerr << "brim: a command is missing (brim --help lists them)\n";
+    return EXIT_BAD_INPUT;
 }

@@ -20,13 +20,15 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-void put_tag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 }  // namespace
 
-void write_wav(const std::string& path, std::span<const int16_t> samples, int rate, int channels) {
+std::vector<uint8_t> wav_file_bytes(std::span<const int16_t> samples, int rate, int channels) {
     if (rate <= 0 || channels < 1 || channels > 2) {
-        throw std::invalid_argument(path + ": cannot write " + std::to_string(channels) + " channels at " +
+        throw std::invalid_argument("cannot write " + std::to_string(channels) + " channels at " +
                                     std::to_string(rate) + " Hz");
     }
     const auto data_bytes = static_cast<uint32_t>(samples.size() * 2);
@@ -49,7 +51,16 @@ void write_wav(const std::string& path, std::span<const int16_t> samples, int ra
     for (const int16_t s : samples) {
         put16(out, static_cast<uint16_t>(s));
     }
+    return out;
+}
 
+void write_wav(const std::string& path, std::span<const int16_t> samples, int rate, int channels) {
+    std::vector<uint8_t> out;
+    try {
+        out = wav_file_bytes(samples, rate, channels);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(path + ": " + e.what());
+    }
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     file.close();

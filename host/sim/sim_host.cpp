@@ -23,14 +23,17 @@ HostConfig SimHost::make_config(const SimHostOptions& o) {
     c.key_table = HOST_KEY_TABLE;
     c.callback_table = HOST_CALLBACK_TABLE;
     c.no_music = o.no_music;
-    c.tracing = o.trace != nullptr;
+    c.tracing = static_cast<bool>(o.trace);
     for (uint32_t off : o.fail_open)
         if (c.fail_open_count < sizeof c.fail_open / sizeof c.fail_open[0]) c.fail_open[c.fail_open_count++] = off;
     return c;
 }
 
 SimHost::SimHost(Machine& machine, SimHostOptions options)
-    : machine_(machine), options_(std::move(options)), core_(*this, make_config(options_)) {
+    : machine_(machine), options_(std::move(options)),
+      archive_(options_.archive_source ? options_.archive_source
+                                       : std::make_shared<ArchiveBytes>(std::move(options_.archive))),
+      core_(*this, make_config(options_)) {
     machine_.vga.set_unchained_mode();
     install_handler();
     apply_input_until(0);
@@ -94,20 +97,30 @@ bool SimHost::may_write(FarPtr dest, uint16_t size) {
 }
 
 uint32_t SimHost::frame() { return static_cast<uint32_t>(machine_.frame()); }
-uint32_t SimHost::archive_size() { return static_cast<uint32_t>(options_.archive.size()); }
+uint32_t SimHost::archive_size() {
+    // ArchiveOffsets are 32 bits: the programs cannot ask for anything further on.
+    return static_cast<uint32_t>(std::min<uint64_t>(archive_->size(), 0xFFFFFFFFu));
+}
 
 uint16_t SimHost::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) {
-    const size_t size = options_.archive.size();
-    const uint16_t n = offset >= size ? 0 : static_cast<uint16_t>(std::min<size_t>(count, size - offset));
-    for (uint16_t i = 0; i < n; ++i) machine_.memory.write8(linear(far_add(dest, i)), options_.archive[offset + i]);
+    // One read from the archive, then into memory in up to two pieces: the offset wraps inside
+    // the segment, as a real-mode copy's would (the core has checked both pieces).
+    std::vector<uint8_t> bytes(count);
+    const auto n = static_cast<uint16_t>(archive_->read(offset, bytes));
+    const uint16_t first = static_cast<uint16_t>(std::min<uint32_t>(n, 0x10000u - dest.off));
+    const std::span<const uint8_t> got(bytes.data(), n);
+    machine_.memory.write_block(linear(dest), got.first(first));
+    machine_.memory.write_block(uint32_t{dest.seg} * 16, got.subspan(first));
     return n;
 }
 
 bool SimHost::music_load(uint32_t offset, uint32_t length) {
-    const size_t size = options_.archive.size();
+    const uint64_t size = archive_->size();
     if (offset >= size || length == 0 || length > size - offset) return false;
     if (!options_.music) return true;
-    return options_.music->load(std::span(options_.archive).subspan(offset, length));
+    std::vector<uint8_t> block(length);
+    if (archive_->read(offset, block) != length) return false;
+    return options_.music->load(block);
 }
 
 void SimHost::music_play() {
@@ -120,7 +133,7 @@ void SimHost::music_stop() {
 
 uint32_t SimHost::far_call(FarPtr proc, uint16_t ds) { return machine_.far_call(proc, ds); }
 
-void SimHost::trace(const char* line) { *options_.trace << line << '\n'; }
+void SimHost::trace(const char* line) { options_.trace(line); }
 
 void SimHost::refuse(const char* what, FarPtr where) {
     char text[160];

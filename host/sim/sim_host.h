@@ -5,12 +5,14 @@
 #include <stdint.h>
 
 #include <functional>
-#include <ostream>
+#include <memory>
+#include <string_view>
 #include <span>
 #include <vector>
 
 #include "host/host_core.h"
 #include "host/input_script.h"
+#include "host/sim/archive_source.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
@@ -32,11 +34,12 @@ public:
 };
 
 struct SimHostOptions {
+    std::shared_ptr<const ArchiveSource> archive_source;  // when set, the archive; else `archive`
     std::vector<uint8_t> archive;
     InputScript input;
     std::vector<uint32_t> fail_open;
     bool no_music = false;
-    std::ostream* trace = nullptr;
+    std::function<void(std::string_view line)> trace;  // each trace line, without its newline; empty: none
     FarPtr handler = HOST_HANDLER;
     uint16_t signature_offset = 3;  // where inside the handler the signature begins
     MusicDevice* music = nullptr;
@@ -75,6 +78,7 @@ private:
 
     Machine& machine_;
     SimHostOptions options_;
+    std::shared_ptr<const ArchiveSource> archive_;
     HostCore core_;
     MouseReading mouse_{};
     size_t next_event_ = 0;

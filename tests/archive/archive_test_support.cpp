@@ -15,7 +15,7 @@ namespace brim::archive::testing {
 int run_archive_command(const std::vector<std::string>& args) {
     CLI::App app("brim");
     app.require_subcommand(1);
-    register_archive_command(app);
+    const Subcommands commands = register_archive_command(app);
     std::vector<const char*> argv = {"brim"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     try {
@@ -27,6 +27,8 @@ int run_archive_command(const std::vector<std::string>& args) {
         std::cerr << err.str();
         return status;
     }
+    for (const Subcommand& c : commands)
+        if (c.app->parsed()) return c.run();
     return 0;
 }
 

@@ -35,8 +35,6 @@ std::vector<ReadImage> play(const std::string& path) {
     Rgb screen(320 * 200 * 3, 0);
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& img = gif->SavedImages[i];
-        for (int e = 0; e < img.ExtensionBlockCount; ++e)
-            EXPECT_NE(img.ExtensionBlocks[e].Function, APPLICATION_EXT_FUNC_CODE) << "the file should play once";
         GraphicsControlBlock gcb{};
         EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &gcb), GIF_OK) << "image " << i;
         const ColorMapObject* map = img.ImageDesc.ColorMap;
@@ -56,6 +54,27 @@ std::vector<ReadImage> play(const std::string& path) {
     }
     DGifCloseFile(gif, &error);
     return out;
+}
+
+// The loop count of the NETSCAPE2.0 extension before the first image; -1 when there is none.
+int loop_count(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (gif == nullptr || DGifSlurp(gif) != GIF_OK || gif->ImageCount == 0) return -2;
+    int count = -1;
+    const SavedImage& first = gif->SavedImages[0];
+    for (int e = 0; e + 1 < first.ExtensionBlockCount; ++e) {
+        const ExtensionBlock& app = first.ExtensionBlocks[e];
+        const ExtensionBlock& sub = first.ExtensionBlocks[e + 1];
+        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+            std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0 && sub.ByteCount == 3 && sub.Bytes[0] == 1)
+            count = sub.Bytes[1] | sub.Bytes[2] << 8;
+    }
+    for (int i = 1; i < gif->ImageCount; ++i)
+        for (int e = 0; e < gif->SavedImages[i].ExtensionBlockCount; ++e)
+            if (gif->SavedImages[i].ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE) count = -3;
+    DGifCloseFile(gif, &error);
+    return count;
 }
 
 Rgb rgb_of(const sim::Frame& f) {
@@ -92,8 +111,9 @@ int total_cs(const std::vector<ReadImage>& images) {
 
 // Records frames 0..n-1 of `frame_of`, frame k shown from retrace k * every.
 template <typename FrameOf>
-void record(const std::string& path, int n, int every, FrameOf frame_of) {
-    capture::GifRecorder gif(path);
+void record(const std::string& path, int n, int every, FrameOf frame_of,
+            capture::GifLoop loop = capture::GifLoop::Forever) {
+    capture::GifRecorder gif(path, loop);
     for (int k = 0; k < n; ++k) gif.add(frame_of(k), k * every / RATE);
     gif.finish();
 }
@@ -116,6 +136,15 @@ TEST_P(capture_gif_70hz, DelaysAddUpToTheRunsRealTimeAtMost50ImagesASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, capture_gif_70hz, ::testing::Values(1, 2, 3, 6, 70, 421, 2100));
+
+TEST(capture_gif, LoopsForeverUnlessAskedToPlayOnce) {
+    TempFile looping("_loop.gif"), once("_once.gif");
+    record(looping.str(), 30, 1, moving_frame);
+    record(once.str(), 30, 1, moving_frame, capture::GifLoop::Once);
+    EXPECT_EQ(loop_count(looping.str()), 0) << "0 is for ever";
+    EXPECT_EQ(loop_count(once.str()), -1) << "no loop extension";
+    EXPECT_EQ(play(looping.str()).size(), play(once.str()).size());
+}
 
 TEST(capture_gif, EachImageShowsTheFrameOnScreenAtItsStart) {
     constexpr int N = 150;

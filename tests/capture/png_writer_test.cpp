@@ -45,7 +45,7 @@ TEST(capture_png, UnwritablePathGivesOneLineNamingTheFile) {
     try {
         capture::write_png(test_frame(), path);
         FAIL() << "no error";
-    } catch (const capture::CaptureError& e) {
+    } catch (const std::runtime_error& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find(path), std::string::npos) << what;
         EXPECT_EQ(what.find('\n'), std::string::npos) << what;

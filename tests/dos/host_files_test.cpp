@@ -46,6 +46,8 @@ struct ResultCase {
     const char* detail;
 };
 
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
 class HostResultLines : public testing::TestWithParam<ResultCase> {};
 
 TEST_P(HostResultLines, Parse) {

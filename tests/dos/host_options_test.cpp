@@ -82,6 +82,8 @@ struct BadSetting {
     uint16_t line;
 };
 
+void PrintTo(const BadSetting& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
 class HostSettingsErrors : public testing::TestWithParam<BadSetting> {};
 
 TEST_P(HostSettingsErrors, NameTheLine) {

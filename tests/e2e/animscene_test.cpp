@@ -144,6 +144,8 @@ struct LastPassCase {
     int code;
 };
 
+void PrintTo(const LastPassCase& c, std::ostream* os) { *os << "Esc down at frame " << c.esc_down; }
+
 class EscAroundTheLastPass : public ::testing::TestWithParam<LastPassCase> {};
 
 TEST_P(EscAroundTheLastPass, TheTestComesBeforeTheCount) {

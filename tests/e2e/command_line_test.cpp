@@ -1,11 +1,20 @@
-// Bad input is refused before anything runs: one line naming the file and line, exit status 2.
+// Bad input is refused before anything runs: one line `brim: FILE: what is wrong` or
+// `brim: --option: what is wrong`, exit status 2, nothing on standard output, nothing written.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 
 #include "tests/e2e/run_brim.h"
 
 namespace {
+
+// `@` in a case stands for the test's scratch folder.
+std::string in_scratch(std::string text, const ScratchDir& dir) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+        text.replace(at, 1, dir.path.string());
+    return text;
+}
 
 TEST(CommandLine, MalformedScriptNamesFileAndLine) {
     ScratchDir dir;
@@ -17,29 +26,94 @@ TEST(CommandLine, MalformedScriptNamesFileAndLine) {
 }
 
 struct BadCall {
-    const char* args;
-    const char* says;
+    const char* name;
+    const char* args;  // after `brim `
+    const char* says;  // the whole line after "brim: "
 };
+
+void PrintTo(const BadCall& c, std::ostream* os) { *os << "brim " << c.args; }
 
 class RefusedCommand : public ::testing::TestWithParam<BadCall> {};
 
-TEST_P(RefusedCommand, ExitsWithStatus2AndOneLine) {
-    const auto r = run_brim(GetParam().args);
+TEST_P(RefusedCommand, ExitsWithStatus2AndOneLineBeforeAnythingRuns) {
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "0 key esc down\n";
+    std::filesystem::create_directory(dir / "folder");
+    // The script that hung a run: its second frame is past the range of the clock's dots.
+    std::ofstream(dir / "far.txt") << "0 key esc down\n51355078156208 key esc up\n";
+    // A trace asked for right after the program: it must not be begun.
+    std::string args = in_scratch(GetParam().args, dir);
+    const size_t program = args.find("animscene");
+    args.insert(program == std::string::npos ? args.size() : program + 9, " --trace " + (dir / "t.jsonl").string());
+    const auto r = run_brim(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err, "brim: " + in_scratch(GetParam().says, dir) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl")) << "the run began";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedCommand,
-    ::testing::Values(BadCall{"run pacman", "unknown program 'pacman'"},
-                      BadCall{"run animscene --frobnicate", "frobnicate"},
-                      BadCall{"run animscene --fail-open 0xZZ", "'0xZZ' is not an archive offset"},
-                      BadCall{"run animscene --input /nonexistent/in.txt", "/nonexistent/in.txt: cannot be read"},
-                      BadCall{"run animscene --archive /nonexistent/a.bin", "/nonexistent/a.bin: cannot be read"},
-                      BadCall{"run animscene --max-frames lots", "lots"},
-                      BadCall{"run animscene --fail-open 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17",
-                              "--fail-open: at most 16 offsets"}));
+// The options both machines take are refused alike by `run` and `dos run`.
+const BadCall BOTH_MACHINES[] = {
+    {"MaxFramesZero", "--max-frames 0", "--max-frames: 0 is out of range (1 to 10000000)"},
+    {"MaxFramesNegative", "--max-frames -5", "--max-frames: '-5' is not a whole number"},
+    {"MaxFramesWord", "--max-frames lots", "--max-frames: 'lots' is not a whole number"},
+    {"MaxFramesPastScripts", "--max-frames 10000001", "--max-frames: 10000001 is out of range (1 to 10000000)"},
+    {"InputMissing", "--input /nonexistent/in.txt", "/nonexistent/in.txt: cannot be read (No such file or directory)"},
+    {"InputFolder", "--input @/folder", "@/folder: is a folder, not a file"},
+    {"InputDevZero", "--input /dev/zero",
+     "/dev/zero: is not a regular file (a device, FIFO or socket cannot be read as one)"},
+    {"ArchiveMissing", "--archive /nonexistent/a.bin", "/nonexistent/a.bin: cannot be read (No such file or directory)"},
+    {"ArchiveFolder", "--archive @/folder", "@/folder: is a folder, not a file"},
+    {"ArchiveDevZero", "--archive /dev/zero",
+     "/dev/zero: is not a regular file (a device, FIFO or socket cannot be read as one)"},
+    {"FailOpenNotAnOffset", "--fail-open 0xZZ", "--fail-open: '0xZZ' is not an archive offset (hex like 0x27E532 or decimal)"},
+    {"FailOpenTooMany", "--fail-open 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", "--fail-open: at most 16 offsets"},
+    {"ScriptFarAhead", "--input @/far.txt",
+     "@/far.txt:2: frame 51355078156208 lies past the last frame a script may name (10000000)"},
+};
+
+// Only `run` records.
+const BadCall SIMULATOR_ONLY[] = {
+    {"UnknownCommand", "frob", "frob: unknown command (brim --help lists them)"},
+    {"UnknownProgram", "run pacman", "run: unknown program 'pacman' (titlemenu or animscene)"},
+    {"WavInNoFolder", "run animscene --wav /nonexistent/x.wav", "/nonexistent/x.wav: cannot be written (no folder /nonexistent)"},
+    {"GifInNoFolder", "run animscene --gif /nonexistent/x.gif", "/nonexistent/x.gif: cannot be written (no folder /nonexistent)"},
+    {"PngInNoFolder", "run animscene --png 10=/nonexistent/x.png",
+     "/nonexistent/x.png: cannot be written (no folder /nonexistent)"},
+    {"PngIsAFolder", "run animscene --png 10=@/folder", "@/folder: is a folder; give a file name"},
+    {"PngWithoutFrame", "run animscene --png shot.png", "--png: 'shot.png': expected FRAME=FILE, for example 100=shot.png"},
+    {"SamePathTwice", "run animscene --gif @/x --wav @/x", "@/x: given to both --gif and --wav"},
+    {"GifOnceAlone", "run animscene --gif-once", "--gif-once: goes with --gif FILE"},
+    {"PortCostWord", "run animscene --port-cost many", "--port-cost: 'many' is not a whole number"},
+    {"OptionWithoutValue", "run animscene --wav", "--wav: needs a value"},
+    {"UnknownOption", "run animscene --frobnicate", "--frobnicate: unknown option (brim run --help lists them)"},
+    {"DosUnknownOption", "dos run animscene --frobnicate", "--frobnicate: unknown option (brim dos run --help lists them)"},
+    {"DosCyclesTooFew", "dos run animscene --cycles 10", "--cycles: 10 is out of range (1000 to 1000000)"},
+    {"DosUnknownProgram", "dos run pacman", "pacman: unknown program (titlemenu or animscene)"},
+};
+
+std::vector<BadCall> refused_cases() {
+    std::vector<BadCall> all(std::begin(SIMULATOR_ONLY), std::end(SIMULATOR_ONLY));
+    static std::deque<std::string> texts;  // the names and args of the two machines' cases
+    for (const BadCall& c : BOTH_MACHINES) {
+        for (const char* machine : {"Sim", "Dos"}) {
+            const bool dos = machine[0] == 'D';
+            texts.push_back(std::string(machine) + c.name);
+            const char* name = texts.back().c_str();
+            texts.push_back(std::string(dos ? "dos run" : "run") + " animscene " + c.args);
+            all.push_back({name, texts.back().c_str(), c.says});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedCommand, ::testing::ValuesIn(refused_cases()),
+                         [](const ::testing::TestParamInfo<BadCall>& param) { return std::string(param.param.name); });
+
+TEST(CommandLine, AWindowWithoutADisplayIsRefused) {
+    const auto r = run_brim("run animscene --window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "brim: --window: no display: set DISPLAY or use xvfb-run\n");
+}
 
 }  // namespace

@@ -41,11 +41,14 @@ struct ScratchDir {
     std::filesystem::path operator/(const std::string& name) const { return path / name; }
 };
 
-inline BrimResult run_brim(const std::string& args) {
+// A window, if one is asked for, opens on SDL's dummy drivers: no display needed.
+constexpr const char* DUMMY_DISPLAY = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+
+// `env` comes before the command, as in a shell: variables to set, or `env -u NAME`.
+inline BrimResult run_brim(const std::string& args, const std::string& env = DUMMY_DISPLAY) {
     ScratchDir dir;
-    // A window, if one is asked for, opens on SDL's dummy drivers: no display needed.
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() + " 2>" +
-                            (dir / "err").string() + " </dev/null";
+    const std::string cmd = env + " " + std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() +
+                            " 2>" + (dir / "err").string() + " </dev/null";
     BrimResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,8 +1,11 @@
-// Reads the trace's JSON lines into maps of their fields (the trace has flat objects only).
+// Reads the trace's JSON lines into maps of their fields (the trace has flat objects only). Each
+// line goes through a JSON parser, so a malformed line fails the test that reads it.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,18 @@
 using TraceEvent = std::map<std::string, std::string>;
 
 inline TraceEvent parse_trace_line(const std::string& line) {
-    static const std::regex field("\"([a-z]+)\":(\"([^\"]*)\"|(-?[0-9]+))");
     TraceEvent e;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
-        e[(*it)[1]] = (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        ADD_FAILURE() << "not a JSON object: " << line;
+        return e;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (value.is_string()) e[key] = value.get<std::string>();
+        else if (value.is_number_integer()) e[key] = std::to_string(value.get<int64_t>());
+        else ADD_FAILURE() << "field " << key << " is neither a string nor a whole number: " << line;
+    }
+    if (e.count("ev") == 0) ADD_FAILURE() << "no \"ev\": " << line;
     return e;
 }
 

@@ -31,7 +31,7 @@ TEST(Window, RunsTheTitleMenuToTheScriptsEnter) {
 TEST(Window, WavWithTheWindowIsRefused) {
     const auto r = run_brim("run animscene --window --wav /tmp/never.wav");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--wav and --window"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "brim: --wav: the window plays the music; record it without --window\n");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
             o.archive.resize(1000);
             std::iota(o.archive.begin(), o.archive.end(), uint8_t{1});
         }
-        o.trace = &trace;
+        o.trace = [this](std::string_view line) { trace << line << '\n'; };
         host.emplace(machine, std::move(o));
     }
     Regs call(uint16_t ax, uint16_t es = 0, uint16_t dx = 0) {
@@ -64,6 +64,8 @@ struct OpenCase {
     bool opens;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
 class HostOpen : public Host, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(HostOpen, FailsOnlyAtOrPastTheEndOrWhenRefused) {
@@ -96,6 +98,8 @@ struct RefusalCase {
     FarPtr dest;
     uint16_t count;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class HostRefuses : public Host, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -48,6 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5 mouse 320 0", "mouse x must be"}, BadLine{"5 mouse 0 200", "mouse y must be"},
                       BadLine{"5 mouse 1 2 middle", "'middle' is not a mouse button"},
                       BadLine{"5 mouse 1 2 left left", "'left' is not a mouse button"},
-                      BadLine{"5 jump", "unknown event 'jump'"}));
+                      BadLine{"5 jump", "unknown event 'jump'"},
+                      // Far enough ahead to overflow the clock's dots: refused where it is read.
+                      BadLine{"51355078156208 key esc up",
+                              "frame 51355078156208 lies past the last frame a script may name (10000000)"},
+                      BadLine{"10000001 key esc up", "frame 10000001 lies past"},
+                      BadLine{"99999999999999999999999 key esc up", "'99999999999999999999999' is not a frame number"},
+                      // A bad word is quoted with its control bytes escaped and cut, whatever it held.
+                      BadLine{"5 key \x1b[2Jesc down", "unknown key '\\x1b[2Jesc'"},
+                      BadLine{"5 jump\xff\x07", "unknown event 'jump\\xff\\x07'"}),
+    [](const ::testing::TestParamInfo<BadLine>& param) { return "Line" + std::to_string(param.index); });
+
+TEST(InputScript, AVeryLongBadWordIsCutInTheMessage) {
+    std::istringstream in("5 " + std::string(1'000'000, 'x') + "\n");
+    try {
+        parse_input_script(in, "long.txt");
+        FAIL() << "accepted";
+    } catch (const InputScriptError& e) {
+        const std::string what = e.what();
+        EXPECT_LT(what.size(), 160u) << what.substr(0, 200);
+        EXPECT_NE(what.find("'" + std::string(60, 'x') + "'... (1000000 characters)"), std::string::npos) << what;
+    }
+}
+
+TEST(InputScript, TheLastFrameAScriptMayNameIsAccepted) {
+    std::istringstream in("10000000 key esc up\n");
+    EXPECT_EQ(parse_input_script(in, "x.txt").events.at(0).frame, SCRIPT_FRAME_MAX);
+}
 
 }  // namespace

@@ -1,14 +1,9 @@
 #include "tools/archive/archive_builder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tools/files/output_file.h"
 
 namespace brim::archive {
 
@@ -53,22 +48,14 @@ std::vector<uint8_t> build_archive_image(std::span<const ArchiveBlock> layout, c
 }
 
 void write_archive_file(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = path + ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            const std::string why = std::strerror(errno);
-            std::remove(temporary.c_str());
-            throw ArchiveError(path + ": cannot write the archive (" + why + ")");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        throw ArchiveError(path + ": cannot write the archive (" + ec.message() + ")");
+    // A temporary file of an unpredictable name beside the archive, synced and renamed over it;
+    // removed if anything fails or brim is stopped, so the old archive stays whole.
+    try {
+        OutputFile out(path);
+        out.write(bytes);
+        out.commit();
+    } catch (const std::runtime_error& e) {
+        throw ArchiveError(e.what());
     }
 }
 

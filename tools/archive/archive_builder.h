@@ -27,8 +27,8 @@ using BlockFiller = std::function<void(const ArchiveBlock& block, std::span<uint
 // check_layout, then every block in turn.
 std::vector<uint8_t> build_archive_image(std::span<const ArchiveBlock> layout, const BlockFiller& fill);
 
-// Writes the bytes to `path` through a temporary file and a rename, so that a reader never sees
-// half an archive. Throws ArchiveError naming the path.
+// Writes the bytes to `path` through a temporary file (mkstemp beside it), synced and renamed, so
+// that a reader never sees half an archive. Throws ArchiveError naming the path.
 void write_archive_file(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace brim::archive

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
 #include "art/sample_blocks.h"
+#include "tools/files/bad_input.h"
 
 namespace brim::archive {
 
@@ -24,53 +26,75 @@ void build_sample_archive(const std::string& path) {
 
 namespace {
 
+// Unpacks, and says on standard error which blocks the programs read are not in the file at all.
+std::vector<std::string> unpack_saying_what_is_missing(const std::string& file, const std::string& folder) {
+    std::vector<std::string> notes = unpack_archive(file, folder);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        if (const std::string missing = blocks_past_end(file, size); !missing.empty()) {
+            std::cerr << "brim: " << missing << '\n';
+        }
+    }
+    return notes;
+}
+
+struct FolderCommand {
+    std::string file;
+    std::string folder;
+    bool verbose = false;
+};
+
 // ARCHIVE and DIR, and the work on them: its notes go to standard output, a failure is one line
 // on standard error and status 2.
-void add_folder_command(CLI::App& archive, const char* name, const char* description,
-                        std::vector<std::string> (*work)(const std::string&, const std::string&)) {
+Subcommand add_folder_command(CLI::App& archive, const char* name, const char* description,
+                              std::vector<std::string> (*work)(const std::string&, const std::string&)) {
     CLI::App* command = archive.add_subcommand(name, description);
-    auto file = std::make_shared<std::string>();
-    auto folder = std::make_shared<std::string>();
-    command->add_option("ARCHIVE", *file, "The archive file")->required();
-    command->add_option("DIR", *folder, "The folder of the unpacked blocks")->required();
-    command->callback([name, work, file, folder] {
-        try {
-            for (const std::string& note : work(*file, *folder)) {
-                std::cout << note << '\n';
-            }
-        } catch (const std::exception& e) {
-            std::cerr << "brim archive " << name << ": " << e.what() << '\n';
-            throw CLI::RuntimeError(2);
-        }
-    });
+    auto c = std::make_shared<FolderCommand>();
+    command->add_option("ARCHIVE", c->file, "The archive file")->required();
+    command->add_option("DIR", c->folder, "The folder of the unpacked blocks")->required();
+    command->add_flag("--verbose", c->verbose, "Also list the blocks that are skipped (blocks.txt lists them anyway)");
+    return {command, [work, c] {
+                try {
+                    for (const std::string& note : work(c->file, c->folder)) {
+                        // A skipped block is written down in blocks.txt; a person asks to hear of it.
+                        if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
+                        std::cout << note << '\n';
+                    }
+                } catch (const std::exception& e) {
+                    return report_bad_input(e);
+                }
+                return 0;
+            }};
 }
 
 }  // namespace
 
-void register_archive_command(CLI::App& app) {
+Subcommands register_archive_command(CLI::App& app) {
     CLI::App* archive = app.add_subcommand("archive", "Build or take apart a data archive");
     archive->require_subcommand(1);
 
     CLI::App* build = archive->add_subcommand("build", "Write our own sample archive (artwork and music made by code)");
     auto file = std::make_shared<std::string>();
     build->add_option("FILE", *file, "The archive file to write")->required();
-    build->callback([file] {
-        try {
-            build_sample_archive(*file);
-        } catch (const std::exception& e) {
-            std::cerr << "brim archive build: " << e.what() << '\n';
-            throw CLI::RuntimeError(2);
-        }
-    });
-
-    add_folder_command(*archive, "unpack",
-                       "Write every block of ARCHIVE into DIR as a file to edit (PNG, .imf, .bin), listed in "
-                       "DIR/blocks.txt",
-                       unpack_archive);
-    add_folder_command(*archive, "pack",
-                       "Check the files that DIR/blocks.txt lists and write them into ARCHIVE at their blocks "
-                       "(created if missing)",
-                       pack_archive);
+    Subcommands commands;
+    commands.push_back({build, [file] {
+                            try {
+                                build_sample_archive(*file);
+                            } catch (const std::exception& e) {
+                                return report_bad_input(e);
+                            }
+                            return 0;
+                        }});
+    commands.push_back(add_folder_command(
+        *archive, "unpack",
+        "Write every block of ARCHIVE into DIR as a file to edit (PNG, .imf, .bin), listed in DIR/blocks.txt",
+        unpack_saying_what_is_missing));
+    commands.push_back(add_folder_command(
+        *archive, "pack",
+        "Check the files that DIR/blocks.txt lists and write them into ARCHIVE at their blocks (created if missing)",
+        pack_archive));
+    return commands;
 }
 
 }  // namespace brim::archive

@@ -4,17 +4,14 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
+#include "tools/brim_subcommand.h"
 
 namespace brim::archive {
 
 // Adds the `archive` command with its `build FILE`, `unpack ARCHIVE DIR` and `pack ARCHIVE DIR`
-// subcommands. On failure a subcommand prints
-// one line naming the file to standard error and throws CLI::RuntimeError(2), which CLI::App::exit
-// turns into exit status 2 without printing more.
-void register_archive_command(CLI::App& app);
+// subcommands. On failure a subcommand prints one line naming the file to standard error and
+// returns status 2.
+Subcommands register_archive_command(CLI::App& app);
 
 // Writes our sample archive to `path` (atomically: readers never see half a file). Throws
 // brim::archive::ArchiveError, whose message names the path, on failure.

@@ -35,6 +35,30 @@ std::vector<uint8_t> current_archive(const std::string& path) {
     return read_binary_file(path, std::numeric_limits<std::size_t>::max());
 }
 
+// Everything in an unpack folder is a plain file or folder of its own: a link could pull any file
+// of the user's into the archive, and a FIFO would block the read for ever.
+void check_folder_holds_plain_files(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        throw ArchiveError(dir.string() + ": is not a folder");
+    }
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) break;
+        if (fs::is_symlink(st)) {
+            throw ArchiveError(it->path().string() + ": is a symbolic link; an unpack folder holds its own files only");
+        }
+        if (!fs::is_regular_file(st) && !fs::is_directory(st)) {
+            throw ArchiveError(it->path().string() + ": is not a regular file (a FIFO, device or socket)");
+        }
+    }
+    if (ec) {
+        throw ArchiveError(dir.string() + ": cannot be read (" + ec.message() + ")");
+    }
+}
+
 bool is_sheet_list(const BlockRow& row) { return std::filesystem::path(row.file).extension() == ".txt"; }
 
 struct SheetSource {
@@ -85,6 +109,7 @@ uint32_t end_of_sheet(const SheetDescription& sheet) {
 
 std::vector<std::string> pack_archive(const std::string& archive_path, const std::string& folder) {
     const std::filesystem::path dir(folder);
+    check_folder_holds_plain_files(dir);
     const std::string list_path = (dir / BLOCKS_LIST_NAME).string();
     const std::vector<BlockRow> rows = read_blocks_list(list_path);
     const std::vector<SheetSource> sheets = sheet_sources(list_path, rows);

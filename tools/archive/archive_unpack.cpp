@@ -11,6 +11,7 @@
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/sheet_files.h"
 #include "tools/archive/unpacked_layout.h"
+#include "tools/files/input_file.h"
 
 namespace brim::archive {
 
@@ -115,12 +116,26 @@ private:
 
 }  // namespace
 
+std::string blocks_past_end(const std::string& archive_path, uint64_t size) {
+    std::size_t missing = 0;
+    for (const ArchiveBlock& b : archive_blocks()) {
+        if (b.end() > size) ++missing;
+    }
+    if (missing == 0) return {};
+    return archive_path + ": " + std::to_string(size) + " bytes: " + std::to_string(missing) +
+           (missing == 1 ? " block the programs read lies" : " blocks the programs read lie") + " past its end";
+}
+
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder) {
     std::error_code ec;
-    if (std::filesystem::is_directory(archive_path, ec)) {
-        throw ArchiveError(archive_path + ": is a folder, not an archive file");
-    }
+    check_input_file(archive_path);  // a folder, a device or a FIFO is not an archive
     std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end());
+    const bool holds_a_block = std::any_of(archive_blocks().begin(), archive_blocks().end(),
+                                           [&](const ArchiveBlock& b) { return b.offset < archive.size(); });
+    if (!holds_a_block) {
+        throw ArchiveError(archive_path + ": " + std::to_string(archive.size()) +
+                           " bytes: every block the programs read lies past its end; nothing to unpack");
+    }
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         throw ArchiveError(folder + ": cannot create the folder (" + ec.message() + ")");

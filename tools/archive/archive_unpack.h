@@ -2,6 +2,7 @@
 // person can edit, and blocks.txt saying which file holds which block.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@ namespace brim::archive {
 // Creates `folder` if needed. Returns one line for every block that was skipped (all zero, or
 // not wholly inside the file) or written as raw bytes instead of its own form. Throws
 // ArchiveError naming the file that cannot be read or written.
+// An archive with no block of the layout in it at all is refused.
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder);
+
+// How many of the blocks the programs read lie past the end of an archive of `size` bytes, as
+// the one line brim says of it ("a.dat: 1000 bytes: 14 blocks the programs read lie past its
+// end"); empty when the archive holds them all.
+std::string blocks_past_end(const std::string& archive_path, uint64_t size);
 
 }  // namespace brim::archive

@@ -31,6 +31,11 @@ bool same_picture(const sim::Frame& a, const sim::Frame& b) {
 }
 
 std::string describe(int gif_error) {
+    // A failed write is the system's to explain (a full disk, an I/O error).
+    if ((gif_error == E_GIF_ERR_WRITE_FAILED || gif_error == E_GIF_ERR_DISK_IS_FULL ||
+         gif_error == E_GIF_ERR_CLOSE_FAILED) &&
+        errno != 0)
+        return std::strerror(errno);
     const char* text = GifErrorString(gif_error);
     return text != nullptr ? text : "giflib error " + std::to_string(gif_error);
 }
@@ -59,18 +64,33 @@ Rect changed_area(const sim::Frame& before, const sim::Frame& now) {
 
 }  // namespace
 
-GifRecorder::GifRecorder(const std::string& path) : path_(path) {
-    int error = 0;
+GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
     // giflib would create the file readable by its owner only; open it as any other output file.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) throw CaptureError("cannot write GIF file " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw CaptureError(path + ": cannot be written (" + std::strerror(errno) + ")");
+    start(fd, loop);
+}
+
+GifRecorder::GifRecorder(int fd, const std::string& name, GifLoop loop) : path_(name) { start(fd, loop); }
+
+void GifRecorder::start(int fd, GifLoop loop) {
+    int error = 0;
     gif_ = EGifOpenFileHandle(fd, &error);
     if (gif_ == nullptr) ::close(fd);
     if (gif_ == nullptr)
-        throw CaptureError("cannot write GIF file " + path + ": " + describe(error) + " (" + std::strerror(errno) +
-                           ")");
+        throw CaptureError(path_ + ": cannot be written (" + describe(error) + ", " + std::strerror(errno) + ")");
     EGifSetGifVersion(gif_, true);  // the delays live in GIF89 extensions
     if (EGifPutScreenDesc(gif_, W, H, 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
+    if (loop == GifLoop::Forever) {
+        // The application extension every viewer reads as "repeat": sub-block 1, count 0 = for ever.
+        static const GifByteType NETSCAPE[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        static const GifByteType REPEAT_FOREVER[] = {1, 0, 0};
+        if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, sizeof NETSCAPE, NETSCAPE) == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, sizeof REPEAT_FOREVER, REPEAT_FOREVER) == GIF_ERROR ||
+            EGifPutExtensionTrailer(gif_) == GIF_ERROR)
+            fail(gif_->Error);
+    }
 }
 
 GifRecorder::~GifRecorder() {
@@ -125,7 +145,7 @@ void GifRecorder::finish(double end_seconds) {
     GifFileType* gif = gif_;
     gif_ = nullptr;
     if (EGifCloseFile(gif, &error) == GIF_ERROR)
-        throw CaptureError("cannot write GIF file " + path_ + ": " + describe(error));
+        throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
 }
 
 // The shown frame ends where `frame` begins.
@@ -178,7 +198,7 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
 }
 
 void GifRecorder::fail(int error_code) {
-    const std::string message = "cannot write GIF file " + path_ + ": " + describe(error_code);
+    const std::string message = path_ + ": cannot be written (" + describe(error_code) + ")";
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;

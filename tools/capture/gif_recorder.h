@@ -5,7 +5,8 @@
 // frame. The recorder lays the images on a grid of whole centiseconds, at least 2 apart; each image
 // shows the frame that was on screen at its start, and frames that came and went in between are
 // skipped. Identical consecutive frames become one longer image. Only the last image may be
-// shorter than 2 cs: the file plays once and stops on it. Every image carries its own
+// shorter than 2 cs. The file loops (the NETSCAPE2.0 extension), as viewers and browsers expect of
+// an animation, unless it is asked to play once and stop on its last image. Every image carries its own
 // colour map because fades change the palette from frame to frame; an image whose palette is that of
 // the image before it covers only the rectangle of pixels that changed.
 #pragma once
@@ -20,10 +21,14 @@ struct GifFileType;
 
 namespace capture {
 
+enum class GifLoop { Forever, Once };
+
 class GifRecorder {
 public:
     // Creates the file; throws CaptureError if it cannot.
-    explicit GifRecorder(const std::string& path);
+    explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever);
+    // Writes to an open descriptor, which the recorder closes; `name` is for messages.
+    GifRecorder(int fd, const std::string& name, GifLoop loop = GifLoop::Forever);
     // Finishes quietly if finish() was not called.
     ~GifRecorder();
     GifRecorder(const GifRecorder&) = delete;
@@ -47,6 +52,7 @@ private:
     void show(const sim::Frame& frame, int64_t at_cs);
     void write_image(const sim::Frame& frame, int64_t delay_cs);
     void write_one(const sim::Frame& frame, unsigned delay_cs);
+    void start(int fd, GifLoop loop);
     [[noreturn]] void fail(int error_code);
 
     std::string path_;

@@ -1,13 +1,19 @@
 // One shown frame as a 320x200 8-bit RGB PNG.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/sim/frame.h"
 
 namespace capture {
 
-// Throws CaptureError when the file cannot be written.
+// The whole file's bytes; throws CaptureError if libpng cannot make them.
+std::vector<uint8_t> png_file_bytes(const sim::Frame& frame);
+
+// Writes the file whole or not at all; throws BadInput naming the path when it cannot.
 void write_png(const sim::Frame& frame, const std::string& path);
 
 }  // namespace capture

@@ -3,30 +3,37 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
-#include "tools/brim_commands.h"
+#include "tools/archive/archive_unpack.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/page_dump_file.h"
-#include "tools/runner/program_runner.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
+#include "tools/files/interrupt_cleanup.h"
+#include "tools/files/output_file.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_options.h"
+#include "tools/runner/run_summary.h"
 #include "tools/runner/sample_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr double FRAMES_PER_SECOND = 70.086;
+
 struct DosCommand {
+    CLI::App* app = nullptr;
     RunOptions options;
     RunOptionTexts texts;
     std::string dump_dir;
     bool dump_at_mouse = false;
     bool window = false;
-    int cycles = 20000;
+    std::string cycles;
 };
 
 const char* com_name(const std::string& program) {
@@ -35,113 +42,148 @@ const char* com_name(const std::string& program) {
     return nullptr;
 }
 
-int fail(const std::string& message, int status) {
-    std::cerr << "brim dos run: " << message << "\n";
-    return status;
+// Everything the run needs, checked before DOSBox starts; throws BadInput.
+DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
+    RunOptions& o = c.options;
+    refuse_extras(*c.app, "brim dos run");
+    finish_run_options(o, c.texts);
+    DosRun run;
+    if (!c.cycles.empty()) run.cycles = static_cast<int>(parse_count(c.cycles, "--cycles", 1000, 1000000));
+    const char* com = com_name(o.program);
+    if (com == nullptr) throw BadInput(o.program, "unknown program (titlemenu or animscene)");
+    // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
+    // the mouse at 0,0, no button), unless a person sits at the window.
+    if (!o.input.empty()) {
+        check_input_file(o.input);
+        run.input = load_input_script(o.input);
+    }
+    run.settings.input = !o.input.empty() || !c.window;
+    if (c.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+    try {
+        host_input_events(run.input);  // a script too long for the host is refused now
+    } catch (const std::invalid_argument& e) {
+        throw BadInput(o.input, e.what());
+    }
+    if (!o.no_host || !o.archive.empty()) {
+        run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
+        check_input_file(run.archive.string());
+        std::error_code ec;
+        const auto size = fs::file_size(run.archive, ec);
+        if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), ec ? 0 : size);
+            !missing.empty())
+            std::cerr << "brim: " << missing << "\n";
+    }
+    if (o.fail_open.size() > HOST_FAIL_OPEN_MAX)
+        throw BadInput("--fail-open", "HOST.COM refuses at most " + std::to_string(HOST_FAIL_OPEN_MAX) + " blocks");
+    if (!c.dump_dir.empty()) {
+        prepare_output_folder(c.dump_dir);
+        run.settings.dump = c.dump_at_mouse ? HostSettings::Dump::MouseRequests : HostSettings::Dump::EveryFrame;
+    } else if (c.dump_at_mouse) {
+        throw BadInput("--dump-at-mouse", "goes with --dump-frames DIR");
+    }
+    run.host = dos_build_folder() / "HOST.COM";
+    run.child = dos_build_folder() / com;
+    for (const auto& p : {run.host, run.child})
+        if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
+    if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
+    return run;
 }
 
 int run(DosCommand& c) {
     RunOptions& o = c.options;
     DosRun run;
-    RunLimit limit;
+    std::optional<OutputFile> trace;
     try {
-        finish_run_options(o, c.texts);
-        const char* com = com_name(o.program);
-        if (com == nullptr) throw std::invalid_argument("unknown program '" + o.program + "' (titlemenu or animscene)");
-        run.host = dos_build_folder() / "HOST.COM";
-        run.child = dos_build_folder() / com;
-        for (const auto& p : {run.host, run.child})
-            if (!fs::exists(p)) throw std::invalid_argument(p.string() + " is missing (make builds the DOS programs)");
-        // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
-        // the mouse at 0,0, no button), unless a person sits at the window.
-        if (!o.input.empty()) run.input = load_input_script(o.input);
-        run.settings.input = !o.input.empty() || !c.window;
-        host_input_events(run.input);  // a script too long for the host is refused now
-        if (!o.no_host) {
-            run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
-            if (!std::ifstream(run.archive)) throw std::invalid_argument(run.archive.string() + ": cannot be read");
-        }
-        if (!o.trace.empty() && !std::ofstream(o.trace)) throw std::invalid_argument(o.trace + ": cannot be written");
-        if (!c.dump_dir.empty()) {
-            fs::create_directories(c.dump_dir);
-            run.settings.dump = c.dump_at_mouse ? HostSettings::Dump::MouseRequests : HostSettings::Dump::EveryFrame;
-        }
-        if (o.max_frames > 0xFFFFFFFFu) throw std::invalid_argument("--max-frames is too large");
-        if (o.fail_open.size() > HOST_FAIL_OPEN_MAX)
-            throw std::invalid_argument("--fail-open: HOST.COM refuses at most " + std::to_string(HOST_FAIL_OPEN_MAX) +
-                                        " blocks");
-        if (!run.input.events.empty() && run.input.events.back().frame > 0xFFFFFFFFu - FRAMES_AFTER_LAST_EVENT)
-            throw std::invalid_argument(o.input + ": events lie beyond what HOST.COM counts");
+        run = prepare(c, trace);
     } catch (const std::exception& e) {
-        return fail(e.what(), EXIT_BAD_INPUT);
+        return report_bad_input(e);
     }
     run.settings.no_host = o.no_host;
     run.settings.no_music = o.no_music;
     run.settings.fail_open = o.fail_open;
     run.settings.trace = !o.trace.empty();
-    limit = run_limit(o.max_frames, run.input, c.window);
+    const RunLimit limit = run_limit(o.max_frames, run.input, c.window);
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
-    run.cycles = c.cycles;
     run.window = c.window;
 
     DosRunResult r;
     try {
         r = run_dos_program(run);
+    } catch (const DosRunInterrupted&) {
+        trace.reset();
+        die_of_held_signal();
+        return EXIT_NOT_ENDED;
     } catch (const std::exception& e) {
-        return fail(e.what(), EXIT_BAD_INPUT);
+        return report_bad_input(e);
     }
+    // A signal that came as DOSBox ended: the run folder is gone, nothing is written yet.
+    if (held_signal() != 0) {
+        trace.reset();
+        die_of_held_signal();
+    }
+    int status = 0;
     std::fwrite(r.output.data(), 1, r.output.size(), stdout);
-    std::fflush(stdout);
-    if (!o.trace.empty()) std::ofstream(o.trace, std::ios::binary) << r.trace;
-    for (const auto& [frame, bytes] : r.dumps) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
-        try {
-            capture::write_png(frame_from_page_dump(bytes), (fs::path(c.dump_dir) / name).string());
-        } catch (const std::exception& e) {
-            std::cerr << "brim dos run: frame " << frame << ": " << e.what() << "\n";
+    if (std::fflush(stdout) != 0) status = report_bad_input(BadInput("standard output", "cannot be written"));
+    try {
+        if (trace) {
+            trace->write(r.trace);
+            trace->commit();
         }
+        for (const auto& [frame, bytes] : r.dumps) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
+            sim::Frame shown;
+            try {
+                shown = frame_from_page_dump(bytes);
+            } catch (const std::invalid_argument& e) {
+                std::cerr << "brim: frame " << frame << ": HOST.COM's page dump is unreadable (" << e.what() << ")\n";
+                continue;
+            }
+            capture::write_png(shown, (fs::path(c.dump_dir) / name).string());
+        }
+    } catch (const std::exception& e) {
+        status = report_bad_input(e);
     }
 
-    int status = 0;
     std::string ending;
+    int run_status = 0;
     switch (r.host.end) {
     case HostResult::End::Exited:
-        status = r.host.code & 0xFF;
-        ending = "exit code " + std::to_string(status);
+        run_status = r.host.code & 0xFF;
+        ending = "exit code " + std::to_string(run_status);
         break;
     case HostResult::End::FrameLimit:
-        status = EXIT_NOT_ENDED;
+        run_status = EXIT_NOT_ENDED;
         ending = limit.reason();
         break;
     case HostResult::End::Fault:
-        status = EXIT_MACHINE_FAULT;
+        run_status = EXIT_MACHINE_FAULT;
         ending = "machine fault: host refused a request: " + r.host.detail;
         break;
     case HostResult::End::Error:
-        status = EXIT_BAD_INPUT;
+        run_status = EXIT_BAD_INPUT;
         ending = "HOST.COM: " + r.host.detail;
         break;
     case HostResult::End::Missing:
-        status = EXIT_NOT_ENDED;
+        run_status = EXIT_NOT_ENDED;
         ending = r.timed_out ? "stopped: DOSBox did not finish in time" : "stopped: HOST.COM left no result";
-        if (!r.dosbox_log.empty()) std::cerr << "brim dos run: DOSBox said:\n" << r.dosbox_log;
+        if (!r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
         break;
     }
-    char when[96];
-    std::snprintf(when, sizeof when, " at frame %llu (DOSBox, %.2f s)", static_cast<unsigned long long>(r.host.frame),
-                  r.seconds);
-    std::cerr << o.program << ": " << ending << when << "\n";
-    return status;
+    std::cerr << run_summary(o.program, ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
+                             r.seconds)
+              << "\n";
+    return status != 0 ? status : run_status;
 }
 
 }  // namespace
 
-void register_dos_command(CLI::App& app) {
+Subcommands register_dos_command(CLI::App& app) {
     auto command = std::make_shared<DosCommand>();
     CLI::App* dos = app.add_subcommand("dos", "The DOS build under DOSBox");
     dos->require_subcommand(1);
     CLI::App* sub = dos->add_subcommand("run", "Run PROGRAM (titlemenu or animscene) under DOSBox with HOST.COM");
+    command->app = sub;
     sub->add_option("PROGRAM", command->options.program, "titlemenu or animscene")->required();
     add_machine_independent_options(*sub, command->options, command->texts);
     sub->add_option("--dump-frames", command->dump_dir, "Write the frame shown at every frame to DIR as PNG")
@@ -150,7 +192,8 @@ void register_dos_command(CLI::App& app) {
                   "With --dump-frames: only at each mouse request (0x72) instead of every frame");
     sub->add_flag("--window", command->window,
                   "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
-    sub->add_option("--cycles", command->cycles, "DOSBox's fixed emulated speed (instructions per ms)")
-        ->check(CLI::Range(1000, 1000000));
-    sub->callback([command] { set_command_status(run(*command)); });
+    sub->add_option("--cycles", command->cycles,
+                    "DOSBox's fixed emulated speed (instructions per ms, 1000 to 1000000; default 20000)")
+        ->type_name("N");
+    return {{sub, [command] { return run(*command); }}};
 }

@@ -2,8 +2,6 @@
 // trace options of `brim run` and the same exit statuses.
 #pragma once
 
-namespace CLI {
-class App;
-}
+#include "tools/brim_subcommand.h"
 
-void register_dos_command(CLI::App& app);
+Subcommands register_dos_command(CLI::App& app);

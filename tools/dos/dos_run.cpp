@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tools/dos/dosbox_process.h"
+#include "tools/files/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,8 @@ fs::path dos_build_folder() {
 }
 
 DosRunResult run_dos_program(const DosRun& run) {
+    // A signal now is noted, DOSBox ended and the folder removed on the way out.
+    HoldSignals hold;
     RunFolder folder;
     const fs::path& dir = folder.path();
     copy_in(run.host, dir / "HOST.COM");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/input_script.h"
+#include "tools/dos/dosbox_process.h"
 #include "tools/dos/host_files.h"
 
 struct DosRun {
@@ -36,7 +37,8 @@ struct DosRunResult {
     std::string dosbox_log;
 };
 
-// Throws std::runtime_error when the run cannot be made (no DOSBox, unreadable files).
+// Throws std::runtime_error when the run cannot be made (no DOSBox, unreadable files), and
+// DosRunInterrupted when SIGINT or SIGTERM came (the run folder is removed by then).
 DosRunResult run_dos_program(const DosRun& run);
 
 // Where the .COM files of the DOS build are: BRIM_DOS_DIR, else dos/ beside the brim command.

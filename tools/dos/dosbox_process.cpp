@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+
+#include "tools/files/interrupt_cleanup.h"
+#include "tools/files/progress_line.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +53,19 @@ void write_file(const fs::path& p, const std::string& text) {
     if (!out) throw std::runtime_error(p.string() + ": cannot be written");
 }
 
+// `timeout` puts itself and DOSBox in a process group of their own (so a terminal's Ctrl-C does not
+// reach them): the group is asked to end, then made to.
+void end_process_group(pid_t leader) {
+    ::kill(-leader, SIGTERM);
+    int status = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::waitpid(leader, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(-leader, SIGKILL);
+    while (::waitpid(leader, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 std::string dosbox_command() {
@@ -74,6 +91,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
 
     const std::string seconds = std::to_string(job.timeout.count());
     std::vector<std::string> args{"timeout", "-k", "5", seconds, dosbox, "-conf", config.string()};
+    if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("cannot start DOSBox: ") + std::strerror(errno));
@@ -98,7 +116,21 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
         _exit(127);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    {
+        ProgressLine progress;
+        while (true) {
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            if (held_signal() != 0) {
+                progress.clear();
+                end_process_group(pid);
+                throw DosRunInterrupted();
+            }
+            char text[80];
+            std::snprintf(text, sizeof text, "brim: DOSBox running, %.0f s", progress.elapsed());
+            progress.update(text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     DosboxOutcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

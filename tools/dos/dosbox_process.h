@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,15 @@ struct DosboxOutcome {
 // The DOSBox command, or empty when it is not installed.
 std::string dosbox_command();
 
-// Throws std::runtime_error when DOSBox cannot be started.
+// SIGINT or SIGTERM came while DOSBox ran: DOSBox and its helpers have been ended.
+class DosRunInterrupted : public std::runtime_error {
+public:
+    DosRunInterrupted() : std::runtime_error("interrupted") {}
+};
+
+// Throws std::runtime_error when DOSBox cannot be started, DosRunInterrupted when a signal came
+// (the caller unwinds, which removes the run folder, and then dies of the signal). Shows the time
+// gone by on standard error when it is a terminal.
 DosboxOutcome run_dosbox(const DosboxJob& job);
 
 // A fresh folder under the temporary directory, removed with the object (kept when the environment

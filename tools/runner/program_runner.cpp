@@ -1,55 +1,79 @@
 #include "tools/runner/program_runner.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "host/sim/archive_source.h"
 #include "host/sim/sim_host.h"
 #include "host/trace_line.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
-#include "tools/capture/capture_error.h"
+#include "tools/archive/archive_unpack.h"
+#include "tools/files/input_file.h"
+#include "tools/files/interrupt_cleanup.h"
+#include "tools/runner/cp437_terminal.h"
 #include "tools/runner/run_limit.h"
+#include "tools/runner/run_outputs.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/runner/run_stats.h"
+#include "tools/runner/run_summary.h"
 #include "tools/runner/sample_archive.h"
 #include "tools/window/sim_window.h"
 
 namespace {
 
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+const auto g_started = std::chrono::steady_clock::now();
 
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BadInput(path + ": cannot be read");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+double real_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_started).count();
+}
+
+// An archive that does not hold every block the programs read still runs, as a host with missing
+// blocks would (the programs handle a refused open), but the user hears of it first.
+void say_if_short(const std::string& path, uint64_t size) {
+    if (const std::string missing = brim::archive::blocks_past_end(path, size); !missing.empty())
+        std::cerr << "brim: " << missing << "\n";
+}
+
+// The program's bytes as it wrote them; converted for a person only when they go to a terminal.
+void write_program_output(const std::string& out) {
+    const std::string text = ::isatty(STDOUT_FILENO) == 1 ? cp437_to_utf8(out) : out;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw BadInput("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
 }
 
 }  // namespace
 
 int run_program(const RunOptions& o, ProgramMain main) {
     sim::SimHostOptions host;
-    std::ofstream trace;
+    std::optional<RunOutputs> outputs;
     try {
-        if (o.window && !o.wav.empty()) throw BadInput("--wav and --window: the window plays the music; record it without --window");
-        if (!o.input.empty()) host.input = load_input_script(o.input);
-        host.archive = read_file(o.archive.empty() ? sample_archive_path() : o.archive);
-        if (!o.trace.empty()) {
-            trace.open(o.trace, std::ios::trunc);
-            if (!trace) throw BadInput(o.trace + ": cannot be written");
-            host.trace = &trace;
+        if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
+        if (o.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+        if (!o.input.empty()) {
+            check_input_file(o.input);
+            host.input = load_input_script(o.input);
         }
+        if (!o.no_host || !o.archive.empty()) {
+            const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
+            auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
+            say_if_short(path, archive->size());
+            host.archive_source = std::move(archive);
+        }
+        outputs.emplace(make_run_outputs(o));
     } catch (const std::exception& e) {
-        std::cerr << "brim: " << e.what() << "\n";
-        return EXIT_BAD_INPUT;
+        return report_bad_input(e);
     }
+    if (outputs->trace) host.trace = [&outputs](std::string_view line) { outputs->trace->write(std::string(line) + '\n'); };
     host.fail_open = o.fail_open;
     host.no_music = o.no_music;
 
@@ -66,24 +90,24 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<SimWindow> window;
     std::optional<RunStats> stats;
     try {
-        recorder.emplace(machine, o, &music);
+        recorder.emplace(machine, o, *outputs, &music, limit.frames);
         if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
-        if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "brim: " << e.what() << "\n";
-        return EXIT_BAD_INPUT;
+        if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
+    } catch (const std::exception& e) {
+        return report_bad_input(e);
     }
 
     int status = 0;
     std::string ending;
+    bool ran = true;  // false: the run stopped on a file it could not read or write
     try {
         status = main() & 0xFF;
         if (sim_host) {
             sim_host->trace_exit(status);
-        } else if (trace.is_open()) {
+        } else if (outputs->trace) {
             TraceLine line;
             line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(machine.frame())).number("code", status).raw("}");
-            trace << line.text() << '\n';
+            outputs->trace->write(std::string(line.text()) + '\n');
         }
         ending = "exit code " + std::to_string(status);
     } catch (const sim::FrameLimitReached&) {
@@ -95,53 +119,59 @@ int run_program(const RunOptions& o, ProgramMain main) {
     } catch (const sim::MachineFault& e) {
         status = EXIT_MACHINE_FAULT;
         ending = std::string("machine fault: ") + e.what();
-    } catch (const capture::CaptureError& e) {
-        status = EXIT_BAD_INPUT;
-        ending = std::string("recording failed: ") + e.what();
     } catch (const WindowClosed& e) {
         status = EXIT_NOT_ENDED;
         ending = std::string("stopped: ") + e.what();
+    } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
+        report_bad_input(e);
+        ran = false;
     }
+    if (!ran) {
+        status = EXIT_BAD_INPUT;
+        ending = "stopped: a file could not be read or written";
+    } else {
+        try {
+            for (const auto& note : recorder->finish()) std::cerr << "brim: " << note << "\n";
+        } catch (const std::exception& e) {
+            status = report_bad_input(e);
+        }
+    }
+    window.reset();
     try {
-        for (const auto& w : recorder->finish()) std::cerr << "brim: " << w << "\n";
+        write_program_output(machine.output());
     } catch (const std::exception& e) {
-        std::cerr << "brim: " << e.what() << "\n";
+        status = report_bad_input(e);
     }
     try {
         if (stats)
             for (const auto& line : stats->finish())
                 if (o.stats) std::cerr << "brim: " << line << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "brim: " << e.what() << "\n";
+        status = report_bad_input(e);
     }
-    const std::string& out = machine.output();
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    char when[64];
-    std::snprintf(when, sizeof when, " at frame %llu (%.2f s)", static_cast<unsigned long long>(machine.frame()),
-                  machine.clock.seconds());
-    std::cerr << o.program << ": " << ending << when << "\n";
+    std::cerr << run_summary(o.program, ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
     return status;
 }
 
 int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main) {
+    install_interrupt_cleanup();
     RunOptions options;
     RunOptionTexts texts;
     options.program = program_name;
-    CLI::App app{std::string("Runs ") + program_name + " in the simulated PC with the stand-in host",
-                 std::string("brim run ") + program_name};
+    const std::string command = std::string("brim run ") + program_name;
+    CLI::App app{std::string("Runs ") + program_name + " in the simulated PC with the stand-in host", command};
     add_run_options(app, options, texts);
     try {
         app.parse(argc, argv);
+        refuse_extras(app, "brim run");
         finish_run_options(options, texts);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brim run " << program_name << ": " << e.what() << "\n";
+        std::cerr << "brim: " << parse_error_line(e, command) << "\n";
         return EXIT_BAD_INPUT;
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "brim run " << program_name << ": " << e.what() << "\n";
-        return EXIT_BAD_INPUT;
+    } catch (const BadInput& e) {
+        return report_bad_input(e);
     }
     return run_program(options, main);
 }

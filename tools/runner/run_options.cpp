@@ -3,29 +3,48 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <stdexcept>
+#include <cstdlib>
 
-uint32_t parse_offset(const std::string& text) {
+#include "host/input_script.h"
+#include "host/quoted_word.h"
+#include "tools/files/bad_input.h"
+#include "tools/runner/run_limit.h"
+
+uint32_t parse_offset(const std::string& text, const std::string& option) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const char* begin = text.data() + (hex ? 2 : 0);
     const char* end = text.data() + text.size();
     uint32_t v = 0;
     auto [ptr, ec] = std::from_chars(begin, end, v, hex ? 16 : 10);
     if (begin == end || ec != std::errc{} || ptr != end)
-        throw std::invalid_argument("'" + text + "' is not an archive offset (hex like 0x27E532 or decimal)");
+        throw BadInput(option, quoted_word(text) + " is not an archive offset (hex like 0x27E532 or decimal)");
+    return v;
+}
+
+uint64_t parse_count(const std::string& text, const std::string& option, uint64_t min, uint64_t max) {
+    uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ptr != end || (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        throw BadInput(option, quoted_word(text) + " is not a whole number");
+    if (ec == std::errc::result_out_of_range || v < min || v > max)
+        throw BadInput(option, text + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
     return v;
 }
 
 void add_machine_independent_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
-    app.add_option("--archive", o.archive, "Archive file to serve (default: the sample archive)");
-    app.add_option("--input", o.input, "Input script: one 'FRAME EVENT' a line");
+    app.allow_extras();
+    app.add_option("--archive", o.archive, "Archive file to serve (default: the sample archive)")->type_name("FILE");
+    app.add_option("--input", o.input, "Input script: one 'FRAME EVENT' a line")->type_name("FILE");
     app.add_flag("--no-host", o.no_host, "Start with INT 3 pointing at a plain IRET");
     app.add_option("--fail-open", t.fail_open, "The host refuses to open the block at OFFSET (repeatable)")
         ->type_name("OFFSET")
         ->take_all();
     app.add_flag("--no-music", o.no_music, "The host gives no music handle");
     app.add_option("--trace", o.trace, "Write the trace (JSON Lines) to FILE")->type_name("FILE");
-    app.add_option("--max-frames", o.max_frames, "Stop a run that has not ended after N frames (exit 3)")
+    app.add_option("--max-frames", t.max_frames,
+                   "Stop a run that has not ended by frame N (exit 3); without a window a run also stops " +
+                       std::to_string(FRAMES_AFTER_LAST_EVENT) + " frames after the script's last event")
         ->type_name("N");
 }
 
@@ -34,11 +53,14 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_option("--png", t.png, "Write the frame shown at FRAME to FILE (repeatable)")
         ->type_name("FRAME=FILE")
         ->take_all();
-    app.add_option("--gif", o.gif, "Write the whole run as an animated GIF")->type_name("FILE");
+    app.add_option("--gif", o.gif, "Write the whole run as an animated GIF that loops")->type_name("FILE");
+    app.add_flag("--gif-once", o.gif_once, "With --gif: play the animation once instead of looping");
     app.add_option("--wav", o.wav, "Write the music the host plays")->type_name("FILE");
-    app.add_flag("--window", o.window, "Run in an interactive window");
-    app.add_option("--vram-cost", o.vram_cost, "Dots of virtual time per video memory access (a slow PC)");
-    app.add_option("--port-cost", o.port_cost, "Dots of virtual time per port access");
+    app.add_flag("--window", o.window, "Run in an interactive window (F12 writes brim-FRAME.png)");
+    app.add_flag("--verbose", o.verbose, "Show what the sound library says about missing devices");
+    app.add_option("--vram-cost", t.vram_cost, "Dots of virtual time per video memory access (a slow PC)")
+        ->type_name("D");
+    app.add_option("--port-cost", t.port_cost, "Dots of virtual time per port access")->type_name("D");
     app.add_flag("--stats", o.stats, "Print each frame's VRAM and port accesses against the ISA bus budget");
     app.add_option("--stats-file", o.stats_file, "Write the accesses of every frame as CSV")->type_name("FILE");
 }
@@ -46,7 +68,7 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
 void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
     // The host keeps a fixed table of refused offsets, on DOS as here.
     if (t.fail_open.size() > MAX_FAIL_OPEN)
-        throw std::invalid_argument("--fail-open: at most " + std::to_string(MAX_FAIL_OPEN) + " offsets");
+        throw BadInput("--fail-open", "at most " + std::to_string(MAX_FAIL_OPEN) + " offsets");
     for (const auto& s : t.fail_open) o.fail_open.push_back(parse_offset(s));
     for (const auto& s : t.png) {
         const auto eq = s.find('=');
@@ -54,7 +76,58 @@ void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
         const char* end = s.data() + (eq == std::string::npos ? 0 : eq);
         auto [ptr, ec] = std::from_chars(s.data(), end, frame);
         if (eq == std::string::npos || eq == 0 || ec != std::errc{} || ptr != end || eq + 1 == s.size())
-            throw std::invalid_argument("--png '" + s + "': expected FRAME=FILE, for example 100=shot.png");
+            throw BadInput("--png", quoted_word(s) + ": expected FRAME=FILE, for example 100=shot.png");
         o.png.emplace_back(frame, s.substr(eq + 1));
     }
+    // The same bound as a script's frames, so the limit means the same on both machines.
+    if (!t.max_frames.empty()) o.max_frames = parse_count(t.max_frames, "--max-frames", 1, SCRIPT_FRAME_MAX);
+    constexpr uint64_t MAX_COST = 1'000'000;  // dots; more than two frames per access
+    if (!t.vram_cost.empty()) o.vram_cost = static_cast<uint32_t>(parse_count(t.vram_cost, "--vram-cost", 0, MAX_COST));
+    if (!t.port_cost.empty()) o.port_cost = static_cast<uint32_t>(parse_count(t.port_cost, "--port-cost", 0, MAX_COST));
+    if (o.gif_once && o.gif.empty()) throw BadInput("--gif-once", "goes with --gif FILE");
+}
+
+bool has_display() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
+    return false;
+}
+
+std::string shown_word(const std::string& word) {
+    const std::string q = quoted_word(word);
+    return q.size() == word.size() + 2 ? word : q;
+}
+
+void refuse_extras(const CLI::App& app, const std::string& command) {
+    const auto extras = app.remaining();
+    if (extras.empty()) return;
+    const std::string& word = extras.front();
+    const std::string shown = shown_word(word);
+    if (!word.empty() && word[0] == '-') throw BadInput(shown, "unknown option (" + command + " --help lists them)");
+    throw BadInput(shown, "unexpected here (" + command + " --help says what goes where)");
+}
+
+std::string parse_error_line(const CLI::ParseError& e, const std::string& command) {
+    const std::string what = e.what();
+    // CLI11 begins its messages about one option with the option's name and a colon.
+    const auto colon = what.find(':');
+    const std::string subject = what.rfind("--", 0) == 0 && colon != std::string::npos ? what.substr(0, colon) : command;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return subject + ": needs a value";
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) && colon != std::string::npos) {
+        std::string words = what.substr(colon + 1);
+        words.erase(0, words.find_first_not_of(' '));
+        const std::string first = words.substr(0, words.find(' '));
+        return shown_word(first) + ": " + (first.rfind("-", 0) == 0 ? "unknown option" : "unknown command") + " (" +
+               command + " --help lists them)";
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+        if (what.find("PROGRAM") != std::string::npos) return "PROGRAM: missing (titlemenu or animscene)";
+        if (what.find("ARCHIVE") != std::string::npos || what.find("DIR") != std::string::npos ||
+            what.find("FILE") != std::string::npos)
+            return what.substr(0, what.find(' ')) + ": missing (" + command + " --help)";
+        return "a command is missing (" + command + " --help lists them)";
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e))
+        return subject + ": not a value it takes (" + command + " --help)";
+    return command + ": cannot read the command line (" + command + " --help shows it)";
 }

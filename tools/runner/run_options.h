@@ -9,7 +9,8 @@
 
 namespace CLI {
 class App;
-}
+class ParseError;
+}  // namespace CLI
 
 struct RunOptions {
     std::string program;
@@ -21,8 +22,10 @@ struct RunOptions {
     std::string trace;
     std::vector<std::pair<uint64_t, std::string>> png;  // frame number, file
     std::string gif;
+    bool gif_once = false;
     std::string wav;
     bool window = false;
+    bool verbose = false;
     uint64_t max_frames = 0;  // 0: no limit
     uint32_t vram_cost = 0;   // dots of virtual time per VGA memory access
     uint32_t port_cost = 0;   // dots per port access
@@ -32,18 +35,36 @@ struct RunOptions {
 
 constexpr size_t MAX_FAIL_OPEN = 16;
 
-// Raw option texts, checked after CLI11 has parsed them.
+// Raw option texts, checked after CLI11 has parsed them, so that every message about a value is
+// brim's own and names its option.
 struct RunOptionTexts {
     std::vector<std::string> fail_open;
     std::vector<std::string> png;
+    std::string max_frames;
+    std::string vram_cost;
+    std::string port_cost;
 };
 
 // Adds the options shared by both machines (input, trace, host behaviour) to `app`.
 void add_machine_independent_options(CLI::App& app, RunOptions& o, RunOptionTexts& t);
 // Adds every option of `brim run`.
 void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t);
-// Turns the raw texts into values; throws std::invalid_argument with a one-line message.
+// Turns the raw texts into values; throws BadInput naming the option.
 void finish_run_options(RunOptions& o, const RunOptionTexts& t);
 
-// An ArchiveOffset given in hex (0x27E532) or decimal; throws std::invalid_argument.
-uint32_t parse_offset(const std::string& text);
+// An ArchiveOffset given in hex (0x27E532) or decimal; throws BadInput naming `option`.
+uint32_t parse_offset(const std::string& text, const std::string& option = "--fail-open");
+// A whole number in [min, max]; throws BadInput naming `option`.
+uint64_t parse_count(const std::string& text, const std::string& option, uint64_t min, uint64_t max);
+
+// Is there a display for a window (X11, Wayland, or an SDL driver chosen by hand)?
+bool has_display();
+
+// A word of the command line as typed when it is plain, quoted_word() when it is not.
+std::string shown_word(const std::string& word);
+
+// Unknown words left after CLI11's parse (the apps allow extras, so that brim says it): throws
+// BadInput for the first one.
+void refuse_extras(const CLI::App& app, const std::string& command);
+// brim's one line for what CLI11 refused; never CLI11's own text.
+std::string parse_error_line(const CLI::ParseError& e, const std::string& command);

@@ -1,12 +1,24 @@
 #include "tools/runner/run_recorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "host/music/wav_writer.h"
 #include "tools/capture/png_writer.h"
+#include "tools/files/bad_input.h"
 
-RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, HostMusic* music)
-    : machine_(machine), options_(options), music_(options.wav.empty() ? nullptr : music),
-      png_written_(options.png.size(), false) {
-    if (!options_.gif.empty()) gif_ = std::make_unique<capture::GifRecorder>(options_.gif);
+RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOutputs& outputs, HostMusic* music,
+                         uint64_t frame_limit)
+    : machine_(machine), outputs_(outputs), music_(outputs.wav ? music : nullptr), frame_limit_(frame_limit) {
+    if (outputs_.gif) {
+        // giflib closes the descriptor it is given; the output file keeps its own to sync and rename.
+        const int fd = ::dup(outputs_.gif->fd());
+        if (fd < 0) throw BadInput(outputs_.gif->path(), std::string("cannot be written (") + std::strerror(errno) + ")");
+        gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
+                                                      options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
+    }
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::ActiveDisplayStart) on_frame_shown(frame);
         else render_music();
@@ -16,16 +28,21 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, HostM
 
 void RunRecorder::on_frame_shown(uint64_t frame) {
     bool wanted = gif_ != nullptr;
-    for (const auto& [f, path] : options_.png) wanted |= f == frame;
+    for (const PngOutput& p : outputs_.pngs) wanted |= p.frame == frame && !p.written;
     if (!wanted) return;
     machine_.vga.scan_out(frame_);
     frame_.number = frame;
-    for (size_t i = 0; i < options_.png.size(); ++i) {
-        if (options_.png[i].first != frame || png_written_[i]) continue;
-        capture::write_png(frame_, options_.png[i].second);
-        png_written_[i] = true;
+    for (PngOutput& p : outputs_.pngs) {
+        if (p.frame != frame || p.written) continue;
+        p.file.write(capture::png_file_bytes(frame_));
+        p.file.commit();
+        p.written = true;
     }
-    if (gif_) gif_->add(frame_, machine_.clock.seconds());
+    if (gif_) {
+        gif_->add(frame_, machine_.clock.seconds());
+        progress_.update("brim: recording " + outputs_.gif->path() + ": frame " + std::to_string(frame) +
+                         (frame_limit_ != 0 ? " of at most " + std::to_string(frame_limit_) : std::string()));
+    }
 }
 
 void RunRecorder::render_music() {
@@ -36,16 +53,25 @@ void RunRecorder::render_music() {
 }
 
 std::vector<std::string> RunRecorder::finish() {
-    std::vector<std::string> warnings;
-    if (gif_) gif_->finish(machine_.clock.seconds());
-    for (size_t i = 0; i < options_.png.size(); ++i)
-        if (!png_written_[i])
-            warnings.push_back("frame " + std::to_string(options_.png[i].first) + " was never shown; " +
-                               options_.png[i].second + " not written");
+    progress_.clear();
+    std::vector<std::string> notes;
+    if (gif_) {
+        gif_->finish(machine_.clock.seconds());  // CaptureError names the file
+        outputs_.gif->commit();
+    }
+    for (PngOutput& p : outputs_.pngs) {
+        if (p.written) continue;
+        notes.push_back(p.file.path() + ": not written: frame " + std::to_string(p.frame) +
+                        " was never shown (the run ended at frame " + std::to_string(machine_.frame()) + ")");
+        p.file.discard();
+        p.written = true;  // said once
+    }
     if (music_) {
         render_music();
-        brim::music::write_wav(options_.wav, samples_, brim::music::MusicPlayer::SAMPLE_RATE,
-                               brim::music::MusicPlayer::CHANNELS);
+        outputs_.wav->write(brim::music::wav_file_bytes(samples_, brim::music::MusicPlayer::SAMPLE_RATE,
+                                                         brim::music::MusicPlayer::CHANNELS));
+        outputs_.wav->commit();
     }
-    return warnings;
+    if (outputs_.trace) outputs_.trace->commit();
+    return notes;
 }

@@ -10,7 +10,9 @@
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
 #include "tools/capture/gif_recorder.h"
+#include "tools/files/progress_line.h"
 #include "tools/runner/run_options.h"
+#include "tools/runner/run_outputs.h"
 
 class HostMusic final : public sim::MusicDevice {
 public:
@@ -22,9 +24,12 @@ public:
 
 class RunRecorder {
 public:
-    // Throws capture::CaptureError when a file cannot be created.
-    RunRecorder(sim::Machine& machine, const RunOptions& options, HostMusic* music);
-    // Call when the program has ended: writes what is still owed. Returns the warnings to print.
+    // Records into the outputs made before the run; `frame_limit` (0: none) is for the progress line.
+    RunRecorder(sim::Machine& machine, const RunOptions& options, RunOutputs& outputs, HostMusic* music,
+                uint64_t frame_limit);
+    // Call when the program has ended: writes what is still owed and puts the files in place.
+    // Returns the notes to print (frames asked for that were never shown). Throws BadInput when a
+    // file cannot be written.
     std::vector<std::string> finish();
 
 private:
@@ -32,11 +37,12 @@ private:
     void render_music();
 
     sim::Machine& machine_;
-    const RunOptions& options_;
+    RunOutputs& outputs_;
     HostMusic* music_;
+    uint64_t frame_limit_;
     std::unique_ptr<capture::GifRecorder> gif_;
-    std::vector<bool> png_written_;
     std::vector<int16_t> samples_;
     double music_seconds_ = 0.0;
     sim::Frame frame_;
+    ProgressLine progress_;
 };

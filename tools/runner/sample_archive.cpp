@@ -1,16 +1,38 @@
 #include "tools/runner/sample_archive.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_command.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path cache_folder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "brim";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        return fs::path(home) / ".cache" / "brim";
+    return fs::temp_directory_path() / "brim-cache";
+}
+
+}  // namespace
+
 std::string sample_archive_path() {
-    namespace fs = std::filesystem;
     const fs::path exe = fs::read_symlink("/proc/self/exe");
-    const fs::path path = exe.parent_path() / "sample-archive.bin";
+    // Every program folder (a build tree, an installation) has its own archive: their art may differ.
+    char name[64];
+    std::snprintf(name, sizeof name, "sample-archive-%016zx.bin", std::hash<std::string>{}(exe.parent_path().string()));
+    const fs::path folder = cache_folder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw brim::archive::ArchiveError(folder.string() + ": cannot be made for the sample archive (" + ec.message() + ")");
+    const fs::path path = folder / name;
     // The art is made by code linked into this program: an archive older than the program may
     // come from older art, so it is made anew.
-    std::error_code ec;
     const auto made = fs::last_write_time(path, ec);
     if (ec || made < fs::last_write_time(exe)) brim::archive::build_sample_archive(path.string());
     return path.string();

@@ -2,29 +2,66 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <thread>
 #include <vector>
 
+#include "tools/capture/png_writer.h"
+#include "tools/files/bad_input.h"
 #include "tools/window/pc_scan_codes.h"
 
 namespace {
 constexpr int SCALE = 3;
 constexpr int WINDOW_W = 320 * SCALE;
 constexpr int WINDOW_H = 240 * SCALE;  // the 4:3 monitor: rows are 1.2 times as tall as wide
+
+// The sound libraries under SDL (ALSA, PulseAudio) print their complaints about a machine without
+// a sound card straight to standard error; they are kept off it unless asked for.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+[[noreturn]] void no_window(const char* what) { throw BadInput("--window", std::string(what) + ": " + SDL_GetError()); }
+
 }  // namespace
 
-SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music)
-    : machine_(machine), host_(host), music_(music) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    window_ = SDL_CreateWindow("Brimmelstan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_W, WINDOW_H,
+SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music, const std::string& program,
+                     bool verbose)
+    : machine_(machine), host_(host), music_(music), program_(program) {
+    {
+        QuietStderr quiet(!verbose);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) no_window("no window");
+    }
+    window_ = SDL_CreateWindow(program_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_W, WINDOW_H,
                                SDL_WINDOW_RESIZABLE);
-    if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    if (!window_) no_window("no window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+    if (!renderer_) no_window("no renderer");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-    if (!texture_) throw std::runtime_error(std::string("no texture: ") + SDL_GetError());
+    if (!texture_) no_window("no texture");
     SDL_ShowCursor(SDL_DISABLE);  // the programs draw their own pointer
 
     if (music_ && SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -33,11 +70,14 @@ SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music
         want.format = AUDIO_S16SYS;
         want.channels = brim::music::MusicPlayer::CHANNELS;
         want.samples = 1024;
+        QuietStderr quiet(!verbose);
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
     }
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
+    title_since_ = start_;
+    update_title();
     // The program's busy waits on memory go on frame by frame, so the window keeps answering.
     machine_.set_wake_source([this](uint64_t after) { return after + 1; });
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
@@ -55,6 +95,10 @@ SimWindow::~SimWindow() {
 
 void SimWindow::on_frame_shown() {
     machine_.vga.scan_out(frame_);
+    shown_frame_ = machine_.frame();
+    frame_.number = shown_frame_;
+    ++title_frames_;
+    update_title();
     std::vector<uint8_t> rgb(320 * 200 * 3);
     for (size_t i = 0; i < frame_.pixels.size(); ++i)
         for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = frame_.palette[frame_.pixels[i] * 3 + c];
@@ -74,6 +118,10 @@ void SimWindow::pump_events() {
         case SDL_QUIT: throw WindowClosed();
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) save_screenshot();
+                break;  // the window's key, not the program's
+            }
             if (e.key.repeat == 0 && host_)
                 if (const uint8_t code = pc_scan_code(e.key.keysym.scancode)) host_->set_key(code, e.type == SDL_KEYDOWN);
             break;
@@ -108,4 +156,30 @@ void SimWindow::keep_real_time() {
     const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                   std::chrono::duration<double>(machine_.clock.seconds()));
     std::this_thread::sleep_until(due);
+}
+
+void SimWindow::save_screenshot() {
+    const std::string name = "brim-" + std::to_string(shown_frame_) + ".png";
+    try {
+        capture::write_png(frame_, name);
+        std::cerr << "brim: frame " << shown_frame_ << " written to " << name << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "brim: " << e.what() << "\n";
+    }
+}
+
+// The title names the program and the frames a second the window really shows (70 when it keeps up).
+void SimWindow::update_title() {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - title_since_).count();
+    if (title_frames_ != 0 && seconds < 1.0) return;
+    char title[128];
+    if (title_frames_ == 0)
+        std::snprintf(title, sizeof title, "%s - brim", program_.c_str());
+    else
+        std::snprintf(title, sizeof title, "%s - brim, %.0f frames/s", program_.c_str(),
+                      static_cast<double>(title_frames_) / seconds);
+    SDL_SetWindowTitle(window_, title);
+    title_since_ = now;
+    title_frames_ = 0;
 }

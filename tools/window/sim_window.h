@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
@@ -22,8 +23,9 @@ public:
 
 class SimWindow {
 public:
-    // Throws std::runtime_error when no window can be opened.
-    SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music);
+    // Throws BadInput naming --window when no window can be opened. `verbose`: the sound library
+    // may say on standard error why there is no sound.
+    SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music, const std::string& program, bool verbose);
     ~SimWindow();
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
@@ -33,6 +35,8 @@ private:
     void pump_events();
     void queue_music();
     void keep_real_time();
+    void save_screenshot();
+    void update_title();
 
     sim::Machine& machine_;
     sim::SimHost* host_;
@@ -42,6 +46,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     uint32_t audio_ = 0;
     std::chrono::steady_clock::time_point start_;
+    std::string program_;
+    std::chrono::steady_clock::time_point title_since_;
+    uint64_t title_frames_ = 0;
+    uint64_t shown_frame_ = 0;
     double music_seconds_ = 0.0;
     sim::Frame frame_;
     MouseReading mouse_{160, 100, 0};

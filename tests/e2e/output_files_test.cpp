@@ -1,0 +1,196 @@
+// What a run leaves on disk: every output whole or not at all, an old file kept when the run is
+// refused or stopped, every failed write said and ending with status 2, the trace as a log.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "tests/e2e/run_brim.h"
+#include "tests/e2e/trace_reader.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> files_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Old outputs of an earlier run, each holding "OLD".
+void plant_old_outputs(const ScratchDir& dir) {
+    for (const char* name : {"run.gif", "run.wav", "shot.png", "t.jsonl"}) std::ofstream(dir / name) << "OLD";
+}
+
+std::string outputs_of(const ScratchDir& dir) {
+    return " --gif " + (dir / "run.gif").string() + " --wav " + (dir / "run.wav").string() + " --png 100=" +
+           (dir / "shot.png").string();
+}
+
+TEST(OutputFiles, ARefusedRunKeepsTheOldFilesAndMakesNoOther) {
+    ScratchDir dir;
+    plant_old_outputs(dir);
+    std::ofstream(dir / "in.txt") << "0 key esc sideways\n";
+    const auto r = run_brim("run animscene --input " + (dir / "in.txt").string() + outputs_of(dir) + " --trace " +
+                            (dir / "t.jsonl").string());
+    EXPECT_EQ(r.status, 2) << r.err;
+    for (const char* name : {"run.gif", "run.wav", "shot.png", "t.jsonl"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "shot.png", "t.jsonl"}));
+}
+
+TEST(OutputFiles, AnOutputPathThatCannotBeWrittenKeepsTheOthersUnwritten) {
+    ScratchDir dir;
+    plant_old_outputs(dir);
+    const auto r = run_brim("run animscene" + outputs_of(dir) + " --trace " + (dir / "t.jsonl").string() +
+                            " --png 200=/nonexistent/x.png");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "brim: /nonexistent/x.png: cannot be written (no folder /nonexistent)\n");
+    for (const char* name : {"run.gif", "run.wav", "shot.png", "t.jsonl"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
+    EXPECT_EQ(files_in(dir.path).size(), 4u) << "no temporary file is left";
+}
+
+TEST(OutputFiles, AFinishedRunReplacesTheOldFilesWhole) {
+    ScratchDir dir;
+    plant_old_outputs(dir);
+    fs::permissions(dir / "run.gif", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto r = run_brim("run animscene" + outputs_of(dir) + " --trace " + (dir / "t.jsonl").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_text(dir / "run.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(read_text(dir / "run.gif").back(), ';') << "the GIF trailer";
+    EXPECT_EQ(read_text(dir / "run.wav").substr(0, 4), "RIFF");
+    EXPECT_EQ(read_text(dir / "shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(read_trace(dir / "t.jsonl").back().at("ev"), "exit");
+    EXPECT_EQ(fs::status(dir / "run.gif").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "a replaced file keeps its permissions";
+    EXPECT_EQ(files_in(dir.path).size(), 4u) << "no temporary file is left";
+}
+
+TEST(OutputFiles, AnOutputThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real/run.gif") << "OLD";
+    fs::create_symlink(dir / "real/run.gif", dir / "link.gif");
+    const auto r = run_brim("run animscene --max-frames 50 --gif " + (dir / "link.gif").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.gif"));
+    EXPECT_EQ(read_text(dir / "real/run.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(files_in(dir / "real"), std::set<std::string>{"run.gif"});
+}
+
+class FailedWrite : public ::testing::TestWithParam<const char*> {};
+
+// /dev/full takes the open and refuses every write, as a full disk does.
+TEST_P(FailedWrite, IsStatus2WithOneLineNamingTheFile) {
+    const auto r = run_brim(std::string("run animscene ") + GetParam() + "/dev/full");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "brim: /dev/full: cannot be written (No space left on device)\n")
+        << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--trace ", "--gif ", "--png 10="),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param).substr(2, 3);
+                         });
+
+TEST(OutputFiles, APngOfAFrameAfterTheEndIsSaidOnceAndNotWritten) {
+    ScratchDir dir;
+    const auto r = run_brim("run animscene --png 5000=" + (dir / "late.png").string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "brim: " + (dir / "late.png").string() + ": not written: frame 5000 was never shown (the run ended at frame 488)\n");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_TRUE(files_in(dir.path).empty());
+}
+
+// A run that waits for an event far ahead ends at --max-frames, at once.
+TEST(OutputFiles, MaxFramesEndsARunWaitingForAFarEvent) {
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "0 key esc down\n10000000 key esc up\n";
+    const auto r = run_brim("run animscene --max-frames 2000 --input " + (dir / "in.txt").string());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err.rfind("animscene: stopped: no end after 2000 frames (--max-frames) at frame 2001 (", 0), 0u) << r.err;
+}
+
+TEST(OutputFiles, AShortArchiveIsSaidBeforeTheRunWhichGoesOn) {
+    ScratchDir dir;
+    std::ofstream(dir / "short.dat") << std::string(1000, 'x');
+    const auto r = run_brim("run animscene --archive " + (dir / "short.dat").string());
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "brim: " + (dir / "short.dat").string() + ": 1000 bytes: 33 blocks the programs read lie past its end\n");
+    EXPECT_NE(r.err.find("animscene: exit code"), std::string::npos) << r.err;
+}
+
+// Starts brim in a process group of its own, as a shell starts a job.
+pid_t start_brim(const std::vector<std::string>& args) {
+    std::vector<std::string> all{std::string(BRIM_BUILD_DIR) + "/brim"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return pid;
+}
+
+bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class StoppedRun : public ::testing::TestWithParam<int> {};
+
+// Esc held until a frame far ahead, while a GIF records every frame: a run of many minutes.
+TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
+    ScratchDir dir;
+    plant_old_outputs(dir);
+    std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
+    fs::remove(dir / "t.jsonl");
+    const pid_t pid = start_brim({"run", "animscene", "--input", (dir / "in.txt").string(), "--gif",
+                                  (dir / "run.gif").string(), "--wav", (dir / "run.wav").string(), "--png",
+                                  "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string()});
+    ASSERT_GT(pid, 0);
+    // The scene asks for its blocks in its first frames; the trace has them at once.
+    ASSERT_TRUE(wait_for([&] { return read_lines(dir / "t.jsonl").size() >= 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, GetParam());
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    for (const char* name : {"run.gif", "run.wav", "shot.png"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "shot.png", "t.jsonl"}));
+    const auto trace = read_trace(dir / "t.jsonl");  // whole lines only
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace.front().at("ev"), "request");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+}  // namespace

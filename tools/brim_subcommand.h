@@ -1,0 +1,17 @@
+// A subcommand of brim: the CLI11 app that parses its command line, and the work it does then,
+// which returns the exit status to brim's main.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+struct Subcommand {
+    CLI::App* app;
+    std::function<int()> run;
+};
+
+using Subcommands = std::vector<Subcommand>;

@@ -1,0 +1,21 @@
+// The one kind of error for what a user gave brim that it cannot use: a file that cannot be read
+// or written, a malformed file, an option with a bad value. It names the file (and line) or the
+// option, and says what is wrong; brim prints it as `brim: SUBJECT: what is wrong` and ends with
+// status 2, before the run when it can.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Exit statuses of brim besides a program's own exit code.
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_NOT_ENDED = 3;      // frame limit reached, or the program waits for input that never comes
+constexpr int EXIT_MACHINE_FAULT = 4;  // the machine refused what the program or host did
+
+class BadInput : public std::runtime_error {
+public:
+    BadInput(const std::string& subject, const std::string& what) : std::runtime_error(subject + ": " + what) {}
+};
+
+// Prints the message of a BadInput (or of another error that names its file) as brim's one line.
+int report_bad_input(const std::exception& e);

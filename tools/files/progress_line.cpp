@@ -1,0 +1,35 @@
+#include "tools/files/progress_line.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+constexpr auto REDRAW = std::chrono::milliseconds(250);
+}
+
+ProgressLine::ProgressLine(std::chrono::milliseconds delay)
+    : terminal_(::isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()), next_(start_ + delay) {}
+
+ProgressLine::~ProgressLine() { clear(); }
+
+double ProgressLine::elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void ProgressLine::update(const std::string& text) {
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + REDRAW;
+    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fflush(stderr);
+    drawn_ = true;
+}
+
+void ProgressLine::clear() {
+    if (!drawn_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    drawn_ = false;
+}

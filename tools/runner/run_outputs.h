@@ -1,0 +1,29 @@
+// The files one run writes, all made before the run starts: a path that cannot be written, or one
+// given twice, is bad input before anything runs. The GIF, WAV and PNGs appear whole when the run
+// has ended (a PNG as soon as its frame is shown), or not at all; the trace is a log that grows a
+// line at a time.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/files/output_file.h"
+#include "tools/runner/run_options.h"
+
+struct PngOutput {
+    uint64_t frame;
+    OutputFile file;
+    bool written = false;
+};
+
+struct RunOutputs {
+    std::optional<OutputFile> trace;
+    std::optional<OutputFile> gif;
+    std::optional<OutputFile> wav;
+    std::vector<PngOutput> pngs;
+};
+
+// Throws BadInput naming the path.
+RunOutputs make_run_outputs(const RunOptions& options);
