@@ -32,8 +32,8 @@ protected:
     }
     Vram drawn(int16_t x, int16_t y, int width, int rows) const {
         Vram want = vram();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < width; ++c) pixel(want, page_set.draw_page, x + c, y + r) = image_pixel(c, r);
+        for (int r = 0; r < rows && y + r < 200; ++r)
+            for (int c = 0; c < width && x + c < 328; ++c) pixel(want, page_set.draw_page, x + c, y + r) = image_pixel(c, r);
         return want;
     }
 };
@@ -79,6 +79,33 @@ TEST_F(ImageDraw, UsesOnlyTheLowByteOfTheHeight) {
     image_draw(20, 30);
     EXPECT_EQ(first_difference(vram(), want), "");
 }
+
+// A header from the archive that is larger than the page: what fits is drawn, the other two pages
+// and the rest of video memory keep what they hold.
+struct Oversized {
+    uint16_t width, height;
+    int16_t x, y;
+};
+
+class ImageOversized : public ImageDraw, public ::testing::WithParamInterface<Oversized> {};
+
+TEST_P(ImageOversized, KeepsToTheDrawPage) {
+    const Oversized& c = GetParam();
+    put_image(c.width, c.height);
+    const Vram want = drawn(c.x, c.y, c.width, c.height & 0xFF);
+    image_draw(c.x, c.y);
+    EXPECT_EQ(first_difference(vram(), want), "");
+    expect_register_state();
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ImageOversized,
+                         ::testing::Values(Oversized{320, 200, 0, 40}, Oversized{400, 112, 0, 40},
+                                           Oversized{600, 100, 0, 150}, Oversized{80, 30, 270, 190},
+                                           Oversized{332, 3, 3, 100}),
+                         [](const auto& tp) {
+                             return std::to_string(tp.param.width) + "x" + std::to_string(tp.param.height) + "_at_x" +
+                                    std::to_string(tp.param.x) + "y" + std::to_string(tp.param.y);
+                         });
 
 TEST_F(ImageDraw, DrawsIntoTheDrawPageAfterAFlip) {
     page_flip();
