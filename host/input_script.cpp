@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,23 @@ int scan_code_of(const std::string& name) {
     if (name.size() > 2 && name.compare(0, 2, "0x") == 0 && parse_number(name, v) && v >= 1 && v < 128)
         return static_cast<int>(v);
     return -1;
+}
+
+std::string key_name(uint8_t scan_code) {
+    if (scan_code == 0x01) return "esc";
+    if (scan_code == 0x1C) return "enter";
+    char name[8];
+    std::snprintf(name, sizeof name, "0x%02x", scan_code);
+    return name;
+}
+
+std::string event_line(const InputEvent& e) {
+    std::string line = std::to_string(e.frame);
+    if (e.kind == InputEvent::Kind::Key) return line + " key " + key_name(e.scan_code) + (e.down ? " down" : " up");
+    line += " mouse " + std::to_string(e.x) + " " + std::to_string(e.y);
+    if (e.buttons & 1) line += " left";
+    if (e.buttons & 2) line += " right";
+    return line;
 }
 
 uint64_t InputScript::next_frame_after(uint64_t frame) const {

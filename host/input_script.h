@@ -47,3 +47,7 @@ InputScript load_input_script(const std::string& path);
 
 // The scan code of a key name (esc, enter, 0xNN); -1 if it is not one.
 int scan_code_of(const std::string& name);
+// The name a script gives the key: esc, enter, or 0xNN.
+std::string key_name(uint8_t scan_code);
+// The script line of an event, without its newline: "FRAME key NAME down", "FRAME mouse X Y left".
+std::string event_line(const InputEvent& event);

@@ -77,6 +77,10 @@ void SimHost::set_key(uint8_t scan_code, bool down) {
     if (scan_code < 128) machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
 }
 
+bool SimHost::key_held(uint8_t scan_code) const {
+    return scan_code < 128 && machine_.memory.read8(linear(HOST_KEY_TABLE) + scan_code) != 0;
+}
+
 uint8_t SimHost::read8(FarPtr p) { return machine_.memory.read8(linear(p)); }
 void SimHost::write8(FarPtr p, uint8_t value) { machine_.memory.write8(linear(p), value); }
 

@@ -55,6 +55,9 @@ public:
     // Live input, from a window: the KeyTable byte of a scan code, and the mouse.
     void set_key(uint8_t scan_code, bool down);
     void set_mouse(MouseReading mouse) { mouse_ = mouse; }
+    // What the program sees of them now.
+    bool key_held(uint8_t scan_code) const;
+    MouseReading mouse_reading() const { return mouse_; }
 
 private:
     // HostMachine

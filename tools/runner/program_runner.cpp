@@ -27,6 +27,7 @@
 #include "tools/runner/run_stats.h"
 #include "tools/runner/run_summary.h"
 #include "tools/runner/sample_archive.h"
+#include "tools/window/input_recording.h"
 #include "tools/window/sim_window.h"
 
 namespace {
@@ -51,6 +52,14 @@ void write_program_output(const std::string& out) {
         throw BadInput("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
 }
 
+// Which program and archive a recording was made with, and how to play it back.
+std::string recording_header(const RunOptions& o) {
+    const std::string archive = o.archive.empty() ? "the sample archive" : "archive " + shown_word(o.archive);
+    return "input to " + o.program + (o.window ? " at the window" : "") + ", with " + archive +
+           "; play it back with: brim run " + o.program + (o.archive.empty() ? "" : " --archive " + shown_word(o.archive)) +
+           " --input " + shown_word(o.record);
+}
+
 }  // namespace
 
 int run_program(const RunOptions& o, ProgramMain main) {
@@ -59,6 +68,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     try {
         if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
         if (o.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+        if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
         if (!o.input.empty()) {
             check_input_file(o.input);
             host.input = load_input_script(o.input);
@@ -89,10 +99,13 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<RunRecorder> recorder;
     std::optional<SimWindow> window;
     std::optional<RunStats> stats;
+    std::optional<InputRecording> recording;
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
         if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
         if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
+        // After the window, so that it sees what the window hands the host at each retrace.
+        if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o));
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }

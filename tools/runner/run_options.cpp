@@ -57,6 +57,8 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_flag("--gif-once", o.gif_once, "With --gif: play the animation once instead of looping");
     app.add_option("--wav", o.wav, "Write the music the host plays")->type_name("FILE");
     app.add_flag("--window", o.window, "Run in an interactive window (F12 writes brim-FRAME.png)");
+    app.add_option("--record", o.record, "Write the keyboard and mouse input the program gets as an input script")
+        ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Show what the sound library says about missing devices");
     app.add_option("--vram-cost", t.vram_cost, "Dots of virtual time per video memory access (a slow PC)")
         ->type_name("D");

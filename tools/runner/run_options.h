@@ -25,6 +25,7 @@ struct RunOptions {
     bool gif_once = false;
     std::string wav;
     bool window = false;
+    std::string record;  // the input the program got, as an input script
     bool verbose = false;
     uint64_t max_frames = 0;  // 0: no limit
     uint32_t vram_cost = 0;   // dots of virtual time per VGA memory access

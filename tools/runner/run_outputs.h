@@ -20,6 +20,7 @@ struct PngOutput {
 
 struct RunOutputs {
     std::optional<OutputFile> trace;
+    std::optional<OutputFile> record;
     std::optional<OutputFile> gif;
     std::optional<OutputFile> wav;
     std::vector<PngOutput> pngs;

@@ -80,7 +80,10 @@ SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music
     update_title();
     // The program's busy waits on memory go on frame by frame, so the window keeps answering.
     machine_.set_wake_source([this](uint64_t after) { return after + 1; });
+    // What a person does reaches the host at the next retrace, as a script's event at that frame
+    // would: so a recording of the window plays back to the same frames.
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
+        if (e == sim::RasterClock::Event::RetraceStart) apply_input();
         if (e == sim::RasterClock::Event::ActiveDisplayStart) on_frame_shown();
     });
 }
@@ -122,25 +125,46 @@ void SimWindow::pump_events() {
                 if (e.type == SDL_KEYDOWN && e.key.repeat == 0) save_screenshot();
                 break;  // the window's key, not the program's
             }
-            if (e.key.repeat == 0 && host_)
-                if (const uint8_t code = pc_scan_code(e.key.keysym.scancode)) host_->set_key(code, e.type == SDL_KEYDOWN);
+            if (e.key.repeat == 0)
+                if (const uint8_t code = pc_scan_code(e.key.keysym.scancode))
+                    key_changes_.emplace_back(code, e.type == SDL_KEYDOWN);
             break;
+        // The event's own place and buttons, not SDL's global state: they are what came, in order.
         case SDL_MOUSEMOTION:
+            mouse_at(e.motion.x, e.motion.y);
+            mouse_.buttons = static_cast<uint16_t>((e.motion.state & SDL_BUTTON_LMASK ? 1 : 0) |
+                                                   (e.motion.state & SDL_BUTTON_RMASK ? 2 : 0));
+            mouse_changed_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int w = 0, h = 0, x = 0, y = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            const uint32_t buttons = SDL_GetMouseState(&x, &y);
-            if (w <= 0 || h <= 0) break;
-            mouse_.x = static_cast<uint16_t>(std::clamp(x * 320 / w, 0, 319));
-            mouse_.y = static_cast<uint16_t>(std::clamp(y * 200 / h, 0, 199));
-            mouse_.buttons = static_cast<uint16_t>((buttons & SDL_BUTTON_LMASK ? 1 : 0) | (buttons & SDL_BUTTON_RMASK ? 2 : 0));
-            if (host_) host_->set_mouse(mouse_);
+            mouse_at(e.button.x, e.button.y);
+            const uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            mouse_.buttons = static_cast<uint16_t>(e.type == SDL_MOUSEBUTTONDOWN ? mouse_.buttons | bit
+                                                                                 : mouse_.buttons & ~bit);
+            mouse_changed_ = true;
             break;
         }
         default: break;
         }
     }
+}
+
+void SimWindow::mouse_at(int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    mouse_.x = static_cast<uint16_t>(std::clamp(x * 320 / w, 0, 319));
+    mouse_.y = static_cast<uint16_t>(std::clamp(y * 200 / h, 0, 199));
+}
+
+void SimWindow::apply_input() {
+    if (host_) {
+        for (const auto& [code, down] : key_changes_) host_->set_key(code, down);
+        if (mouse_changed_) host_->set_mouse(mouse_);
+    }
+    key_changes_.clear();
+    mouse_changed_ = false;
 }
 
 void SimWindow::queue_music() {

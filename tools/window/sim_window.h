@@ -7,6 +7,8 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
@@ -33,6 +35,8 @@ public:
 private:
     void on_frame_shown();
     void pump_events();
+    void mouse_at(int window_x, int window_y);
+    void apply_input();
     void queue_music();
     void keep_real_time();
     void save_screenshot();
@@ -53,4 +57,7 @@ private:
     double music_seconds_ = 0.0;
     sim::Frame frame_;
     MouseReading mouse_{160, 100, 0};
+    // What came from SDL since the last retrace, for the host at the next one.
+    std::vector<std::pair<uint8_t, bool>> key_changes_;
+    bool mouse_changed_ = false;
 };
