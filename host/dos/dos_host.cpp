@@ -1,13 +1,13 @@
 #include "host/dos/dos_host.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "host/dos/file_writer.h"
 #include "host/dos/frame_clock.h"
 #include "host/dos/input_state.h"
 #include "host/dos/interrupts.h"
 #include "host/dos/music_player.h"
 #include "host/dos/page_dump.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/video_mode.h"
 #include "host/trace_line.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "host/dos/frame_clock.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // HOST.COM's own exit code is the child's, or 2 when the run could not be made.
 #include <stdint.h>
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "host/dos/dos_host.h"
 #include "host/dos/file_writer.h"
 #include "host/dos/host_options.h"

@@ -1,6 +1,6 @@
 #include "host/dos/input_state.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "host/dos/host_options.h"
 #include "host/dos/interrupts.h"
 

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 
 // The interrupted code's registers as the entries leave them on its stack, lowest address first:

@@ -4,8 +4,8 @@
 // through Read Map Select). Exit code 0, or 1 when the memory or the file was not there.
 #include <stddef.h>
 
-#include "host/dos/dos_api.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/video_mode.h"
 #include "platform/platform.h"
 #include "tests/dos/programs/vga_probe.h"
 
