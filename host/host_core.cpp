@@ -203,6 +203,6 @@ void HostCore::trace_request(const Regs& r) {
 void HostCore::trace_exit(int code) {
     if (!config_.tracing) return;
     TraceLine line;
-    line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(m_.frame())).number("code", code).raw("}");
+    trace_exit_line(line, m_.frame(), code);
     m_.trace(line.text());
 }

@@ -1,6 +1,7 @@
 #include "host/dos/frame_clock.h"
 
 #include "platform/dos/dos_api.h"
+#include "platform/dos/interrupt_guard.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
 }
 
 void frame_clock_start(const FrameClockHooks& hooks) {
-    interrupts_off();
+    InterruptsHeld held;
     g_clock.hooks = hooks;
     g_clock.retraces = 0;
     g_clock.base = 0;
@@ -229,26 +230,23 @@ void frame_clock_start(const FrameClockHooks& hooks) {
     dos::set_vector(TIMER_VECTOR, host_code_address(&host_timer_entry));
     arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS, false);
     g_clock.running = true;
-    interrupts_on();
 }
 
 void frame_clock_stop() {
     if (!g_clock.running) return;
-    interrupts_off();
+    InterruptsHeld held;
     port_out8(PIT_COMMAND, 0x36);  // channel 0 back to the BIOS's square wave of 65536 ticks
     port_out8(PIT_CHANNEL0, 0);
     port_out8(PIT_CHANNEL0, 0);
     dos::set_vector(TIMER_VECTOR, FarPtr{host_timer_previous.seg, host_timer_previous.off});
     g_clock.running = false;
-    interrupts_on();
 }
 
 void frame_clock_ticks(void (*hook)(uint16_t ticks)) {
-    interrupts_off();
+    InterruptsHeld held;
     g_clock.tick_hook = hook;
     g_clock.ticks_done = FRAME_CLOCK_TICKS_PER_FRAME;  // none more in this frame
     g_clock.ticks_owed = 0;
-    interrupts_on();
 }
 
 void frame_clock_restart() {
@@ -257,9 +255,8 @@ void frame_clock_restart() {
     }
     while (port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) {
     }
-    interrupts_off();
+    InterruptsHeld held;
     g_clock.base = g_clock.retraces;
-    interrupts_on();
 }
 
 uint32_t frame_clock_frame() { return g_clock.retraces - g_clock.base; }

@@ -1,6 +1,7 @@
 #include "host/dos/input_state.h"
 
 #include "platform/dos/dos_api.h"
+#include "host/dos/break_handlers.h"
 #include "host/dos/host_options.h"
 #include "host/dos/interrupts.h"
 
@@ -12,6 +13,8 @@ constexpr uint16_t EVENT_SIZE = HOST_INPUT_EVENT_BYTES;
 constexpr uint8_t KIND_KEY = 0;
 constexpr uint8_t KIND_MOUSE = 1;
 constexpr uint8_t KEYBOARD_VECTOR = 0x09;
+constexpr uint8_t SCAN_CTRL = 0x1D;
+constexpr uint8_t SCAN_BREAK = 0x46;
 
 struct Script {
     uint16_t segment;  // the events, EVENT_SIZE bytes each from offset 0
@@ -22,7 +25,6 @@ struct Script {
 Script g_script;
 MouseReading g_mouse;
 bool g_mouse_driver;
-bool g_keyboard_hooked;
 
 uint32_t read32(FarPtr p) { return uint32_t{far_read16(far_add(p, 2))} << 16 | far_read16(p); }
 
@@ -81,9 +83,11 @@ void input_script_apply_until(uint32_t frame) {
 
 // Make codes set a key, break codes (bit 7) clear it; the 0xE0 prefix of the extended keys is
 // skipped, so they count as their plain twins. The BIOS does not see the keys: nothing piles up in
-// its buffer for the shell after the run.
+// its buffer for the shell after the run, and its Ctrl-Break is ours to see: Ctrl with 0x46 (Break
+// on the enhanced keyboard, E0 46, or Scroll Lock, as the BIOS takes it too).
 extern "C" void host_keyboard_service(uint16_t, uint16_t) {
     const uint8_t code = port_in8(0x60);
+    if (code == SCAN_BREAK && host_key_table[SCAN_CTRL] != 0) host_break_seen = 1;
     if (code != 0xE0 && code != 0xE1) host_key_table[code & 0x7F] = (code & 0x80) ? 0 : 1;
     host_keyboard_chain = 0;
     port_out8(0x20, 0x20);
@@ -93,13 +97,6 @@ void keyboard_hook() {
     const FarPtr previous = dos::get_vector(KEYBOARD_VECTOR);
     host_keyboard_previous = dos::DosFarPtr{previous.off, previous.seg};
     dos::set_vector(KEYBOARD_VECTOR, host_code_address(&host_keyboard_entry));
-    g_keyboard_hooked = true;
-}
-
-void keyboard_unhook() {
-    if (!g_keyboard_hooked) return;
-    dos::set_vector(KEYBOARD_VECTOR, FarPtr{host_keyboard_previous.seg, host_keyboard_previous.off});
-    g_keyboard_hooked = false;
 }
 
 namespace {

@@ -18,9 +18,9 @@ void input_script_memory(uint32_t& start, uint32_t& end);
 // Puts every event up to and including `frame` in force.
 void input_script_apply_until(uint32_t frame);
 
-// The interactive sources: INT 9 for the KeyTable, INT 33h for the mouse.
+// The interactive sources: INT 9 for the KeyTable (given back with the other vectors,
+// machine_state.h), INT 33h for the mouse.
 void keyboard_hook();
-void keyboard_unhook();
 bool mouse_driver_reset();
 
 MouseReading input_mouse();

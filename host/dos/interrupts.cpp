@@ -7,9 +7,11 @@ uint8_t host_keyboard_chain;
 dos::DosFarPtr host_timer_previous;
 dos::DosFarPtr host_keyboard_previous;
 uint8_t host_end_code;
+uint8_t host_int3_depth;
 
 // One stack per entry: the timer may interrupt a request while DOS has interrupts on.
 alignas(4) uint8_t host_int3_stack[4096];
+alignas(4) uint8_t host_int3_nested_stack[512];
 alignas(4) uint8_t host_timer_stack[2048];
 alignas(4) uint8_t host_keyboard_stack[512];
 
@@ -49,15 +51,26 @@ alignas(4) uint8_t host_keyboard_stack[512];
     "popw %ds\n\t"
 
 // INT 3 begins with a jump over the signature, which the children look for in the handler's
-// first 256 bytes.
+// first 256 bytes. A request made while another is served (from a callback the host called) gets
+// a stack of its own and the nested service, which refuses it: the outer request's registers and
+// the core's state stay untouched. INT clears IF, so nothing comes between the test and the count.
 asm(".pushsection .text.host_int3_entry,\"ax\",@progbits\n"
     ".globl host_int3_entry\n"
     "host_int3_entry:\n\t"
     "jmp 1f\n\t"
     ".ascii \"KRANOVELT 1.1\"\n"
     "1:\n\t"
+    "cmpb $0, %cs:host_int3_depth\n\t"
+    "jne 2f\n\t"
+    "incb %cs:host_int3_depth\n\t"
     HOST_ENTRY_PROLOGUE("host_int3_stack", "4096")
     "calll host_int3_service\n\t"
+    HOST_ENTRY_EPILOGUE
+    "decb %cs:host_int3_depth\n\t"
+    "iretw\n"
+    "2:\n\t"
+    HOST_ENTRY_PROLOGUE("host_int3_nested_stack", "512")
+    "calll host_int3_nested_service\n\t"
     HOST_ENTRY_EPILOGUE
     "iretw\n"
     ".popsection");

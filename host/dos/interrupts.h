@@ -34,9 +34,12 @@ extern uint8_t host_keyboard_chain;
 extern dos::DosFarPtr host_timer_previous;
 extern dos::DosFarPtr host_keyboard_previous;
 extern uint8_t host_end_code;
+// 1 while a request is being served (0 outside): the break handlers and the nested entry read it.
+extern uint8_t host_int3_depth;
 
 // The services, written in C++ elsewhere.
 void host_int3_service(uint16_t frame_seg, uint16_t frame_off);
+void host_int3_nested_service(uint16_t frame_seg, uint16_t frame_off);
 void host_timer_service(uint16_t frame_seg, uint16_t frame_off);
 void host_keyboard_service(uint16_t frame_seg, uint16_t frame_off);
 }

@@ -118,6 +118,18 @@ int run(DosCommand& c) {
         status = EXIT_MACHINE_FAULT;
         ending = "machine fault: host refused a request: " + r.host.detail;
         break;
+    case HostResult::End::Break:
+        status = EXIT_INTERRUPTED;
+        ending = "ended by Ctrl-Break";
+        break;
+    case HostResult::End::Critical:
+        status = EXIT_INTERRUPTED;
+        ending = "ended by a critical error (INT 24h)";
+        break;
+    case HostResult::End::Resident:
+        status = EXIT_MACHINE_FAULT;
+        ending = "machine fault: the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")";
+        break;
     case HostResult::End::Error:
         status = EXIT_BAD_INPUT;
         ending = "HOST.COM: " + r.host.detail;

@@ -48,6 +48,7 @@ DosRunResult run_dos_program(const DosRun& run) {
     copy_in(run.host, dir / "HOST.COM");
     copy_in(run.child, dir / CHILD_NAME);
     if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
+    for (const auto& [name, bytes] : run.files) std::ofstream(dir / name, std::ios::binary) << bytes;
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
         std::ofstream(dir / "INPUT.BIN", std::ios::binary)
