@@ -25,7 +25,13 @@ constexpr uint32_t BIOS_TICK = 65536;        // the period the BIOS expects
 constexpr uint32_t TICK_SPACING = FRAME_TICKS / FRAME_CLOCK_TICKS_PER_FRAME;
 static_assert(TICK_SPACING * FRAME_CLOCK_TICKS_PER_FRAME == FRAME_TICKS);
 
-enum class Phase : uint8_t { Retrace, DisplayStart, Tick };
+// The BIOS's tick goes out in the middle of a frame and never later than three quarters into it,
+// so that a slow BIOS handler, or a resident program on INT 1Ch behind it, has a quarter of a
+// frame before the next retrace's interrupt is due.
+constexpr uint32_t BIOS_PHASE_TICKS = FRAME_TICKS / 2;
+constexpr uint32_t BIOS_LATEST_TICKS = FRAME_TICKS * 3 / 4;
+
+enum class Phase : uint8_t { Retrace, DisplayStart, Tick, BiosTick };
 
 struct ClockState {
     FrameClockHooks hooks;
@@ -129,14 +135,14 @@ void await_retrace(FarPtr interrupted) {
     }
 }
 
-void await_display_start() {
+void await_display_start(FarPtr interrupted) {
     const uint32_t expected = g_clock.edge + DISPLAY_TICKS;
     for (;;) {
         const uint32_t t = now();
         if ((port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) == 0) break;
         if (since(t, expected) > static_cast<int32_t>(SLACK_TICKS)) break;
     }
-    g_clock.hooks.display_start(g_clock.retraces - g_clock.base);
+    g_clock.hooks.display_start(g_clock.retraces - g_clock.base, interrupted);
 }
 
 uint32_t tick_time(uint16_t tick) { return g_clock.edge + tick * TICK_SPACING + TICK_SPACING / 2; }
@@ -154,19 +160,27 @@ void give_ticks(uint32_t t) {
     g_clock.tick_hook(ticks);
 }
 
-// The frame's events in their order: the display start if wanted, the ticks if wanted, the next
-// retrace.
+// The next event: the earliest of the display start if wanted, the next tick if wanted, the
+// BIOS's tick when one is due and the frame has room for it, and the next retrace.
 void arm_next() {
-    if (g_clock.display_due) {
-        g_clock.phase = Phase::DisplayStart;
-        arm(g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
-    } else if (g_clock.tick_hook && g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME) {
-        g_clock.phase = Phase::Tick;
-        arm(tick_time(g_clock.ticks_done));
-    } else {
-        g_clock.phase = Phase::Retrace;
-        arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
-    }
+    const uint32_t lead = g_clock.edge + FRAME_TICKS - LEAD_TICKS;
+    Phase phase = Phase::Retrace;
+    uint32_t at = lead;
+    const auto consider = [&phase, &at](Phase p, uint32_t t) {
+        if (since(t, at) < 0) {
+            phase = p;
+            at = t;
+        }
+    };
+    if (g_clock.display_due) consider(Phase::DisplayStart, g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
+    if (g_clock.tick_hook && g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME)
+        consider(Phase::Tick, tick_time(g_clock.ticks_done));
+    const uint32_t bios_earliest = g_clock.edge + BIOS_PHASE_TICKS;
+    const uint32_t bios_at = since(g_clock.bios_due, bios_earliest) > 0 ? g_clock.bios_due : bios_earliest;
+    const uint32_t bios_latest = g_clock.edge + BIOS_LATEST_TICKS;
+    if (since(bios_at, bios_latest) <= 0 && since(now(), bios_latest) < 0) consider(Phase::BiosTick, bios_at);
+    g_clock.phase = phase;
+    arm(at);
 }
 
 }  // namespace
@@ -174,33 +188,29 @@ void arm_next() {
 extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
     const FarPtr interrupted{frame_seg, frame_off};
     // A tick held back (interrupts off) into the lead of the next retrace gives way to it; what
-    // it would have given goes out with the next tick.
-    if (g_clock.phase == Phase::Tick && since(now(), g_clock.edge + FRAME_TICKS - LEAD_TICKS) >= 0)
+    // it would have given goes out with the next tick, and the BIOS gets its tick a frame later.
+    if ((g_clock.phase == Phase::Tick || g_clock.phase == Phase::BiosTick) &&
+        since(now(), g_clock.edge + FRAME_TICKS - LEAD_TICKS) >= 0)
         g_clock.phase = Phase::Retrace;
+    // The BIOS's handler acknowledges its own interrupt; every other one is acknowledged first,
+    // so nothing below holds the PIC up.
+    const bool bios = g_clock.phase == Phase::BiosTick;
+    host_timer_chain = bios ? 1 : 0;
+    if (!bios) port_out8(PIC_COMMAND, 0x20);
     switch (g_clock.phase) {
     case Phase::Retrace:
         await_retrace(interrupted);
         g_clock.display_due = g_clock.hooks.display_start != nullptr;
         break;
     case Phase::DisplayStart:
-        await_display_start();
+        await_display_start(interrupted);
         g_clock.display_due = false;
-        give_ticks(now());  // with the page dumped, what came due meanwhile
+        give_ticks(now());  // what came due meanwhile
         break;
-    case Phase::Tick:
-        give_ticks(now());
-        break;
+    case Phase::Tick: give_ticks(now()); break;
+    case Phase::BiosTick: g_clock.bios_due += BIOS_TICK; break;
     }
     arm_next();
-
-    const uint32_t t = now();
-    if (since(t, g_clock.bios_due) >= 0) {
-        g_clock.bios_due += BIOS_TICK;
-        host_timer_chain = 1;  // the BIOS handler acknowledges the interrupt
-    } else {
-        host_timer_chain = 0;
-        port_out8(PIC_COMMAND, 0x20);
-    }
 }
 
 void frame_clock_start(const FrameClockHooks& hooks) {

@@ -46,9 +46,20 @@ void on_retrace(uint32_t frame, FarPtr interrupted) {
     write_interrupt_frame(interrupted, f);
 }
 
-void on_display_start(uint32_t frame) {
+struct PendingDump {
+    uint32_t frame;
+    uint16_t start_address;
+};
+PendingDump g_dump;
+
+void dump_pending_page() { page_dump(g_dump.frame, g_dump.start_address); }
+
+// The page is written once the interrupt has returned, before the child runs on: the same moment
+// for the child, but with the PIC free and interrupts on for the disk.
+void on_display_start(uint32_t frame, FarPtr interrupted) {
     if (far_read8(g_host.in_dos) != 0) return;  // DOS is busy: this frame goes without a dump
-    page_dump(frame, frame_clock_shown_start());
+    const PendingDump dump{frame, frame_clock_shown_start()};
+    if (defer_until_return(interrupted, &dump_pending_page)) g_dump = dump;
 }
 
 HostConfig core_config() {

@@ -13,6 +13,7 @@
 #include "tests/dos/dos_test_support.h"
 #include "tests/e2e/png_reader.h"
 #include "tests/e2e/run_brim.h"
+#include "tools/dos/dos_run.h"
 #include "tools/runner/sample_archive.h"
 
 namespace {
@@ -79,6 +80,32 @@ TEST(DosHostRun, AnimsceneWithAnUnplayableMusicBlock) {
     const BothRuns b = run_both("animscene", "", " --archive " + (dir / "silent.dat").string());
     expect_same_run(b, 0);
     for (const auto& e : b.dos_trace) EXPECT_NE(e.at("ev") == "request" ? e.at("ax") : "", "0x00bb");
+}
+
+// A resident program that makes every BIOS tick take 2.5 ms: the host gives the BIOS its tick in
+// the middle of a frame, so the scene still sees every retrace and keeps the simulator's frames.
+TEST(DosHostRun, AnimsceneWithASlowBiosTickKeepsTheSimulatorsFrames) {
+    SKIP_WITHOUT_DOSBOX();
+    ScratchDir dir;
+    DosRun run;
+    run.host = dos_build_dir() / "HOST.COM";
+    run.child = dos_build_dir() / "ANIMSCEN.COM";
+    run.archive = sample_archive_path();
+    run.programs = {dos_build_dir() / "SLOWTICK.COM"};
+    run.before = {"SLOWTICK.COM"};
+    run.settings.trace = true;
+    run.settings.input = true;
+    run.settings.max_frames = 600;
+    run.cycles = 200000;
+    const DosRunResult dos = run_dos_program(run);
+    ASSERT_EQ(dos.host.end, HostResult::End::Exited) << dos.host.detail << dos.dosbox_log;
+    std::ofstream(dir / "dos.jsonl") << dos.trace;
+    const BrimResult sim = run_brim("run animscene" + SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    const auto dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
+    const auto sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
+    ASSERT_FALSE(dos_trace.empty());
+    EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
 TEST(DosHostRun, FrameLimitStopsTheRunAtTheSameFrame) {

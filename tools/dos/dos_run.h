@@ -25,6 +25,8 @@ struct DosRun {
     InputScript input;              // used when settings.input
     std::vector<std::string> collect;  // names of further files the child writes, read back
     std::map<std::string, std::string> files;  // further files put in the run folder: name, bytes
+    std::vector<std::filesystem::path> programs;  // further programs copied in under their own names
+    std::vector<std::string> before;              // batch lines that run before the host
     int cycles = 20000;
     bool window = false;            // DOSBox's window instead of headless
     int timeout_seconds = 0;        // 0: from the frame limit
