@@ -7,6 +7,7 @@
 // cost next to nothing, and the simulator charges its port accesses the same time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/dos/both_machines.h"
@@ -115,21 +116,43 @@ TEST(DosHostRun, FrameLimitStopsTheRunAtTheSameFrame) {
     EXPECT_NE(b.dos.err.find("no end after 60 frames"), std::string::npos) << b.dos.err;
 }
 
-// The menu with the mouse: every 0x72 reading and every frame of the requests as in the simulator.
+// The menu driven by the mouse: a click on button 1 opens its information screen, a click on the
+// back button closes it, a click on button 0 ends the menu with 0; the space bar held on the
+// information screen changes nothing. Only the readings of 0x72 can lead there, so the exit code and the frames of the reactions show that every scripted mouse
+// state reached the program, on both machines alike.
 TEST(DosHostRun, TitlemenuWithMouseAndKeysAsInTheSimulator) {
     SKIP_WITHOUT_DOSBOX();
     const std::string script =
         "0 mouse 160 100\n"
-        "300 mouse 40 60\n"
-        "320 mouse 45 62 left\n"
-        "330 mouse 45 62\n"
-        "600 mouse 250 150 left right\n"
-        "610 mouse 250 150\n"
-        "900 key enter down\n"
-        "910 key enter up\n";
+        "620 mouse 179 159 left\n"
+        "622 mouse 179 159\n"
+        "624 mouse 271 136\n"
+        "700 key 0x39 down\n"
+        "720 key 0x39 up\n"
+        "900 mouse 271 136 left\n"
+        "902 mouse 271 136\n"
+        "1100 mouse 94 159 left\n"
+        "1102 mouse 94 159\n";
     const BothRuns b = run_both("titlemenu", script, " --max-frames 3000");
-    EXPECT_EQ(b.dos.status, b.sim.status) << b.dos.err << b.sim.err;
-    expect_same_run(b, b.sim.status);
+    expect_same_run(b, 0);
+
+    std::vector<int> polls;
+    int info_open = -1;
+    for (const auto& e : b.dos_trace) {
+        if (e.at("ev") != "request") continue;
+        const int frame = std::stoi(e.at("frame"));
+        if (e.at("ax") == "0x0072") polls.push_back(frame);
+        if (e.at("ax") == "0x0012" && e.at("es") == "0x005e" && e.at("dx") == "0x9be8") info_open = frame;
+    }
+    // Every scripted press and release was polled in its own frame.
+    for (const int frame : {620, 622, 900, 902, 1100, 1102})
+        EXPECT_TRUE(std::find(polls.begin(), polls.end(), frame) != polls.end()) << "no 0x72 at frame " << frame;
+    // The release over button 1 at 622 opens its screen after the menu's fade.
+    EXPECT_GT(info_open, 622);
+    EXPECT_LT(info_open, 700);
+    const int exit_frame = std::stoi(b.dos_trace.back().at("frame"));
+    EXPECT_GT(exit_frame, 1102);
+    EXPECT_LT(exit_frame, 1200);
 }
 
 // The shown page as HOST.COM dumps it at each frame, against the simulator's picture of that frame.
