@@ -27,6 +27,7 @@ struct DosCommand {
     bool dump_at_mouse = false;
     bool window = false;
     int cycles = 20000;
+    std::string machine = "svga_s3";
 };
 
 const char* com_name(const std::string& program) {
@@ -82,6 +83,7 @@ int run(DosCommand& c) {
     limit = run_limit(o.max_frames, run.input, c.window);
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
     run.cycles = c.cycles;
+    run.machine = c.machine;
     run.window = c.window;
 
     DosRunResult r;
@@ -164,5 +166,8 @@ void register_dos_command(CLI::App& app) {
                   "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
     sub->add_option("--cycles", command->cycles, "DOSBox's fixed emulated speed (instructions per ms)")
         ->check(CLI::Range(1000, 1000000));
+    sub->add_option("--machine", command->machine,
+                    "DOSBox's video card: svga_s3 (its default, an S3 Trio) or vgaonly (IBM's VGA)")
+        ->check(CLI::IsMember({"svga_s3", "vgaonly"}));
     sub->callback([command] { set_command_status(run(*command)); });
 }

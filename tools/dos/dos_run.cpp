@@ -61,6 +61,7 @@ DosRunResult run_dos_program(const DosRun& run) {
     DosboxJob job;
     job.folder = dir;
     job.cycles = run.cycles;
+    job.machine = run.machine;
     job.window = run.window;
     job.batch = run.before;
     job.batch.push_back(std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT");

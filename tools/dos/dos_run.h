@@ -28,6 +28,7 @@ struct DosRun {
     std::vector<std::filesystem::path> programs;  // further programs copied in under their own names
     std::vector<std::string> before;              // batch lines that run before the host
     int cycles = 20000;
+    std::string machine = "svga_s3";  // DOSBox's machine (DosboxJob)
     bool window = false;            // DOSBox's window instead of headless
     int timeout_seconds = 0;        // 0: from the frame limit
 };

@@ -21,7 +21,8 @@ namespace {
 std::string config_text(const DosboxJob& job) {
     std::ostringstream c;
     c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=" << (job.window ? "true" : "false") << "\n"
-         "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures="
+         "[dosbox]\nmachine="
+      << job.machine << "\nmemsize=16\ncaptures="
       << (job.folder / "captures").string()
       << "\n"
          "[render]\nframeskip=0\naspect=false\nscaler=none\n"

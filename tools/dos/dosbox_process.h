@@ -11,6 +11,7 @@ struct DosboxJob {
     std::filesystem::path folder;
     std::vector<std::string> batch;  // the lines of RUN.BAT
     int cycles = 20000;              // emulated instructions per millisecond, fixed
+    std::string machine = "svga_s3"; // DOSBox's machine: svga_s3 (its default) or vgaonly (IBM's VGA)
     bool window = false;             // DOSBox's own window with keyboard and mouse; else headless
     std::chrono::seconds timeout{60};
 };
