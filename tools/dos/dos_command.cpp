@@ -28,6 +28,7 @@ struct DosCommand {
     bool window = false;
     int cycles = 20000;
     std::string machine = "svga_s3";
+    std::string emulator = "dosbox";
 };
 
 const char* com_name(const std::string& program) {
@@ -84,6 +85,8 @@ int run(DosCommand& c) {
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
     run.cycles = c.cycles;
     run.machine = c.machine;
+    run.emulator = c.emulator == "dosbox-x" ? Emulator::DosboxX : Emulator::Dosbox;
+    if (c.window && run.emulator == Emulator::DosboxX) return fail("--window: DOSBox-X runs headless only", EXIT_BAD_INPUT);
     run.window = c.window;
 
     DosRunResult r;
@@ -143,8 +146,8 @@ int run(DosCommand& c) {
         break;
     }
     char when[96];
-    std::snprintf(when, sizeof when, " at frame %llu (DOSBox, %.2f s)", static_cast<unsigned long long>(r.host.frame),
-                  r.seconds);
+    std::snprintf(when, sizeof when, " at frame %llu (%s, %.2f s)", static_cast<unsigned long long>(r.host.frame),
+                  run.emulator == Emulator::DosboxX ? "DOSBox-X" : "DOSBox", r.seconds);
     std::cerr << o.program << ": " << ending << when << "\n";
     return status;
 }
@@ -169,5 +172,8 @@ void register_dos_command(CLI::App& app) {
     sub->add_option("--machine", command->machine,
                     "DOSBox's video card: svga_s3 (its default, an S3 Trio) or vgaonly (IBM's VGA)")
         ->check(CLI::IsMember({"svga_s3", "vgaonly"}));
+    sub->add_option("--emulator", command->emulator,
+                    "dosbox (Debian's DOSBox 0.74, the default) or dosbox-x (DOSBox-X in Node, headless)")
+        ->check(CLI::IsMember({"dosbox", "dosbox-x"}));
     sub->callback([command] { set_command_status(run(*command)); });
 }

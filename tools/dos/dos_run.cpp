@@ -62,6 +62,7 @@ DosRunResult run_dos_program(const DosRun& run) {
     job.folder = dir;
     job.cycles = run.cycles;
     job.machine = run.machine;
+    job.emulator = run.emulator;
     job.window = run.window;
     job.batch = run.before;
     job.batch.push_back(std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT");

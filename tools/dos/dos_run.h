@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/input_script.h"
+#include "tools/dos/dosbox_process.h"
 #include "tools/dos/host_files.h"
 
 // The exit status of `brim dos run` for a child ended by Ctrl-Break, Ctrl-C or a critical error:
@@ -29,6 +30,7 @@ struct DosRun {
     std::vector<std::string> before;              // batch lines that run before the host
     int cycles = 20000;
     std::string machine = "svga_s3";  // DOSBox's machine (DosboxJob)
+    Emulator emulator = Emulator::Dosbox;
     bool window = false;            // DOSBox's window instead of headless
     int timeout_seconds = 0;        // 0: from the frame limit
 };

@@ -1,5 +1,6 @@
 // Running DOSBox headless on a folder: the folder is drive C:, RUN.BAT in it is what runs, and DOSBox
 // ends after it. DOSBox's own exit status is always 0, so a run reports through files in the folder.
+// DOSBox-X runs the same folder in Node, which copies it in and the files the run wrote back out.
 #pragma once
 
 #include <chrono>
@@ -7,7 +8,11 @@
 #include <string>
 #include <vector>
 
+// DOSBox 0.74 (Debian's dosbox), or DOSBox-X in Node (tools/dos/dosbox-x, npm's emulators).
+enum class Emulator { Dosbox, DosboxX };
+
 struct DosboxJob {
+    Emulator emulator = Emulator::Dosbox;
     std::filesystem::path folder;
     std::vector<std::string> batch;  // the lines of RUN.BAT
     int cycles = 20000;              // emulated instructions per millisecond, fixed
@@ -24,6 +29,9 @@ struct DosboxOutcome {
 
 // The DOSBox command, or empty when it is not installed.
 std::string dosbox_command();
+// The DOSBox-X runner (tools/dos/dosbox-x/run.mjs, or BRIM_DOSBOX_X_DIR's), or empty when node or
+// the npm package is not installed.
+std::string dosbox_x_runner();
 
 // Throws std::runtime_error when DOSBox cannot be started.
 DosboxOutcome run_dosbox(const DosboxJob& job);
