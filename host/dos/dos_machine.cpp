@@ -13,8 +13,6 @@ constexpr uint32_t MCB_BYTES = 16;
 constexpr uint32_t PSP_BYTES = 256;
 constexpr uint16_t MCB_CHAIN_MAX = 1024;  // more blocks than that is a broken chain
 
-uint32_t linear(FarPtr p) { return uint32_t{p.seg} * 16 + p.off; }
-
 bool overlaps(uint32_t start, uint32_t size, uint32_t other, uint32_t other_size) {
     return start < other + other_size && other < start + size;
 }
@@ -46,14 +44,12 @@ void DosMachine::write8(FarPtr p, uint8_t value) { far_write8(p, value); }
 bool DosMachine::may_write(FarPtr dest, uint16_t size) {
     if (size == 0) return true;
     const uint32_t child_psp = uint32_t{dos::current_psp()} * 16;
-    const uint32_t first = 0x10000u - dest.off < size ? 0x10000u - dest.off : size;
-    const uint32_t pieces[2][2] = {{linear(dest), first}, {uint32_t{dest.seg} * 16, size - first}};
-    for (const auto& piece : pieces) {
-        if (piece[1] == 0) continue;
-        if (piece[0] < own_end || piece[0] + piece[1] > VIDEO_AND_ROM) return false;
-        if (events_start != 0 && overlaps(piece[0], piece[1], events_start, events_end - events_start)) return false;
-        if (overlaps(piece[0], piece[1], child_psp, PSP_BYTES)) return false;
-        if (touches_mcb(first_mcb, piece[0], piece[1])) return false;
+    for (const LinearPiece& piece : wrapped_block(dest, size).pieces) {
+        if (piece.size == 0) continue;
+        if (piece.start < own_end || piece.start + piece.size > VIDEO_AND_ROM) return false;
+        if (events_start != 0 && overlaps(piece.start, piece.size, events_start, events_end - events_start)) return false;
+        if (overlaps(piece.start, piece.size, child_psp, PSP_BYTES)) return false;
+        if (touches_mcb(first_mcb, piece.start, piece.size)) return false;
     }
     return true;
 }
@@ -64,14 +60,11 @@ uint16_t DosMachine::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) 
     if (offset >= archive_bytes) return 0;
     if (archive_bytes - offset < count) count = static_cast<uint16_t>(archive_bytes - offset);
     dos::seek(archive, offset, 0);
-    // The offset wraps inside the destination's segment, as a real-mode copy would.
-    const uint32_t room = 0x10000u - dest.off;
-    const uint16_t first = room < count ? static_cast<uint16_t>(room) : count;
+    const WrappedBlock block = wrapped_block(dest, count);
+    const auto first = static_cast<uint16_t>(block.pieces[0].size);
+    const auto rest = static_cast<uint16_t>(block.pieces[1].size);
     uint16_t got = dos::read(archive, dest, first);
-    if (got == first && first < count) {
-        const uint16_t rest = static_cast<uint16_t>(count - first);
-        got = static_cast<uint16_t>(got + dos::read(archive, FarPtr{dest.seg, 0}, rest));
-    }
+    if (got == first && rest != 0) got = static_cast<uint16_t>(got + dos::read(archive, FarPtr{dest.seg, 0}, rest));
     return got;
 }
 

@@ -1,6 +1,7 @@
 // The keyboard and mouse as the child sees them: the KeyTable (one byte per scan code, non-zero
 // while the key is held) and the mouse reading of service 0x72. In a scripted run both follow the
-// input events; otherwise the keyboard interrupt and the mouse driver drive them.
+// input events (input_events.cpp); otherwise the keyboard interrupt (keyboard.cpp) and the mouse
+// driver (mouse.cpp) drive them.
 #pragma once
 
 #include <stdint.h>
@@ -24,3 +25,5 @@ void keyboard_hook();
 bool mouse_driver_reset();
 
 MouseReading input_mouse();
+// The mouse state the script has put in force.
+void input_scripted_mouse(const MouseReading& reading);

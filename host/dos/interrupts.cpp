@@ -1,5 +1,7 @@
 #include "host/dos/interrupts.h"
 
+#include "host/host_protocol.h"
+
 extern "C" {
 
 uint8_t host_timer_chain;
@@ -62,7 +64,7 @@ asm(".pushsection .text.host_int3_entry,\"ax\",@progbits\n"
     ".globl host_int3_entry\n"
     "host_int3_entry:\n\t"
     "jmp 1f\n\t"
-    ".ascii \"KRANOVELT 1.1\"\n"
+    ".ascii \"" HOST_SIGNATURE_TEXT "\"\n"
     "1:\n\t"
     "cmpb $0, %cs:host_int3_depth\n\t"
     "jne 2f\n\t"

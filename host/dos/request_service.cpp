@@ -5,12 +5,12 @@
 #include "host/dos/page_dump.h"
 #include "host/dos/run_control.h"
 #include "host/dos/frame_clock.h"
+#include "host/host_protocol.h"
 
 namespace {
 
 constexpr uint16_t PIC_MASK = 0x21;
 constexpr uint8_t IRQ_TIMER = 0x01;
-constexpr uint16_t SVC_MOUSE = 0x72;
 
 Regs regs_of(const InterruptFrame& f) {
     return Regs{static_cast<uint16_t>(f.eax), static_cast<uint16_t>(f.ebx), static_cast<uint16_t>(f.ecx),
@@ -34,7 +34,7 @@ extern "C" void host_int3_service(uint16_t frame_seg, uint16_t frame_off) {
     Regs r = regs_of(f);
     const uint16_t service = r.ax;
     run_core()->serve(r);
-    if (service == SVC_MOUSE && run_options().dump == DumpMode::MouseRequests)
+    if (service == HOST_SVC_MOUSE && run_options().dump == DumpMode::MouseRequests)
         page_dump(frame_clock_frame(), frame_clock_shown_start());
     f.eax = low_word(f.eax, r.ax);
     f.ebx = low_word(f.ebx, r.bx);
