@@ -21,6 +21,9 @@
 // - Every interrupt but the BIOS's is acknowledged at the PIC first, so no other device waits
 //   behind the clock's busy waits.
 //
+// The clock's parts: the PIT as a one-shot alarm on absolute time (pit_one_shot.h), the ticks
+// (frame_ticks.h), and the retraces and the order of a frame's interrupts (frame_clock.cpp).
+//
 // On request the clock also gives ticks, FRAME_CLOCK_TICKS_PER_FRAME a frame, evenly spaced
 // through the frame half a spacing off its retrace start, each from an interrupt of its own aimed
 // from the same edge, so they never drift from the frames either. None comes from the retrace's
@@ -41,6 +44,9 @@ struct FrameClockHooks {
 };
 
 void frame_clock_start(const FrameClockHooks& hooks);
+
+// A frame of the 70 Hz mode in PIT ticks (1.193182 MHz): 449 lines of 37.9 ticks.
+constexpr uint32_t FRAME_CLOCK_PERIOD = 17024;
 
 constexpr uint16_t FRAME_CLOCK_TICKS_PER_FRAME = 8;
 // From the next retrace on, `hook` gets at each tick how many ticks have come due since its last
