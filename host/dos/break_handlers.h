@@ -18,8 +18,10 @@ extern "C" {
 // Set by the handlers; the run control clears them when it has acted on them.
 extern volatile uint8_t host_break_seen;
 extern volatile uint8_t host_critical_seen;
-// 1 while the child runs (the handlers end it only when it runs its own code: no request is in
-// progress, see host_int3_depth in interrupts.h).
+// 1 from the moment the child is seen running its own code (at its first request, or a retrace that
+// interrupts it) until it has ended: before that, DOS may still be loading it on the host's behalf,
+// and ending "the current program" could end the host. The handlers end the child only when no
+// request is in progress either (host_int3_depth in interrupts.h).
 extern volatile uint8_t host_child_running;
 
 void host_break_entry();

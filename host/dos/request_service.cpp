@@ -1,6 +1,7 @@
 // The child's requests (INT 3), served by the core. Interrupts come in only as the request lets
 // them: the entry runs with them off, DOS turns them on inside its calls, and every routine of the
 // host that holds them off for a moment gives them back as it found them.
+#include "host/dos/break_handlers.h"
 #include "host/dos/interrupts.h"
 #include "host/dos/page_dump.h"
 #include "host/dos/run_control.h"
@@ -29,6 +30,7 @@ uint32_t low_word(uint32_t e, uint16_t v) { return (e & 0xFFFF0000u) | v; }
 extern "C" void host_int3_service(uint16_t frame_seg, uint16_t frame_off) {
     const uint8_t irq_mask = port_in8(PIC_MASK);
     port_out8(PIC_MASK, irq_mask | IRQ_TIMER);
+    host_child_running = 1;  // only the child makes requests
     const FarPtr at{frame_seg, frame_off};
     InterruptFrame f = read_interrupt_frame(at);
     Regs r = regs_of(f);

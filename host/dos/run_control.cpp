@@ -23,6 +23,7 @@ struct HostState {
     uint16_t shared_area;
     FarPtr in_dos;
     uint16_t own_psp;
+    volatile bool child_started;  // EXEC is under way or the child runs
     RunOutcome outcome;
     uint8_t callback_table[16];
 };
@@ -33,15 +34,17 @@ HostCore* g_core;
 
 void on_retrace(uint32_t frame, FarPtr interrupted) {
     input_script_apply_until(frame);
-    if (!host_child_running || g_host.outcome.end != RunEnd::Exited) return;
+    if (!g_host.child_started || g_host.outcome.end != RunEnd::Exited) return;
     RunEnd why = run_pending_stop();
     const uint32_t limit = g_host.options.max_frames;
     if (why == RunEnd::Exited && limit != 0 && frame > limit) why = RunEnd::FrameLimit;
-    if (why == RunEnd::Exited) return;
+    if (why == RunEnd::Exited && host_child_running) return;
     // Only the child's own code is sent to its end; inside DOS or the BIOS it waits a frame.
     const uint16_t psp = dos::current_psp();
     InterruptFrame f = read_interrupt_frame(interrupted);
     if (psp == g_host.own_psp || f.cs != psp) return;
+    host_child_running = 1;
+    if (why == RunEnd::Exited) return;
     run_end_child(why, f);
     write_interrupt_frame(interrupted, f);
 }
@@ -162,8 +165,9 @@ const char* run_child(const char* child, uint16_t& code) {
                                dos::DosFarPtr{0x5C, g_host.own_psp}, dos::DosFarPtr{0x6C, g_host.own_psp}};
     input_script_apply_until(0);
     frame_clock_restart();
-    host_child_running = 1;
+    g_host.child_started = true;
     const bool started = dos::exec(child, block);
+    g_host.child_started = false;
     host_child_running = 0;
     music_player_stop();  // however the child ended, no note of its music hangs on
     const uint32_t frame = frame_clock_frame();

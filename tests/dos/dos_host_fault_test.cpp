@@ -73,6 +73,15 @@ TEST(DosHostBreak, CriticalErrorInTheProgramsOwnCallIsAbortedAndReported) {
     EXPECT_EQ(r.output, "answer abort\n\r");
 }
 
+// Before its first request the program cannot be told from DOS loading it for the host, so the
+// answer is Fail (Abort would end "the current program"); the error still ends the program.
+TEST(DosHostBreak, CriticalErrorBeforeTheFirstRequestFailsTheCallAndIsReported) {
+    SKIP_WITHOUT_DOSBOX();
+    const DosRunResult r = run_probe('e');
+    EXPECT_EQ(r.host.end, HostResult::End::Critical) << r.host.detail << r.dosbox_log;
+    EXPECT_EQ(r.output, "answer fail\n\r");
+}
+
 TEST(DosHostBreak, AProgramThatStaysResidentIsReportedAsSuch) {
     SKIP_WITHOUT_DOSBOX();
     const DosRunResult r = run_probe('r');

@@ -155,21 +155,27 @@ TEST(DosHostRun, TitlemenuWithMouseAndKeysAsInTheSimulator) {
     EXPECT_LT(exit_frame, 1200);
 }
 
-// The shown page as HOST.COM dumps it at each frame, against the simulator's picture of that frame.
-TEST(DosHostRun, AnimsceneFramesOnTheScreenAsInTheSimulator) {
+// The shown page as HOST.COM dumps it at each frame, against the simulator's picture of that frame,
+// on both of DOSBox's cards.
+class DosHostFrames : public ::testing::TestWithParam<DosSpeed> {};
+
+TEST_P(DosHostFrames, AnimsceneFramesOnTheScreenAsInTheSimulator) {
     SKIP_WITHOUT_DOSBOX();
+    const DosSpeed& speed = GetParam();
     ScratchDir dir;
-    const BrimResult dos = run_brim("dos run animscene --max-frames 130 --dump-frames " + (dir / "dos").string() + DOS_SPEED);
+    const BrimResult dos =
+        run_brim("dos run animscene --max-frames 130 --dump-frames " + (dir / "dos").string() + dos_speed(speed));
     EXPECT_EQ(dos.status, 3) << dos.err;
+    std::string pngs;
+    for (const int frame : {3, 40, 77, 128})
+        pngs += " --png " + std::to_string(frame) + "=" + (dir / ("sim_" + std::to_string(frame) + ".png")).string();
+    const BrimResult sim = run_brim("run animscene --max-frames 130" + pngs + sim_speed(speed));
+    EXPECT_EQ(sim.status, 3) << sim.err;
     for (const int frame : {3, 40, 77, 128}) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-        const std::string sim_png = (dir / ("sim_" + std::to_string(frame) + ".png")).string();
-        const BrimResult sim =
-            run_brim("run animscene --max-frames 130 --png " + std::to_string(frame) + "=" + sim_png + SIM_SPEED);
-        EXPECT_EQ(sim.status, 3) << sim.err;
         const RgbImage a = read_png((dir / "dos" / name).string());
-        const RgbImage b = read_png(sim_png);
+        const RgbImage b = read_png((dir / ("sim_" + std::to_string(frame) + ".png")).string());
         ASSERT_FALSE(a.rgb.empty()) << "no DOSBox dump of frame " << frame;
         ASSERT_FALSE(b.rgb.empty()) << "no simulator picture of frame " << frame;
         size_t differing = 0;
@@ -177,5 +183,8 @@ TEST(DosHostRun, AnimsceneFramesOnTheScreenAsInTheSimulator) {
         EXPECT_EQ(differing, 0u) << "frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cards, DosHostFrames, ::testing::Values(S3_FAST, VGA_FAST),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

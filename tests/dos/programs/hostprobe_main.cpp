@@ -6,7 +6,9 @@
 //   m  a block read over the memory control block in front of it
 //   n  a request from inside a callback the host calls (during the music load)
 //   b  Ctrl-Break as the BIOS reports it (INT 1Bh), then waits for the host
-//   c  a critical error as DOS reports it (INT 24h), prints the answer, then waits for the host
+//   c  a critical error as DOS reports it (INT 24h) after a request, prints the answer, then waits
+//      for the host
+//   e  the same before any request, while the host cannot yet tell the program from DOS loading it
 //   r  stays resident
 #include "hostlink/archive_read.h"
 #include "hostlink/host_services.h"
@@ -44,6 +46,14 @@ void lend_nested_callback() {
     svc_music_load(MUSIC_BLOCK, MUSIC_BLOCK_BYTES);
 }
 
+// Drive A: not ready, on a read, with Fail, Retry and Ignore allowed; prints the handler's answer.
+void report_critical_error() {
+    uint16_t ax = 0x3800;
+    asm volatile("int $0x24" : "+a"(ax) : "D"(static_cast<uint16_t>(2)) : "memory", "cc");
+    const uint8_t answer = static_cast<uint8_t>(ax);
+    print_message(answer == 2 ? "answer abort\n" : answer == 3 ? "answer fail\n" : "answer other\n");
+}
+
 [[noreturn]] void wait_for_the_host() {
     for (;;) asm volatile("" ::: "memory");
 }
@@ -63,13 +73,13 @@ int16_t program_main() {
     case 'b':
         asm volatile("int $0x1B" ::: "memory");
         wait_for_the_host();
-    case 'c': {
-        // Drive A: not ready, on a read, with Fail, Retry and Ignore allowed.
-        uint16_t ax = 0x3800;
-        asm volatile("int $0x24" : "+a"(ax) : "D"(static_cast<uint16_t>(2)) : "memory", "cc");
-        print_message(static_cast<uint8_t>(ax) == 2 ? "answer abort\n" : "answer other\n");
+    case 'c':
+        svc_73();  // from then on the host knows the program runs
+        report_critical_error();
         wait_for_the_host();
-    }
+    case 'e':
+        report_critical_error();
+        wait_for_the_host();
     case 'r': {
         uint16_t ax = 0x3100;
         asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(0x1000)) : "memory", "cc");
