@@ -2,10 +2,11 @@
 // archive and scripts as under DOSBox, against the simulator at the port cost that matches DOSBox
 // at this speed: the same exit, trace and frames.
 //
-// With the music on, DOSBox-X gives the scene's 420 passes 6 frames fewer than DOSBox and the
-// simulator (its exit comes at frame 484, not 490): with the music's port accesses in the host's
-// timer, fewer of its passes spill into a second frame. Without the music all three agree; so the
-// scene's whole-run trace is compared without it, and with it only its requests in their order.
+// With the music on, DOSBox-X ends the scene 6 frames sooner than DOSBox and the simulator (at
+// frame 484, not 490); its shown frames run one ahead of theirs from frame 6 on, just after the
+// music's ticks begin, so HOST.COM's frame clock counts fewer retraces there than the scene waits
+// for. Without the music all three agree; so the scene's whole-run trace is compared without it,
+// and with it only its requests in their order, until that is understood.
 #include <gtest/gtest.h>
 
 #include "tests/dos/both_machines.h"

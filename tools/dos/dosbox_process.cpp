@@ -44,12 +44,14 @@ std::string config_text(const DosboxJob& job) {
     return c.str();
 }
 
-// DOSBox-X in Node has no window, sound or devices to turn off beyond these.
+// DOSBox-X in Node has no window; its sound devices are off as DOSBox's are.
 std::string dosbox_x_config_text(const DosboxJob& job) {
     std::ostringstream c;
     c << "[dosbox]\nmachine=" << job.machine << "\nmemsize=16\n"
       << "[cpu]\ncore=normal\ncputype=auto\ncycles=fixed " << job.cycles << "\n"
       << "[mixer]\nnosound=true\n"
+      << "[sblaster]\nsbtype=none\noplmode=none\n"
+      << "[speaker]\npcspeaker=false\n"
       << "[dos]\nxms=false\nems=false\numb=false\n"
       << "[autoexec]\nmount c .\nc:\ncall RUN.BAT\n";
     return c.str();
