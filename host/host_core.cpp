@@ -3,22 +3,6 @@
 #include "host/trace_line.h"
 
 namespace {
-// Service codes as the host knows them.
-enum : uint16_t {
-    BLOCK_OPEN = 0x12,
-    BLOCK_CLOSE = 0x13,
-    BLOCK_READ = 0x15,
-    SHARED_AREA = 0x63,
-    MOUSE = 0x72,
-    START_73 = 0x73,
-    END_77 = 0x77,
-    KEY_TABLE = 0x83,
-    CALLBACKS = 0x8D,
-    MUSIC_LOAD = 0xB9,
-    MUSIC_RELEASE = 0xBA,
-    MUSIC_PLAY = 0xBB,
-};
-
 uint32_t pair(uint16_t high, uint16_t low) { return uint32_t{high} << 16 | low; }
 }  // namespace
 
@@ -36,33 +20,33 @@ HostCore::HostCore(HostMachine& machine, const HostConfig& config)
 void HostCore::serve(Regs& r) {
     if (config_.tracing) trace_request(r);
     switch (r.ax) {
-    case BLOCK_OPEN: block_open(r); break;
-    case BLOCK_READ: block_read(r); break;
-    case BLOCK_CLOSE: block_close(r); break;
-    case SHARED_AREA:
+    case HOST_SVC_BLOCK_OPEN: block_open(r); break;
+    case HOST_SVC_BLOCK_READ: block_read(r); break;
+    case HOST_SVC_BLOCK_CLOSE: block_close(r); break;
+    case HOST_SVC_SHARED_AREA:
         r.es = config_.shared_area.seg;
         r.dx = config_.shared_area.off;
         break;
-    case MOUSE: {
+    case HOST_SVC_MOUSE: {
         const MouseReading mouse = m_.mouse();
         r.cx = mouse.x;
         r.dx = mouse.y;
         r.bx = mouse.buttons;
         break;
     }
-    case START_73:
-    case END_77: break;
-    case KEY_TABLE:
+    case HOST_SVC_73:
+    case HOST_SVC_77: break;
+    case HOST_SVC_KEY_TABLE:
         r.es = config_.key_table.seg;
         r.dx = config_.key_table.off;
         break;
-    case CALLBACKS:
+    case HOST_SVC_CALLBACKS:
         r.dx = config_.callback_table.seg;
         r.ax = config_.callback_table.off;
         break;
-    case MUSIC_LOAD: music_load(r); break;
-    case MUSIC_PLAY: music_play(r); break;
-    case MUSIC_RELEASE: music_release(r); break;
+    case HOST_SVC_MUSIC_LOAD: music_load(r); break;
+    case HOST_SVC_MUSIC_PLAY: music_play(r); break;
+    case HOST_SVC_MUSIC_RELEASE: music_release(r); break;
     default: break;  // unknown codes return with the registers as they came
     }
 }
@@ -203,6 +187,6 @@ void HostCore::trace_request(const Regs& r) {
 void HostCore::trace_exit(int code) {
     if (!config_.tracing) return;
     TraceLine line;
-    line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(m_.frame())).number("code", code).raw("}");
+    trace_exit_line(line, m_.frame(), code);
     m_.trace(line.text());
 }

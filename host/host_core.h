@@ -16,11 +16,15 @@
 //   when the music starts (the piece is copied there, up to 3600 bytes); the no-op is called at the
 //   release. Each call is traced with its DX:AX result.
 // - A block read whose destination DS:DI and count CX would write outside memory, or over the vector
-//   table or the host's own memory, is refused (reported through HostMachine::refuse) and not done.
+//   table or the host's own memory (on DOS also over DOS's memory control blocks and the program's
+//   PSP), is refused (reported through HostMachine::refuse) and not done. So is, on DOS, a request
+//   made from inside a callback of the host.
+// The service codes, the signature and the wrap of a block at its segment's end: host_protocol.h.
 #pragma once
 
 #include <stdint.h>
 
+#include "host/host_protocol.h"
 #include "platform/platform.h"
 
 struct MouseReading {
@@ -64,9 +68,6 @@ struct HostConfig {
     uint8_t fail_open_count;
     uint32_t fail_open[16];
 };
-
-// The 13 characters the programs look for in the first 256 bytes of the INT 3 handler.
-constexpr char HOST_SIGNATURE[] = "KRANOVELT 1.1";
 
 constexpr uint16_t HOST_BLOCK_HANDLE_SEGMENT = 0xB10C;
 constexpr uint16_t HOST_BLOCK_SLOTS = 8;

@@ -1,6 +1,6 @@
 #include "host/imf_sequencer.h"
 
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Plays the commands of a music block (host/music/imf_format.h) against a tick clock: which OPL2
+// Plays the commands of a music block (host/imf_format.h) against a tick clock: which OPL2
 // register writes are due by now, in the block's order, the piece looping for ever. Freestanding
 // (no heap, no run-time), so HOST.COM plays from its timer with it and native tests can check it.
 //

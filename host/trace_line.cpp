@@ -45,3 +45,7 @@ TraceLine& TraceLine::number(const char* key, int32_t v) {
 TraceLine& TraceLine::string(const char* key, const char* v) {
     return raw(",\"").raw(key).raw("\":\"").raw(v).raw("\"");
 }
+
+void trace_exit_line(TraceLine& line, uint32_t frame, int code) {
+    line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(frame)).number("code", code).raw("}");
+}

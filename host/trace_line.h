@@ -18,3 +18,6 @@ private:
     char text_[240];
     uint16_t length_ = 0;
 };
+
+// The last line of every trace: {"ev":"exit","frame":F,"code":C}.
+void trace_exit_line(TraceLine& line, uint32_t frame, int code);

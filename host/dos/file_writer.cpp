@@ -1,6 +1,6 @@
 #include "host/dos/file_writer.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 
 bool FileWriter::create(const char* name) {
     handle_ = dos::create(name);

@@ -1,11 +1,15 @@
 #include "host/dos/frame_clock.h"
 
-#include "host/dos/dos_api.h"
+#include "host/dos/frame_ticks.h"
+#include "host/dos/pit_one_shot.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/interrupt_guard.h"
 
 namespace {
 
 constexpr uint16_t PIT_CHANNEL0 = 0x40;
 constexpr uint16_t PIT_COMMAND = 0x43;
+constexpr uint8_t PIT_BIOS_MODE = 0x36;  // channel 0, low then high byte, mode 3
 constexpr uint16_t PIC_COMMAND = 0x20;
 constexpr uint16_t INPUT_STATUS = 0x3DA;
 constexpr uint16_t CRTC = 0x3D4;
@@ -13,69 +17,35 @@ constexpr uint8_t STATUS_DISPLAY_OFF = 0x01;
 constexpr uint8_t STATUS_RETRACE = 0x08;
 constexpr uint8_t TIMER_VECTOR = 0x08;
 
-// Times in PIT ticks (1.193182 MHz), as the 70 Hz mode runs them: 449 lines of 37.9 ticks.
-constexpr uint32_t FRAME_TICKS = 17024;
+// Times in PIT ticks, as the 70 Hz mode runs them.
+constexpr uint32_t FRAME_TICKS = FRAME_CLOCK_PERIOD;
 constexpr uint32_t RETRACE_TICKS = 76;       // the 2 lines of the retrace
 constexpr uint32_t DISPLAY_TICKS = 1403;     // from the retrace start to the top of the display
 constexpr uint32_t LEAD_TICKS = 300;         // how early the timer fires before an edge
 constexpr uint32_t SLACK_TICKS = 120;        // beyond this past an edge, it has been missed
-constexpr uint32_t MIN_COUNT = 40;
 constexpr uint32_t BIOS_TICK = 65536;        // the period the BIOS expects
-constexpr uint32_t TICK_SPACING = FRAME_TICKS / FRAME_CLOCK_TICKS_PER_FRAME;
-static_assert(TICK_SPACING * FRAME_CLOCK_TICKS_PER_FRAME == FRAME_TICKS);
 
-enum class Phase : uint8_t { Retrace, DisplayStart, Tick };
+// The BIOS's tick goes out in the middle of a frame and never later than three quarters into it,
+// so that a slow BIOS handler, or a resident program on INT 1Ch behind it, has a quarter of a
+// frame before the next retrace's interrupt is due.
+constexpr uint32_t BIOS_PHASE_TICKS = FRAME_TICKS / 2;
+constexpr uint32_t BIOS_LATEST_TICKS = FRAME_TICKS * 3 / 4;
+
+enum class Phase : uint8_t { Retrace, DisplayStart, Tick, BiosTick };
 
 struct ClockState {
     FrameClockHooks hooks;
     volatile uint32_t retraces;  // counted since the clock started
     volatile uint32_t base;      // retraces before the current child started
     volatile uint16_t shown_start;
-    uint32_t armed_at;           // absolute time of the last arming
-    uint16_t armed_count;
     uint32_t edge;               // absolute time of the last counted retrace start
     uint32_t bios_due;
     Phase phase;
     bool display_due;            // the display start of the current frame is still to come
     bool running;
-    void (*tick_hook)(uint16_t);
-    uint16_t ticks_done;         // of the current frame
-    uint16_t ticks_owed;         // due and not yet given to the hook
 };
 
 ClockState g_clock;
-
-// The counter of a one-shot run keeps counting down past 0 (from 0xFFFF on), so the time since the
-// arming follows from the counter alone, once we know whether the run has ended (`fired`).
-uint16_t pit_counter() {
-    port_out8(PIT_COMMAND, 0x00);  // latch channel 0
-    const uint8_t low = port_in8(PIT_CHANNEL0);
-    const uint8_t high = port_in8(PIT_CHANNEL0);
-    return static_cast<uint16_t>(high << 8 | low);
-}
-
-uint32_t now(bool fired = true) {
-    const uint16_t count = pit_counter();
-    const uint32_t into_run = fired ? g_clock.armed_count + uint32_t{static_cast<uint16_t>(0u - count)}
-                                    : uint32_t{static_cast<uint16_t>(g_clock.armed_count - count)};
-    return g_clock.armed_at + into_run;
-}
-
-int32_t since(uint32_t t, uint32_t reference) { return static_cast<int32_t>(t - reference); }
-
-// The next interrupt at absolute time `target`, or as soon as may be if that has passed.
-void arm(uint32_t target, bool fired = true) {
-    const uint32_t t = now(fired);
-    const int32_t ahead = since(target, t);
-    const uint16_t count = static_cast<uint16_t>(ahead < static_cast<int32_t>(MIN_COUNT) ? MIN_COUNT
-                                                 : ahead > 0xFFFF                        ? 0xFFFF
-                                                                                         : ahead);
-    port_out8(PIT_COMMAND, 0x30);  // channel 0, low then high byte, mode 0 (one shot)
-    port_out8(PIT_CHANNEL0, static_cast<uint8_t>(count));
-    port_out8(PIT_CHANNEL0, static_cast<uint8_t>(count >> 8));
-    g_clock.armed_at = t;
-    g_clock.armed_count = count;
-}
 
 uint16_t crtc_start_address() {
     const uint8_t index = port_in8(CRTC);
@@ -91,11 +61,7 @@ void count_retrace(uint32_t edge_time, FarPtr interrupted) {
     g_clock.edge = edge_time;
     g_clock.shown_start = crtc_start_address();
     g_clock.retraces = g_clock.retraces + 1;
-    if (g_clock.tick_hook) {
-        // What the last frame did not give yet goes out with the next tick.
-        g_clock.ticks_owed = static_cast<uint16_t>(g_clock.ticks_owed + FRAME_CLOCK_TICKS_PER_FRAME - g_clock.ticks_done);
-        g_clock.ticks_done = 0;
-    }
+    frame_ticks_new_frame(edge_time);
     if (g_clock.hooks.retrace) g_clock.hooks.retrace(g_clock.retraces - g_clock.base, interrupted);
 }
 
@@ -105,9 +71,9 @@ void await_retrace(FarPtr interrupted) {
     uint32_t expected = g_clock.edge + FRAME_TICKS;
     bool first = true;
     for (;;) {
-        const uint32_t t = now();
+        const uint32_t t = pit_now();
         const uint8_t status = port_in8(INPUT_STATUS);
-        const int32_t late = since(t, expected);
+        const int32_t late = pit_since(t, expected);
         if (status & STATUS_RETRACE) {
             // Seen at its first sample, the retrace began up to its length ago: trust the schedule
             // within that window.
@@ -121,51 +87,43 @@ void await_retrace(FarPtr interrupted) {
             do {
                 count_retrace(expected, interrupted);
                 expected += FRAME_TICKS;
-            } while (since(t, expected) > static_cast<int32_t>(RETRACE_TICKS + SLACK_TICKS));
+            } while (pit_since(t, expected) > static_cast<int32_t>(RETRACE_TICKS + SLACK_TICKS));
             return;
         }
         first = false;
     }
 }
 
-void await_display_start() {
+void await_display_start(FarPtr interrupted) {
     const uint32_t expected = g_clock.edge + DISPLAY_TICKS;
     for (;;) {
-        const uint32_t t = now();
+        const uint32_t t = pit_now();
         if ((port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) == 0) break;
-        if (since(t, expected) > static_cast<int32_t>(SLACK_TICKS)) break;
+        if (pit_since(t, expected) > static_cast<int32_t>(SLACK_TICKS)) break;
     }
-    g_clock.hooks.display_start(g_clock.retraces - g_clock.base);
+    g_clock.hooks.display_start(g_clock.retraces - g_clock.base, interrupted);
 }
 
-uint32_t tick_time(uint16_t tick) { return g_clock.edge + tick * TICK_SPACING + TICK_SPACING / 2; }
-
-// Gives the hook the ticks whose time has come by `t`.
-void give_ticks(uint32_t t) {
-    if (!g_clock.tick_hook) return;
-    while (g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME && since(t, tick_time(g_clock.ticks_done)) >= 0) {
-        ++g_clock.ticks_done;
-        ++g_clock.ticks_owed;
-    }
-    if (g_clock.ticks_owed == 0) return;
-    const uint16_t ticks = g_clock.ticks_owed;
-    g_clock.ticks_owed = 0;
-    g_clock.tick_hook(ticks);
-}
-
-// The frame's events in their order: the display start if wanted, the ticks if wanted, the next
-// retrace.
+// The next event: the earliest of the display start if wanted, the next tick if wanted, the
+// BIOS's tick when one is due and the frame has room for it, and the next retrace.
 void arm_next() {
-    if (g_clock.display_due) {
-        g_clock.phase = Phase::DisplayStart;
-        arm(g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
-    } else if (g_clock.tick_hook && g_clock.ticks_done < FRAME_CLOCK_TICKS_PER_FRAME) {
-        g_clock.phase = Phase::Tick;
-        arm(tick_time(g_clock.ticks_done));
-    } else {
-        g_clock.phase = Phase::Retrace;
-        arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
-    }
+    const uint32_t lead = g_clock.edge + FRAME_TICKS - LEAD_TICKS;
+    Phase phase = Phase::Retrace;
+    uint32_t at = lead;
+    const auto consider = [&phase, &at](Phase p, uint32_t t) {
+        if (pit_since(t, at) < 0) {
+            phase = p;
+            at = t;
+        }
+    };
+    if (g_clock.display_due) consider(Phase::DisplayStart, g_clock.edge + DISPLAY_TICKS - LEAD_TICKS / 2);
+    if (uint32_t tick_at; frame_ticks_next(tick_at)) consider(Phase::Tick, tick_at);
+    const uint32_t bios_earliest = g_clock.edge + BIOS_PHASE_TICKS;
+    const uint32_t bios_at = pit_since(g_clock.bios_due, bios_earliest) > 0 ? g_clock.bios_due : bios_earliest;
+    const uint32_t bios_latest = g_clock.edge + BIOS_LATEST_TICKS;
+    if (pit_since(bios_at, bios_latest) <= 0 && pit_since(pit_now(), bios_latest) < 0) consider(Phase::BiosTick, bios_at);
+    g_clock.phase = phase;
+    pit_arm(at);
 }
 
 }  // namespace
@@ -173,82 +131,63 @@ void arm_next() {
 extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
     const FarPtr interrupted{frame_seg, frame_off};
     // A tick held back (interrupts off) into the lead of the next retrace gives way to it; what
-    // it would have given goes out with the next tick.
-    if (g_clock.phase == Phase::Tick && since(now(), g_clock.edge + FRAME_TICKS - LEAD_TICKS) >= 0)
+    // it would have given goes out with the next tick, and the BIOS gets its tick a frame later.
+    if ((g_clock.phase == Phase::Tick || g_clock.phase == Phase::BiosTick) &&
+        pit_since(pit_now(), g_clock.edge + FRAME_TICKS - LEAD_TICKS) >= 0)
         g_clock.phase = Phase::Retrace;
+    // The BIOS's handler acknowledges its own interrupt; every other one is acknowledged first,
+    // so nothing below holds the PIC up.
+    const bool bios = g_clock.phase == Phase::BiosTick;
+    host_timer_chain = bios ? 1 : 0;
+    if (!bios) port_out8(PIC_COMMAND, 0x20);
     switch (g_clock.phase) {
     case Phase::Retrace:
         await_retrace(interrupted);
         g_clock.display_due = g_clock.hooks.display_start != nullptr;
         break;
     case Phase::DisplayStart:
-        await_display_start();
+        await_display_start(interrupted);
         g_clock.display_due = false;
-        give_ticks(now());  // with the page dumped, what came due meanwhile
+        frame_ticks_give(pit_now());  // what came due meanwhile
         break;
-    case Phase::Tick:
-        give_ticks(now());
-        break;
+    case Phase::Tick: frame_ticks_give(pit_now()); break;
+    case Phase::BiosTick: g_clock.bios_due += BIOS_TICK; break;
     }
     arm_next();
-
-    const uint32_t t = now();
-    if (since(t, g_clock.bios_due) >= 0) {
-        g_clock.bios_due += BIOS_TICK;
-        host_timer_chain = 1;  // the BIOS handler acknowledges the interrupt
-    } else {
-        host_timer_chain = 0;
-        port_out8(PIC_COMMAND, 0x20);
-    }
 }
 
 void frame_clock_start(const FrameClockHooks& hooks) {
-    interrupts_off();
+    InterruptsHeld held;
     g_clock.hooks = hooks;
     g_clock.retraces = 0;
     g_clock.base = 0;
-    g_clock.armed_at = 0;
-    // A first edge to aim from, found by watching the status port; the clock reads as the counter
-    // of a long run started just now.
-    port_out8(PIT_COMMAND, 0x30);
-    port_out8(PIT_CHANNEL0, 0xFF);
-    port_out8(PIT_CHANNEL0, 0xFF);
-    g_clock.armed_count = 0xFFFF;
+    // A first edge to aim from, found by watching the status port.
+    pit_start_clock();
     while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
     }
     while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
     }
-    g_clock.edge = now(false);
+    g_clock.edge = pit_now(false);
     g_clock.shown_start = crtc_start_address();
     g_clock.bios_due = g_clock.edge + BIOS_TICK;
     g_clock.phase = Phase::Retrace;
     g_clock.display_due = false;
-    g_clock.tick_hook = nullptr;
+    frame_clock_ticks(nullptr);
     const FarPtr previous = dos::get_vector(TIMER_VECTOR);
     host_timer_previous = dos::DosFarPtr{previous.off, previous.seg};
     dos::set_vector(TIMER_VECTOR, host_code_address(&host_timer_entry));
-    arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS, false);
+    pit_arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS, false);
     g_clock.running = true;
-    interrupts_on();
 }
 
 void frame_clock_stop() {
     if (!g_clock.running) return;
-    interrupts_off();
-    port_out8(PIT_COMMAND, 0x36);  // channel 0 back to the BIOS's square wave of 65536 ticks
+    InterruptsHeld held;
+    port_out8(PIT_COMMAND, PIT_BIOS_MODE);  // back to the BIOS's square wave of 65536 ticks
     port_out8(PIT_CHANNEL0, 0);
     port_out8(PIT_CHANNEL0, 0);
     dos::set_vector(TIMER_VECTOR, FarPtr{host_timer_previous.seg, host_timer_previous.off});
     g_clock.running = false;
-    interrupts_on();
-}
-
-void frame_clock_ticks(void (*hook)(uint16_t ticks)) {
-    interrupts_off();
-    g_clock.tick_hook = hook;
-    g_clock.ticks_done = FRAME_CLOCK_TICKS_PER_FRAME;  // none more in this frame
-    g_clock.ticks_owed = 0;
-    interrupts_on();
 }
 
 void frame_clock_restart() {
@@ -257,9 +196,8 @@ void frame_clock_restart() {
     }
     while (port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) {
     }
-    interrupts_off();
+    InterruptsHeld held;
     g_clock.base = g_clock.retraces;
-    interrupts_on();
 }
 
 uint32_t frame_clock_frame() { return g_clock.retraces - g_clock.base; }

@@ -4,26 +4,37 @@
 //   exit CODE FRAME            the child ended by itself
 //   limit FRAME                it was ended at the frame limit
 //   fault FRAME SSSS:OOOO WHAT it was ended because the host refused a request
+//   break FRAME                it was ended by Ctrl-Break or Ctrl-C (or the host stopped before it)
+//   critical FRAME             it was ended by a critical error (INT 24h)
+//   resident CODE FRAME        it ended but stayed resident
 //   error WHAT                 the run could not be made
-// HOST.COM's own exit code is the child's, or 2 when the run could not be made.
+// HOST.COM's own exit code is the child's when it ended by itself, else that of `brim dos run`
+// for the same end: 2 no run, 3 limit, 4 fault or resident, 5 break or critical error. Every way
+// out gives the machine back the same way (machine_state.h) before the result is written.
 #include <stdint.h>
 
-#include "host/dos/dos_api.h"
-#include "host/dos/dos_host.h"
+#include "platform/dos/dos_api.h"
+#include "host/dos/break_handlers.h"
 #include "host/dos/file_writer.h"
 #include "host/dos/host_options.h"
+#include "host/dos/machine_state.h"
+#include "host/dos/run_control.h"
 
 namespace {
 
 constexpr uint16_t COMMAND_TAIL = 0x80;  // in our PSP: a length byte, then the text
 constexpr uint16_t SETTINGS_MAX = 2048;
 constexpr int16_t EXIT_HOST_ERROR = 2;
+constexpr int16_t EXIT_NOT_ENDED = 3;
+constexpr int16_t EXIT_FAULT = 4;
+constexpr int16_t EXIT_INTERRUPTED = 5;
 constexpr int16_t STDERR = 2;
 
 HostOptions g_options;
 char g_settings_name[HOST_NAME_SIZE];
 char g_text[SETTINGS_MAX];
 constinit FileWriter g_result;
+MachineState g_found;
 
 char* put_decimal(char* out, uint32_t v) {
     char digits[10];
@@ -68,42 +79,53 @@ int16_t fail(const char* what, uint16_t line = 0) {
     return EXIT_HOST_ERROR;
 }
 
-void write_outcome(const RunOutcome& o, uint16_t code) {
+int16_t write_outcome(const RunOutcome& o, uint16_t code) {
     char text[160];
     char* out = text;
     auto put = [&out](const char* s) {
         while (*s != 0) *out++ = *s++;
     };
+    int16_t status = EXIT_INTERRUPTED;
     switch (o.end) {
     case RunEnd::Exited:
         put("exit ");
         out = put_decimal(out, code & 0xFF);
         put(" ");
-        out = put_decimal(out, o.frame);
+        status = static_cast<int16_t>(code & 0xFF);
         break;
     case RunEnd::FrameLimit:
         put("limit ");
-        out = put_decimal(out, o.frame);
+        status = EXIT_NOT_ENDED;
         break;
     case RunEnd::Fault:
         put("fault ");
-        out = put_decimal(out, o.frame);
+        status = EXIT_FAULT;
+        break;
+    case RunEnd::Break: put("break "); break;
+    case RunEnd::CriticalError: put("critical "); break;
+    case RunEnd::Resident:
+        put("resident ");
+        out = put_decimal(out, code & 0xFF);
+        put(" ");
+        status = EXIT_FAULT;
+        break;
+    }
+    out = put_decimal(out, o.frame);
+    if (o.end == RunEnd::Fault) {
         put(" ");
         out = put_hex16(out, o.fault_at.seg);
         put(":");
         out = put_hex16(out, o.fault_at.off);
         put(" ");
         for (const char* s = o.fault; *s != 0 && out < text + sizeof text - 3; ++s) *out++ = *s;
-        break;
     }
     put("\n");
     *out = 0;
     write_result(text);
+    return status;
 }
 
-}  // namespace
-
-int16_t program_main() {
+int16_t host_session() {
     char tail[128];
     const uint8_t length = far_read8(FarPtr{data_segment(), COMMAND_TAIL});
     for (uint8_t i = 0; i < length && i < sizeof tail; ++i)
@@ -121,16 +143,28 @@ int16_t program_main() {
         if (const char* error = parse_settings(g_text, got, g_options, line)) return fail(error, line);
     }
 
-    if (const char* error = dos_host_open(g_options)) {
-        dos_host_close();
+    if (const char* error = run_open(g_options)) {
+        run_close();
         return fail(error);
     }
-    dos_host_install();
+    run_install();
     uint16_t code = 0;
-    const char* error = dos_host_run_child(g_options.child, code);
-    dos_host_uninstall();
-    dos_host_close();
+    const char* error = run_child(g_options.child, code);
+    run_stop();
+    machine_state_restore(g_found);
+    run_close();
     if (error) return fail(error);
-    write_outcome(dos_host_outcome(), code);
-    return static_cast<int16_t>(code & 0xFF);
+    return write_outcome(run_outcome(), code);
+}
+
+}  // namespace
+
+// Before anything is hooked, the machine is noted as found and the break and critical error
+// handlers go in; whatever happens after, it is given back as found.
+int16_t program_main() {
+    machine_state_save(g_found);
+    break_handlers_install();
+    const int16_t status = host_session();
+    machine_state_restore(g_found);
+    return status;
 }

@@ -1,6 +1,7 @@
 // The keyboard and mouse as the child sees them: the KeyTable (one byte per scan code, non-zero
 // while the key is held) and the mouse reading of service 0x72. In a scripted run both follow the
-// input events; otherwise the keyboard interrupt and the mouse driver drive them.
+// input events (input_events.cpp); otherwise the keyboard interrupt (keyboard.cpp) and the mouse
+// driver (mouse.cpp) drive them.
 #pragma once
 
 #include <stdint.h>
@@ -18,9 +19,11 @@ void input_script_memory(uint32_t& start, uint32_t& end);
 // Puts every event up to and including `frame` in force.
 void input_script_apply_until(uint32_t frame);
 
-// The interactive sources: INT 9 for the KeyTable, INT 33h for the mouse.
+// The interactive sources: INT 9 for the KeyTable (given back with the other vectors,
+// machine_state.h), INT 33h for the mouse.
 void keyboard_hook();
-void keyboard_unhook();
 bool mouse_driver_reset();
 
 MouseReading input_mouse();
+// The mouse state the script has put in force.
+void input_scripted_mouse(const MouseReading& reading);

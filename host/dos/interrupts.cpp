@@ -1,5 +1,7 @@
 #include "host/dos/interrupts.h"
 
+#include "host/host_protocol.h"
+
 extern "C" {
 
 uint8_t host_timer_chain;
@@ -7,11 +9,17 @@ uint8_t host_keyboard_chain;
 dos::DosFarPtr host_timer_previous;
 dos::DosFarPtr host_keyboard_previous;
 uint8_t host_end_code;
+uint8_t host_int3_depth;
+uint16_t host_deferred_return[3];  // IP, CS and flags of the code the deferred work interrupts
+volatile uint8_t host_deferred_busy;
+void (*host_deferred_work)();
 
 // One stack per entry: the timer may interrupt a request while DOS has interrupts on.
 alignas(4) uint8_t host_int3_stack[4096];
+alignas(4) uint8_t host_int3_nested_stack[512];
 alignas(4) uint8_t host_timer_stack[2048];
 alignas(4) uint8_t host_keyboard_stack[512];
+alignas(4) uint8_t host_deferred_stack[2048];
 
 }  // extern "C"
 
@@ -49,15 +57,26 @@ alignas(4) uint8_t host_keyboard_stack[512];
     "popw %ds\n\t"
 
 // INT 3 begins with a jump over the signature, which the children look for in the handler's
-// first 256 bytes.
+// first 256 bytes. A request made while another is served (from a callback the host called) gets
+// a stack of its own and the nested service, which refuses it: the outer request's registers and
+// the core's state stay untouched. INT clears IF, so nothing comes between the test and the count.
 asm(".pushsection .text.host_int3_entry,\"ax\",@progbits\n"
     ".globl host_int3_entry\n"
     "host_int3_entry:\n\t"
     "jmp 1f\n\t"
-    ".ascii \"KRANOVELT 1.1\"\n"
+    ".ascii \"" HOST_SIGNATURE_TEXT "\"\n"
     "1:\n\t"
+    "cmpb $0, %cs:host_int3_depth\n\t"
+    "jne 2f\n\t"
+    "incb %cs:host_int3_depth\n\t"
     HOST_ENTRY_PROLOGUE("host_int3_stack", "4096")
     "calll host_int3_service\n\t"
+    HOST_ENTRY_EPILOGUE
+    "decb %cs:host_int3_depth\n\t"
+    "iretw\n"
+    "2:\n\t"
+    HOST_ENTRY_PROLOGUE("host_int3_nested_stack", "512")
+    "calll host_int3_nested_service\n\t"
     HOST_ENTRY_EPILOGUE
     "iretw\n"
     ".popsection");
@@ -91,6 +110,20 @@ asm(".pushsection .text.host_end_child,\"ax\",@progbits\n"
     "int $0x21\n"
     ".popsection");
 
+// The interrupted code arrives here by the timer's IRET with interrupts off; the frame pushed for
+// the last IRET is the one the timer interrupt found.
+asm(".pushsection .text.host_deferred_entry,\"ax\",@progbits\n"
+    ".globl host_deferred_entry\n"
+    "host_deferred_entry:\n\t"
+    "pushw %cs:host_deferred_return+4\n\t"
+    "pushw %cs:host_deferred_return+2\n\t"
+    "pushw %cs:host_deferred_return\n\t"
+    HOST_ENTRY_PROLOGUE("host_deferred_stack", "2048")
+    "calll host_deferred_service\n\t"
+    HOST_ENTRY_EPILOGUE
+    "iretw\n"
+    ".popsection");
+
 asm(".pushsection .text.host_plain_iret,\"ax\",@progbits\n"
     ".globl host_plain_iret\n"
     "host_plain_iret:\n\t"
@@ -120,4 +153,31 @@ void end_interrupted_child(InterruptFrame& frame, uint8_t exit_code) {
     const FarPtr stub = host_code_address(&host_end_child);
     frame.cs = stub.seg;
     frame.ip = stub.off;
+}
+
+namespace {
+constexpr uint16_t FLAG_INTERRUPTS = 0x0200;
+}
+
+bool defer_until_return(FarPtr interrupted, void (*work)()) {
+    if (host_deferred_busy) return false;
+    InterruptFrame f = read_interrupt_frame(interrupted);
+    host_deferred_busy = 1;
+    host_deferred_work = work;
+    host_deferred_return[0] = f.ip;
+    host_deferred_return[1] = f.cs;
+    host_deferred_return[2] = f.flags;
+    const FarPtr entry = host_code_address(&host_deferred_entry);
+    f.ip = entry.off;
+    f.cs = entry.seg;
+    f.flags = static_cast<uint16_t>(f.flags & ~FLAG_INTERRUPTS);
+    write_interrupt_frame(interrupted, f);
+    return true;
+}
+
+extern "C" void host_deferred_service(uint16_t, uint16_t) {
+    if (host_deferred_return[2] & FLAG_INTERRUPTS) interrupts_on();
+    host_deferred_work();
+    interrupts_off();
+    host_deferred_busy = 0;
 }

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 
 // The interrupted code's registers as the entries leave them on its stack, lowest address first:
@@ -26,6 +26,7 @@ void host_keyboard_entry();
 void host_end_child();
 // A plain IRET: INT 3 of a run without the host.
 void host_plain_iret();
+void host_deferred_entry();
 
 // Set by a timer or keyboard service: 1 = go on to the handler that was there before us (its
 // address in the *_previous variable), 0 = the service has acknowledged the interrupt itself.
@@ -34,9 +35,13 @@ extern uint8_t host_keyboard_chain;
 extern dos::DosFarPtr host_timer_previous;
 extern dos::DosFarPtr host_keyboard_previous;
 extern uint8_t host_end_code;
+// 1 while a request is being served (0 outside): the break handlers and the nested entry read it.
+extern uint8_t host_int3_depth;
 
 // The services, written in C++ elsewhere.
 void host_int3_service(uint16_t frame_seg, uint16_t frame_off);
+void host_int3_nested_service(uint16_t frame_seg, uint16_t frame_off);
+void host_deferred_service(uint16_t frame_seg, uint16_t frame_off);
 void host_timer_service(uint16_t frame_seg, uint16_t frame_off);
 void host_keyboard_service(uint16_t frame_seg, uint16_t frame_off);
 }
@@ -49,3 +54,10 @@ void write_interrupt_frame(FarPtr at, const InterruptFrame& frame);
 
 // Sends the interrupted code of `frame` to host_end_child instead of back where it was.
 void end_interrupted_child(InterruptFrame& frame, uint8_t exit_code);
+
+// Work that must not run inside a hardware interrupt (DOS file I/O: a disk driver waits for its
+// own interrupt, which a PIC still busy with ours, or interrupts off, would hold back). The
+// interrupted code is sent through host_deferred_entry on its way back: `work` runs there, on a
+// stack of its own, with interrupts on as the interrupted code had them, and then the code goes on
+// where it was, with its own flags. One at a time: false (and nothing done) while one is pending.
+bool defer_until_return(FarPtr interrupted, void (*work)());

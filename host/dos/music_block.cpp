@@ -1,8 +1,8 @@
 #include "host/dos/music_block.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "host/imf_sequencer.h"
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The music block that the child asks the host to load: read from the archive into HOST.COM's own
 // memory, where the timer plays it from, and checked as the simulator's player checks it
-// (host/music/imf_format.h): a length word that is whole commands, not 0 and within the block,
+// (host/imf_format.h): a length word that is whole commands, not 0 and within the block,
 // and a wait somewhere before the last command.
 //
 // HOST.COM holds pieces of up to MUSIC_PIECE_BYTES bytes of commands; a larger one is refused

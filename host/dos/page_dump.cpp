@@ -1,6 +1,6 @@
 #include "host/dos/page_dump.h"
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 
 namespace {

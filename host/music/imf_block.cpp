@@ -1,6 +1,6 @@
 #include "host/music/imf_block.h"
 
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace brim::music {
 

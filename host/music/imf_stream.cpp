@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace brim::music {
 

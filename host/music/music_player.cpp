@@ -8,7 +8,7 @@
 
 #include "host/music/block_file_provider.h"
 #include "host/music/imf_block.h"
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace brim::music {
 

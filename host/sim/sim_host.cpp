@@ -86,11 +86,8 @@ void SimHost::write8(FarPtr p, uint8_t value) { machine_.memory.write8(linear(p)
 
 bool SimHost::may_write(FarPtr dest, uint16_t size) {
     if (size == 0) return true;
-    // The offset wraps inside the segment, as a real-mode copy would: up to two pieces.
-    const uint32_t first = std::min<uint32_t>(size, 0x10000u - dest.off);
-    const uint32_t pieces[2][2] = {{linear(dest), first}, {uint32_t{dest.seg} * 16, size - first}};
-    for (const auto& piece : pieces) {
-        const uint32_t a = piece[0], n = piece[1];
+    for (const LinearPiece& piece : wrapped_block(dest, size).pieces) {
+        const uint32_t a = piece.start, n = piece.size;
         if (n == 0) continue;
         if (!Memory::in_range(a, n)) return false;
         if (overlaps(a, n, 0, VECTOR_TABLE_END) || overlaps(a, n, HOST_PRIVATE_START, HOST_PRIVATE_END) ||

@@ -14,18 +14,39 @@
 inline const std::string DOS_SPEED = " --cycles 200000";
 inline const std::string SIM_SPEED = " --port-cost 22";
 
+// A DOSBox machine and CPU speed with the simulator's port cost that gives the same frames. DOSBox
+// charges a port access a fixed time, so at speeds where instructions cost next to nothing one
+// port cost fits; which one was measured over both programs' runs (the range that fits is given).
+struct DosSpeed {
+    const char* name;
+    const char* machine;
+    int cycles;
+    int port_cost;
+};
+
+inline constexpr DosSpeed S3_FAST{"svga_s3_200000", "svga_s3", 200000, 22};  // 20 to 28 fit
+inline constexpr DosSpeed S3_SLOWER{"svga_s3_100000", "svga_s3", 100000, 22};  // 20 to 28
+inline constexpr DosSpeed VGA_FAST{"vgaonly_200000", "vgaonly", 200000, 17};  // 16 to 18
+inline constexpr DosSpeed VGA_SLOWER{"vgaonly_100000", "vgaonly", 100000, 22};  // 20 to 28
+
+inline std::string dos_speed(const DosSpeed& s) {
+    return std::string(" --machine ") + s.machine + " --cycles " + std::to_string(s.cycles);
+}
+inline std::string sim_speed(const DosSpeed& s) { return " --port-cost " + std::to_string(s.port_cost); }
+
 struct BothRuns {
     BrimResult dos, sim;
     std::vector<TraceEvent> dos_trace, sim_trace;
 };
 
-inline BothRuns run_both(const std::string& program, const std::string& script, const std::string& options = "") {
+inline BothRuns run_both(const std::string& program, const std::string& script, const std::string& options = "",
+                         const DosSpeed& speed = S3_FAST) {
     ScratchDir dir;
     std::ofstream(dir / "input.txt") << script;
     const std::string common = " --input " + (dir / "input.txt").string() + options;
     BothRuns b;
-    b.dos = run_brim("dos run " + program + common + DOS_SPEED + " --trace " + (dir / "dos.jsonl").string());
-    b.sim = run_brim("run " + program + common + SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
+    b.dos = run_brim("dos run " + program + common + dos_speed(speed) + " --trace " + (dir / "dos.jsonl").string());
+    b.sim = run_brim("run " + program + common + sim_speed(speed) + " --trace " + (dir / "sim.jsonl").string());
     b.dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
     b.sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
     return b;

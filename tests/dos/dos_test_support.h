@@ -1,9 +1,11 @@
-// What the DOSBox tests share: the skip when DOSBox is missing, the DOS build's folder, and traces
-// made comparable across the two machines.
+// What the DOSBox tests share: the skip when DOSBox or another tool is missing (a failure where
+// CI=true, so that a build machine without them cannot pass by skipping), the DOS build's folder,
+// and traces made comparable across the two machines.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -12,10 +14,24 @@
 #include "tests/e2e/trace_reader.h"
 #include "tools/dos/dosbox_process.h"
 
-#define SKIP_WITHOUT_DOSBOX()                                               \
-    do {                                                                    \
-        if (dosbox_command().empty()) GTEST_SKIP() << "dosbox is not installed"; \
+inline bool skipping_forbidden() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+inline bool command_installed(const std::string& command) {
+    return std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+#define SKIP_UNLESS(available, what)                                                   \
+    do {                                                                               \
+        if (!(available)) {                                                            \
+            if (skipping_forbidden()) FAIL() << what << " is not installed (CI=true)"; \
+            GTEST_SKIP() << what << " is not installed";                               \
+        }                                                                              \
     } while (0)
+
+#define SKIP_WITHOUT_DOSBOX() SKIP_UNLESS(!dosbox_command().empty(), "dosbox")
 
 inline std::filesystem::path dos_build_dir() { return std::filesystem::path(BRIM_BUILD_DIR) / "dos"; }
 

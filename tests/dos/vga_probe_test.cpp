@@ -1,5 +1,6 @@
 // The VGA probe on DOSBox's adapter and on the simulated one: the same readings and the same four
-// planes, byte for byte.
+// planes, byte for byte, through the latch copies the programs make and through the Graphics
+// Controller's other write and read modes and the DAC's read-back.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,6 +50,7 @@ ProbeResult probe_on_simulator() {
     VgaProbeReadings readings{};
     vga_probe_run(readings);
     far_probe_run(0x5000, readings);
+    vga_probe_modes_run(readings);
     ProbeResult p;
     p.readings.assign(readings.bytes, readings.bytes + readings.count);
     for (int i = 0; i < 4; ++i) {
@@ -98,13 +100,34 @@ TEST(VgaProbe, DosboxAndTheSimulatedAdapterAgreeByteForByte) {
     EXPECT_EQ(at(dos, 1, 314), 0x00);
     EXPECT_EQ(at(dos, 3, 317), 0xA0);
     constexpr size_t VGA_READINGS = 4 * 8 + 4 * 3 + 1 + 4 * 8 + 4 + 4;
-    ASSERT_EQ(dos.readings.size(), VGA_READINGS + 7);
+    ASSERT_GT(dos.readings.size(), VGA_READINGS + 7);
     EXPECT_EQ(dos.readings[4 * 8 + 4 * 3], 0x41);  // the Mode register in write mode 1
     const std::vector<uint8_t> registers(dos.readings.begin() + VGA_READINGS - 8, dos.readings.begin() + VGA_READINGS);
     EXPECT_EQ(registers, (std::vector<uint8_t>{0x28, 41, 0x12, 0x34, 0x0F, 0xFF, 0x40, 0x00}));
     // The far offset after 0xFFFF is offset 0 of the same segment.
-    const std::vector<uint8_t> far(dos.readings.begin() + VGA_READINGS, dos.readings.end());
+    const std::vector<uint8_t> far(dos.readings.begin() + VGA_READINGS, dos.readings.begin() + VGA_READINGS + 7);
     EXPECT_EQ(far, (std::vector<uint8_t>{0xEF, 0xBE, 0x00, 0xEF, 0xBE, 0x34, 0x12}));
+
+    // The modes probe, worked out by hand from the sources' bytes (plane p of source i is 0x11 *
+    // (i + 1) where its first mask enabled p, else 0xA0 + i).
+    EXPECT_EQ(at(dos, 0, 400), 0x3D);  // write mode 2, colour 5, Bit Mask 0x3C over latch 0x11
+    EXPECT_EQ(at(dos, 1, 400), 0x80);
+    EXPECT_EQ(at(dos, 2, 400), 0xBC);
+    EXPECT_EQ(at(dos, 1, 402), 0xB2);  // write mode 3: colour 0xA where (0x5A ror 2) & 0xF0 = 0x90,
+    EXPECT_EQ(at(dos, 0, 402), 0x22);  // latch 0xA2 elsewhere
+    EXPECT_EQ(at(dos, 0, 404), 0x30);  // Set/Reset off in plane 0: 0x81 ror 3
+    EXPECT_EQ(at(dos, 1, 404), 0xFF);  // Set/Reset 1 in plane 1
+    EXPECT_EQ(at(dos, 3, 404), 0x00);  // Set/Reset 0 in plane 3
+    EXPECT_EQ(at(dos, 0, 405), 0xA0);  // 0xF0 AND latch 0xA5
+    EXPECT_EQ(at(dos, 0, 406), 0xF7);  // 0xF0 OR latch 0x77
+    EXPECT_EQ(at(dos, 0, 407), 0x78);  // 0xF0 XOR latch 0x88
+    const size_t modes = VGA_READINGS + 7 + 4 * 12;
+    ASSERT_EQ(dos.readings.size(), modes + 4 * 8 + 1 + 12 + 3);
+    // Colour 0xF over all planes: in source 7 (0x88 in every plane) the pixels of bits 3 and 7.
+    EXPECT_EQ(dos.readings[modes + 7], 0x88);
+    const std::vector<uint8_t> dac(dos.readings.begin() + static_cast<long>(modes + 32),
+                                   dos.readings.begin() + static_cast<long>(modes + 32 + 13));
+    EXPECT_EQ(dac, (std::vector<uint8_t>{254, 0x3F, 0x00, 0x01, 0x2A, 0x01, 0x3E, 0x3F, 0x00, 0x33, 0x00, 0x3F, 0x15}));
 }
 
 }  // namespace

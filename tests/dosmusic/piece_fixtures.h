@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 
 namespace dosmusic_test {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "host/music/imf_block.h"
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 #include "tests/music/adplug_loop.h"
 
 namespace brim::music {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/music/imf_block.h"
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 #include "tests/music/adplug_loop.h"
 
 namespace brim::music {

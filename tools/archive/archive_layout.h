@@ -15,7 +15,7 @@ enum class BlockFormat : uint8_t {
     HeadedImage,      // width, height (16-bit each), then four plane blocks
     SpriteDirectory,  // SpriteEntry records of 8 bytes
     SpritePixels,     // column-major sprite pixels, colour 0 transparent
-    Music,            // an OPL2 piece (host/music/imf_format.h)
+    Music,            // an OPL2 piece (host/imf_format.h)
 };
 
 enum class Program : uint8_t { Titlemenu, Animscene };

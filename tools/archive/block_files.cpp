@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "host/music/imf_block.h"
-#include "host/music/imf_format.h"
+#include "host/imf_format.h"
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
 #include "tools/archive/image_codecs.h"

@@ -34,6 +34,8 @@ struct DosCommand {
     bool dump_at_mouse = false;
     bool window = false;
     std::string cycles;
+    std::string machine = "svga_s3";
+    std::string emulator = "dosbox";
 };
 
 const char* com_name(const std::string& program) {
@@ -59,6 +61,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
     }
     run.settings.input = !o.input.empty() || !c.window;
     if (c.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+    if (c.window && c.emulator == "dosbox-x") throw BadInput("--window", "DOSBox-X runs headless only");
     try {
         host_input_events(run.input);  // a script too long for the host is refused now
     } catch (const std::invalid_argument& e) {
@@ -104,6 +107,8 @@ int run(DosCommand& c) {
     run.settings.trace = !o.trace.empty();
     const RunLimit limit = run_limit(o.max_frames, run.input, c.window);
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
+    run.machine = c.machine;
+    run.emulator = c.emulator == "dosbox-x" ? Emulator::DosboxX : Emulator::Dosbox;
     run.window = c.window;
 
     DosRunResult r;
@@ -160,6 +165,18 @@ int run(DosCommand& c) {
         run_status = EXIT_MACHINE_FAULT;
         ending = "machine fault: host refused a request: " + r.host.detail;
         break;
+    case HostResult::End::Break:
+        run_status = EXIT_INTERRUPTED;
+        ending = "ended by Ctrl-Break";
+        break;
+    case HostResult::End::Critical:
+        run_status = EXIT_INTERRUPTED;
+        ending = "ended by a critical error (INT 24h)";
+        break;
+    case HostResult::End::Resident:
+        run_status = EXIT_MACHINE_FAULT;
+        ending = "machine fault: the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")";
+        break;
     case HostResult::End::Error:
         run_status = EXIT_BAD_INPUT;
         ending = "HOST.COM: " + r.host.detail;
@@ -195,5 +212,11 @@ Subcommands register_dos_command(CLI::App& app) {
     sub->add_option("--cycles", command->cycles,
                     "DOSBox's fixed emulated speed (instructions per ms, 1000 to 1000000; default 20000)")
         ->type_name("N");
+    sub->add_option("--machine", command->machine,
+                    "DOSBox's video card: svga_s3 (its default, an S3 Trio) or vgaonly (IBM's VGA)")
+        ->check(CLI::IsMember({"svga_s3", "vgaonly"}));
+    sub->add_option("--emulator", command->emulator,
+                    "dosbox (Debian's DOSBox 0.74, the default) or dosbox-x (DOSBox-X in Node, headless)")
+        ->check(CLI::IsMember({"dosbox", "dosbox-x"}));
     return {{sub, [command] { return run(*command); }}};
 }

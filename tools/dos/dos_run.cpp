@@ -51,6 +51,8 @@ DosRunResult run_dos_program(const DosRun& run) {
     copy_in(run.host, dir / "HOST.COM");
     copy_in(run.child, dir / CHILD_NAME);
     if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
+    for (const auto& [name, bytes] : run.files) std::ofstream(dir / name, std::ios::binary) << bytes;
+    for (const auto& program : run.programs) copy_in(program, dir / program.filename());
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
         std::ofstream(dir / "INPUT.BIN", std::ios::binary)
@@ -62,8 +64,11 @@ DosRunResult run_dos_program(const DosRun& run) {
     DosboxJob job;
     job.folder = dir;
     job.cycles = run.cycles;
+    job.machine = run.machine;
+    job.emulator = run.emulator;
     job.window = run.window;
-    job.batch = {std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT"};
+    job.batch = run.before;
+    job.batch.push_back(std::string("HOST.COM @HOST.CFG ") + CHILD_NAME + " > OUT.TXT");
     int timeout = run.timeout_seconds;
     if (timeout == 0 && run.window) timeout = WINDOW_SECONDS;
     if (timeout == 0)

@@ -14,6 +14,10 @@
 #include "tools/dos/dosbox_process.h"
 #include "tools/dos/host_files.h"
 
+// The exit status of `brim dos run` for a child ended by Ctrl-Break, Ctrl-C or a critical error:
+// the simulator has neither, so only the DOS runs give it.
+constexpr int EXIT_INTERRUPTED = 5;
+
 struct DosRun {
     std::filesystem::path host;     // HOST.COM
     std::filesystem::path child;    // the program's .COM
@@ -21,7 +25,12 @@ struct DosRun {
     HostSettings settings;
     InputScript input;              // used when settings.input
     std::vector<std::string> collect;  // names of further files the child writes, read back
+    std::map<std::string, std::string> files;  // further files put in the run folder: name, bytes
+    std::vector<std::filesystem::path> programs;  // further programs copied in under their own names
+    std::vector<std::string> before;              // batch lines that run before the host
     int cycles = 20000;
+    std::string machine = "svga_s3";  // DOSBox's machine (DosboxJob)
+    Emulator emulator = Emulator::Dosbox;
     bool window = false;            // DOSBox's window instead of headless
     int timeout_seconds = 0;        // 0: from the frame limit
 };

@@ -25,7 +25,8 @@ namespace {
 std::string config_text(const DosboxJob& job) {
     std::ostringstream c;
     c << "[sdl]\nfullscreen=false\noutput=surface\nautolock=" << (job.window ? "true" : "false") << "\n"
-         "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures="
+         "[dosbox]\nmachine="
+      << job.machine << "\nmemsize=16\ncaptures="
       << (job.folder / "captures").string()
       << "\n"
          "[render]\nframeskip=0\naspect=false\nscaler=none\n"
@@ -45,6 +46,35 @@ std::string config_text(const DosboxJob& job) {
          "[autoexec]\nmount c \""
       << job.folder.string() << "\"\nc:\ncall RUN.BAT\nexit\n";
     return c.str();
+}
+
+// DOSBox-X in Node has no window; its sound devices are off as DOSBox's are.
+std::string dosbox_x_config_text(const DosboxJob& job) {
+    std::ostringstream c;
+    c << "[dosbox]\nmachine=" << job.machine << "\nmemsize=16\n"
+      << "[cpu]\ncore=normal\ncputype=auto\ncycles=fixed " << job.cycles << "\n"
+      << "[mixer]\nnosound=true\n"
+      << "[sblaster]\nsbtype=none\noplmode=none\n"
+      << "[speaker]\npcspeaker=false\n"
+      << "[dos]\nxms=false\nems=false\numb=false\n"
+      << "[autoexec]\nmount c .\nc:\ncall RUN.BAT\n";
+    return c.str();
+}
+
+// What run.mjs waits for on the console before it takes the files back.
+constexpr const char* DOSBOX_X_DONE = "echo BRIM-RUN-DONE";
+
+bool executable_in_path(const std::string& name, std::string& found) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            found = candidate.string();
+            return true;
+        }
+    }
+    return false;
 }
 
 void write_file(const fs::path& p, const std::string& text) {
@@ -69,28 +99,42 @@ void end_process_group(pid_t leader) {
 }  // namespace
 
 std::string dosbox_command() {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / "dosbox";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
+    std::string found;
+    return executable_in_path("dosbox", found) ? found : std::string();
+}
+
+std::string dosbox_x_runner() {
+    std::string node;
+    if (!executable_in_path("node", node)) return {};
+    const char* dir = std::getenv("BRIM_DOSBOX_X_DIR");
+    const fs::path folder = dir != nullptr ? fs::path(dir) : fs::path(BRIM_DOSBOX_X_DIR);
+    if (!fs::exists(folder / "node_modules" / "emulators" / "package.json")) return {};
+    return (folder / "run.mjs").string();
 }
 
 DosboxOutcome run_dosbox(const DosboxJob& job) {
-    const std::string dosbox = dosbox_command();
-    if (dosbox.empty()) throw std::runtime_error("dosbox is not installed (Debian package dosbox)");
+    const bool x = job.emulator == Emulator::DosboxX;
+    const std::string program = x ? dosbox_x_runner() : dosbox_command();
+    if (program.empty())
+        throw std::runtime_error(x ? "DOSBox-X is not installed (node and tools/dos/dosbox-x: scripts/install-deps)"
+                                   : "dosbox is not installed (Debian package dosbox)");
     std::string batch = "@echo off\r\n";
     for (const auto& line : job.batch) batch += line + "\r\n";
+    if (x) batch += std::string(DOSBOX_X_DONE) + "\r\n";
     write_file(job.folder / "RUN.BAT", batch);
     const fs::path config = job.folder / "dosbox.conf";
-    write_file(config, config_text(job));
-    fs::create_directories(job.folder / "captures");
+    write_file(config, x ? dosbox_x_config_text(job) : config_text(job));
+    if (!x) fs::create_directories(job.folder / "captures");
     const fs::path log = job.folder / "dosbox.log";
 
     const std::string seconds = std::to_string(job.timeout.count());
-    std::vector<std::string> args{"timeout", "-k", "5", seconds, dosbox, "-conf", config.string()};
+    std::vector<std::string> args{"timeout", "-k", "5", seconds};
+    if (x) {
+        // run.mjs keeps its own deadline a little inside timeout's, to bring the files back.
+        args.insert(args.end(), {"node", program, job.folder.string(), std::to_string(job.timeout.count() - 2)});
+    } else {
+        args.insert(args.end(), {program, "-conf", config.string()});
+    }
     if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();

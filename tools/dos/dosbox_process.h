@@ -1,5 +1,6 @@
 // Running DOSBox headless on a folder: the folder is drive C:, RUN.BAT in it is what runs, and DOSBox
 // ends after it. DOSBox's own exit status is always 0, so a run reports through files in the folder.
+// DOSBox-X runs the same folder in Node, which copies it in and the files the run wrote back out.
 #pragma once
 
 #include <chrono>
@@ -8,10 +9,15 @@
 #include <string>
 #include <vector>
 
+// DOSBox 0.74 (Debian's dosbox), or DOSBox-X in Node (tools/dos/dosbox-x, npm's emulators).
+enum class Emulator { Dosbox, DosboxX };
+
 struct DosboxJob {
+    Emulator emulator = Emulator::Dosbox;
     std::filesystem::path folder;
     std::vector<std::string> batch;  // the lines of RUN.BAT
     int cycles = 20000;              // emulated instructions per millisecond, fixed
+    std::string machine = "svga_s3"; // DOSBox's machine: svga_s3 (its default) or vgaonly (IBM's VGA)
     bool window = false;             // DOSBox's own window with keyboard and mouse; else headless
     std::chrono::seconds timeout{60};
 };
@@ -24,6 +30,9 @@ struct DosboxOutcome {
 
 // The DOSBox command, or empty when it is not installed.
 std::string dosbox_command();
+// The DOSBox-X runner (tools/dos/dosbox-x/run.mjs, or BRIM_DOSBOX_X_DIR's), or empty when node or
+// the npm package is not installed.
+std::string dosbox_x_runner();
 
 // SIGINT or SIGTERM came while DOSBox ran: DOSBox and its helpers have been ended.
 class DosRunInterrupted : public std::runtime_error {

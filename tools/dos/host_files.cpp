@@ -51,6 +51,12 @@ HostResult parse_host_result(const std::string& text) {
         r.end = HostResult::End::Exited;
     } else if (word == "limit" && in >> r.frame) {
         r.end = HostResult::End::FrameLimit;
+    } else if (word == "break" && in >> r.frame) {
+        r.end = HostResult::End::Break;
+    } else if (word == "critical" && in >> r.frame) {
+        r.end = HostResult::End::Critical;
+    } else if (word == "resident" && in >> r.code >> r.frame) {
+        r.end = HostResult::End::Resident;
     } else if (word == "fault" && in >> r.frame) {
         r.end = HostResult::End::Fault;
         std::getline(in >> std::ws, r.detail);

@@ -29,7 +29,9 @@ std::vector<uint8_t> host_input_events(const InputScript& script);
 
 
 struct HostResult {
-    enum class End { Exited, FrameLimit, Fault, Error, Missing } end = End::Missing;
+    // Break: Ctrl-Break or Ctrl-C; Critical: a critical error (INT 24h); Resident: the child ended
+    // but stayed resident.
+    enum class End { Exited, FrameLimit, Fault, Break, Critical, Resident, Error, Missing } end = End::Missing;
     int code = 0;
     uint64_t frame = 0;
     std::string detail;  // fault: address and what; error: the host's message

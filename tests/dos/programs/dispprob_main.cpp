@@ -1,8 +1,8 @@
 // DISPPROB.COM: the display probe on DOS. It puts the adapter in the unchained mode as HOST.COM
 // does, runs the scenario in a block of memory it asks DOS for, and leaves PLANES.BIN and READ.BIN.
 // Exit code 0, or 1 when the memory or a file was not there.
-#include "host/dos/dos_api.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/video_mode.h"
 #include "tests/dos/programs/display_probe.h"
 #include "tests/dos/programs/probe_files.h"
 

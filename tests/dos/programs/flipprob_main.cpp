@@ -3,8 +3,8 @@
 // BIOS's own 18.2 Hz, so that the counter falls evenly through each tick; the time is the BIOS tick
 // count at 0040:006C and the latched counter. Writes FLIP.BIN; exit code 0, or 1 without the file.
 #include "display/pages.h"
-#include "host/dos/dos_api.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/video_mode.h"
 #include "platform/platform.h"
 #include "tests/dos/programs/pacing_probe.h"
 

@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "host/dos/dos_api.h"
+#include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // SPRPROB.COM: the sprite probe on DOS, in the unchained mode as HOST.COM sets it, with the sheet in
 // a block of memory it asks DOS for. Leaves PLANES.BIN and READ.BIN; exit code 0, or 1 when the
 // memory or a file was not there.
-#include "host/dos/dos_api.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/video_mode.h"
 #include "tests/dos/programs/probe_files.h"
 #include "tests/dos/programs/sprite_probe.h"
 

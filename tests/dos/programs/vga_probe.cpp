@@ -8,9 +8,17 @@ constexpr uint16_t SEQUENCER = 0x3C4;
 constexpr uint16_t GRAPHICS = 0x3CE;
 constexpr uint16_t CRTC = 0x3D4;
 constexpr uint8_t MAP_MASK = 0x02;
+constexpr uint8_t SET_RESET = 0x00;
+constexpr uint8_t ENABLE_SET_RESET = 0x01;
+constexpr uint8_t COLOR_COMPARE = 0x02;
+constexpr uint8_t DATA_ROTATE = 0x03;
 constexpr uint8_t READ_MAP = 0x04;
 constexpr uint8_t MODE = 0x05;
+constexpr uint8_t COLOR_DONT_CARE = 0x07;
 constexpr uint8_t BIT_MASK = 0x08;
+constexpr uint16_t DAC_READ_INDEX = 0x3C7;
+constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
+constexpr uint16_t DAC_DATA = 0x3C9;
 constexpr uint8_t OFFSET = 0x13;
 constexpr uint8_t START_HIGH = 0x0C;
 constexpr uint8_t START_LOW = 0x0D;
@@ -21,6 +29,9 @@ constexpr uint16_t SOURCES = 8;
 constexpr uint16_t BIT_MASK_COPY = 300;
 constexpr uint16_t WRITE_MODE_1_COPY = 310;
 constexpr uint16_t WORD_FILL = 200;
+// Where the modes probe writes: one byte per case.
+constexpr uint16_t MODES_AT = 400;
+constexpr uint16_t MODES_CASES = 12;
 
 void set(uint16_t port, uint8_t index, uint8_t value) { port_out16(port, static_cast<uint16_t>(value << 8 | index)); }
 
@@ -129,4 +140,75 @@ void far_probe_run(uint16_t segment, VgaProbeReadings& r) {
     const uint16_t plain = far_read16(far_add(first, 2));
     record(r, static_cast<uint8_t>(plain));
     record(r, static_cast<uint8_t>(plain >> 8));
+}
+
+namespace {
+
+// Loads the latches from source `source`, then writes `value` at MODES_AT + `at` in write mode
+// `write_mode`, with the Data Rotate and Bit Mask given.
+void latch_write(uint16_t source, uint16_t at, uint8_t write_mode, uint8_t rotate, uint8_t bit_mask, uint8_t value) {
+    set(GRAPHICS, MODE, write_mode);
+    set(GRAPHICS, DATA_ROTATE, rotate);
+    set(GRAPHICS, BIT_MASK, bit_mask);
+    (void)vga_read8(static_cast<uint16_t>(SOURCE + source));
+    vga_write8(static_cast<uint16_t>(MODES_AT + at), value);
+}
+
+}  // namespace
+
+void vga_probe_modes_run(VgaProbeReadings& r) {
+    // Write mode 2: CPU bit p is the colour bit of plane p, through the Bit Mask and the latches.
+    latch_write(0, 0, 2, 0x00, 0x3C, 0x05);
+    latch_write(1, 1, 2, 0x00, 0xFF, 0x0E);
+    // Write mode 3: Set/Reset is the colour; the CPU byte rotated right by 2, ANDed with the Bit
+    // Mask, says which pixels take it.
+    set(GRAPHICS, SET_RESET, 0x0A);
+    latch_write(2, 2, 3, 0x02, 0xF0, 0x5A);
+    latch_write(3, 3, 3, 0x00, 0xFF, 0x81);
+    // Write mode 0 with Set/Reset enabled for planes 1 and 3: those take Set/Reset's bits (1 in
+    // plane 1, 0 in plane 3), the others the rotated CPU byte.
+    set(GRAPHICS, SET_RESET, 0x02);
+    set(GRAPHICS, ENABLE_SET_RESET, 0x0A);
+    latch_write(4, 4, 0, 0x03, 0xFF, 0x81);
+    set(GRAPHICS, ENABLE_SET_RESET, 0x00);
+    set(GRAPHICS, SET_RESET, 0x00);
+    // The logical operations with the latches in write mode 0: AND, OR, XOR, each also through a
+    // partial Bit Mask and a rotation.
+    for (uint8_t op = 1; op < 4; ++op) {
+        latch_write(static_cast<uint16_t>(4 + op), static_cast<uint16_t>(4 + op), 0, static_cast<uint8_t>(op << 3),
+                    0xFF, 0xF0);
+        latch_write(op, static_cast<uint16_t>(7 + op), 0, static_cast<uint8_t>(op << 3 | 1), 0x0F, 0x3C);
+    }
+    latch_write(7, 11, 2, 0x18, 0xFF, 0x0F);  // write mode 2 with XOR
+    set(GRAPHICS, MODE, 0x00);
+    set(GRAPHICS, DATA_ROTATE, 0x00);
+    set(GRAPHICS, BIT_MASK, 0xFF);
+    record_planes(r, MODES_AT, MODES_CASES);
+
+    // Read mode 1: a bit is 1 where the colour over the planes that count equals Color Compare.
+    const uint8_t compares[4][2] = {{0x0F, 0x0F}, {0x01, 0x0F}, {0x01, 0x01}, {0x0A, 0x0A}};
+    for (const auto& c : compares) {
+        set(GRAPHICS, COLOR_COMPARE, c[0]);
+        set(GRAPHICS, COLOR_DONT_CARE, c[1]);
+        set(GRAPHICS, MODE, 0x08);
+        for (uint16_t i = 0; i < SOURCES; ++i) record(r, vga_read8(static_cast<uint16_t>(SOURCE + i)));
+        set(GRAPHICS, MODE, 0x00);
+    }
+    set(GRAPHICS, COLOR_COMPARE, 0x00);
+    set(GRAPHICS, COLOR_DONT_CARE, 0x0F);
+
+    // The DAC keeps 6 bits of each value; the read index gives entries back from where it points,
+    // three values an entry, and the write index moves on by the entries written.
+    port_out8(DAC_WRITE_INDEX, 250);
+    const uint8_t values[12] = {0x00, 0x3F, 0x15, 0x7F, 0x40, 0xC1, 0x2A, 0x01, 0x3E, 0xFF, 0x80, 0x33};
+    for (const uint8_t v : values) port_out8(DAC_DATA, v);
+    record(r, port_in8(DAC_WRITE_INDEX));
+    port_out8(DAC_READ_INDEX, 251);
+    for (uint16_t i = 0; i < 9; ++i) record(r, port_in8(DAC_DATA));
+    port_out8(DAC_READ_INDEX, 250);
+    for (uint16_t i = 0; i < 3; ++i) record(r, port_in8(DAC_DATA));
+
+    record(r, get(GRAPHICS, MODE));
+    record(r, get(GRAPHICS, DATA_ROTATE));
+    record(r, get(GRAPHICS, BIT_MASK));
 }

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-constexpr uint16_t VGA_PROBE_READINGS = 128;
+constexpr uint16_t VGA_PROBE_READINGS = 512;
 
 struct VgaProbeReadings {
     uint8_t bytes[VGA_PROBE_READINGS];
@@ -20,3 +20,9 @@ void vga_probe_run(VgaProbeReadings& readings);
 // Far words and bytes in a 64 KB segment of free memory, at its ends: a word at offset 0xFFFF
 // wraps to offset 0 of the same segment. Appends what it reads back to `readings`.
 void far_probe_run(uint16_t segment, VgaProbeReadings& readings);
+
+// The Graphics Controller's other ways, which the programs do not use but a host or another
+// program may leave behind: write modes 2 and 3, Set/Reset in write mode 0, the data rotation, the
+// logical operations with the latches, read mode 1's colour compare; then DAC entries written and
+// read back. Appends its readings, leaves the registers at the unchained mode's values.
+void vga_probe_modes_run(VgaProbeReadings& readings);

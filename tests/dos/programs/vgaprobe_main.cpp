@@ -1,11 +1,11 @@
 // VGAPROBE.COM: the VGA probe on DOS. It puts the adapter in the unchained mode as HOST.COM does,
-// runs the probe and the far memory probe (in a block it asks DOS for), and writes PROBE.BIN: the
+// runs the probe, the far memory probe (in a block it asks DOS for) and the modes probe, and writes PROBE.BIN: the
 // count of readings (2 bytes), the readings, then the four planes whole (4 x 64 KB, each read
 // through Read Map Select). Exit code 0, or 1 when the memory or the file was not there.
 #include <stddef.h>
 
-#include "host/dos/dos_api.h"
-#include "host/dos/video_mode.h"
+#include "platform/dos/dos_api.h"
+#include "platform/dos/video_mode.h"
 #include "platform/platform.h"
 #include "tests/dos/programs/vga_probe.h"
 
@@ -25,6 +25,7 @@ int16_t program_main() {
         far_probe_run(spare, g_readings);
         dos::release(spare);
     }
+    vga_probe_modes_run(g_readings);
 
     const int16_t file = dos::create("PROBE.BIN");
     bool ok = spare != 0 && file != dos::NO_HANDLE;

@@ -1,5 +1,6 @@
-// The DOS functions the host uses (INT 21h), as small inline wrappers. Buffers are far addresses:
-// DS is switched to their segment for the call only. DOS reports failure with the carry flag.
+// The DOS functions the host and the probe programs use (INT 21h), as small inline wrappers. Buffers
+// are far addresses: DS is switched to their segment for the call only. DOS reports failure with the
+// carry flag.
 #pragma once
 
 #include <stdint.h>

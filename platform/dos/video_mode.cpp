@@ -1,4 +1,4 @@
-#include "host/dos/video_mode.h"
+#include "platform/dos/video_mode.h"
 
 #include "platform/platform.h"
 

@@ -1,0 +1,38 @@
+// The mouse reading of service 0x72: the script's, or the mouse driver's (INT 33h).
+#include "host/dos/input_state.h"
+
+namespace {
+MouseReading g_mouse;
+bool g_mouse_driver;
+}  // namespace
+
+void input_scripted_mouse(const MouseReading& reading) { g_mouse = reading; }
+
+namespace {
+
+struct MouseCall {
+    uint16_t ax, bx, cx, dx;
+};
+
+// One call of the mouse driver; every register it may answer in is taken back.
+MouseCall mouse_call(MouseCall in) {
+    asm volatile("int $0x33" : "+a"(in.ax), "+b"(in.bx), "+c"(in.cx), "+d"(in.dx) : : "memory", "cc");
+    return in;
+}
+
+}  // namespace
+
+// The driver reports x in 0..639 in the 320-pixel mode; its range is set to the screen's.
+bool mouse_driver_reset() {
+    g_mouse_driver = mouse_call(MouseCall{0, 0, 0, 0}).ax == 0xFFFF;
+    if (!g_mouse_driver) return false;
+    mouse_call(MouseCall{7, 0, 0, 639});
+    mouse_call(MouseCall{8, 0, 0, 199});
+    return true;
+}
+
+MouseReading input_mouse() {
+    if (input_script_loaded() || !g_mouse_driver) return g_mouse;
+    const MouseCall m = mouse_call(MouseCall{3, 0, 0, 0});
+    return MouseReading{static_cast<uint16_t>(m.cx >> 1), m.dx, static_cast<uint16_t>(m.bx & 3)};
+}

@@ -1,0 +1,87 @@
+// DOSBox-X (npm's emulators, headless in Node) as a second reference: the same HOST.COM, programs,
+// archive and scripts as under DOSBox, against the simulator at the port cost that matches DOSBox
+// at this speed: the same exit, trace and frames.
+//
+// With the music on, DOSBox-X ends the scene 6 frames sooner than DOSBox and the simulator (at
+// frame 484, not 490); its shown frames run one ahead of theirs from frame 6 on, just after the
+// music's ticks begin, so HOST.COM's frame clock counts fewer retraces there than the scene waits
+// for. Without the music all three agree; so the scene's whole-run trace is compared without it,
+// and with it only its requests in their order, until that is understood.
+#include <gtest/gtest.h>
+
+#include "tests/dos/both_machines.h"
+#include "tests/e2e/png_reader.h"
+#include "tools/dos/dosbox_process.h"
+
+namespace {
+
+#define SKIP_WITHOUT_DOSBOX_X() SKIP_UNLESS(!dosbox_x_runner().empty(), "DOSBox-X (node and tools/dos/dosbox-x)")
+
+const std::string DOSBOX_X = " --emulator dosbox-x" + DOS_SPEED;
+
+BothRuns run_on_dosbox_x(const std::string& program, const std::string& script, const std::string& options) {
+    ScratchDir dir;
+    std::ofstream(dir / "input.txt") << script;
+    const std::string common = " --input " + (dir / "input.txt").string() + options;
+    BothRuns b;
+    b.dos = run_brim("dos run " + program + common + DOSBOX_X + " --trace " + (dir / "x.jsonl").string());
+    b.sim = run_brim("run " + program + common + SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
+    b.dos_trace = normalised_trace(read_trace(dir / "x.jsonl"));
+    b.sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
+    return b;
+}
+
+TEST(DosboxX, TitlemenuThroughAnInformationScreenAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX_X();
+    const BothRuns b = run_on_dosbox_x("titlemenu",
+                                       "0 mouse 160 100\n600 mouse 179 159 left\n602 mouse 179 159\n604 mouse 271 136\n"
+                                       "900 mouse 271 136 left\n902 mouse 271 136\n1100 mouse 94 159 left\n"
+                                       "1102 mouse 94 159\n",
+                                       "");
+    expect_same_run(b, 0);
+}
+
+TEST(DosboxX, TitlemenuEscInTheIntroAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX_X();
+    expect_same_run(run_on_dosbox_x("titlemenu", "60 key esc down\n70 key esc up\n", ""), 1);
+}
+
+TEST(DosboxX, AnimsceneWithoutMusicAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX_X();
+    expect_same_run(run_on_dosbox_x("animscene", "", " --no-music"), 0);
+}
+
+TEST(DosboxX, AnimsceneWithMusicMakesTheSameRequestsInTheirOrder) {
+    SKIP_WITHOUT_DOSBOX_X();
+    const BothRuns b = run_on_dosbox_x("animscene", "", "");
+    EXPECT_EQ(b.dos.status, 0) << b.dos.err;
+    EXPECT_EQ(b.sim.status, 0) << b.sim.err;
+    ASSERT_FALSE(b.dos_trace.empty());
+    EXPECT_EQ(trace_outline(b.dos_trace), trace_outline(b.sim_trace));
+}
+
+TEST(DosboxX, AnimsceneFramesOnTheScreenAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX_X();
+    ScratchDir dir;
+    const BrimResult x = run_brim("dos run animscene --no-music --max-frames 130 --dump-frames " + (dir / "x").string() +
+                                  DOSBOX_X);
+    EXPECT_EQ(x.status, 3) << x.err;
+    std::string pngs;
+    for (const int frame : {3, 40, 77, 128})
+        pngs += " --png " + std::to_string(frame) + "=" + (dir / ("sim_" + std::to_string(frame) + ".png")).string();
+    const BrimResult sim = run_brim("run animscene --no-music --max-frames 130" + pngs + SIM_SPEED);
+    EXPECT_EQ(sim.status, 3) << sim.err;
+    for (const int frame : {3, 40, 77, 128}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+        const RgbImage a = read_png((dir / "x" / name).string());
+        const RgbImage c = read_png((dir / ("sim_" + std::to_string(frame) + ".png")).string());
+        ASSERT_FALSE(a.rgb.empty()) << "no DOSBox-X dump of frame " << frame;
+        ASSERT_EQ(a.rgb.size(), c.rgb.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.rgb.size(); ++i) differing += a.rgb[i] != c.rgb[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+}
+
+}  // namespace
