@@ -100,6 +100,8 @@ const char* parse_settings(const char* text, uint16_t length, HostOptions& o, ui
             if (!copy_name(value, value_length, o.input)) return "bad input name";
         } else if (same(key, key_length, "trace")) {
             if (!copy_name(value, value_length, o.trace)) return "bad trace name";
+        } else if (same(key, key_length, "record")) {
+            if (!copy_name(value, value_length, o.record)) return "bad record name";
         } else if (same(key, key_length, "result")) {
             if (!copy_name(value, value_length, o.result)) return "bad result name";
         } else if (same(key, key_length, "dump-frames") || same(key, key_length, "dump-mouse")) {

@@ -11,9 +11,11 @@
 //   max-frames N        end the child when retrace N+1 begins
 //   dump-frames DIR     write the shown page of every frame to DIR
 //   dump-mouse DIR      write the shown page at every mouse request (0x72) to DIR
+//   record FILE         write the input the child got to FILE, as events of the input file's kind
 //
 // Every event of the input file is 12 bytes, little-endian: frame (4), kind (1: 0 key, 1 mouse),
 // scan code (1), down (1), buttons (1: bit 0 left, bit 1 right), x (2), y (2); in frame order.
+// A recording is the same records; a last one of kind HOST_RECORD_LOST says changes were lost.
 #pragma once
 
 #include <stdint.h>
@@ -22,6 +24,8 @@ constexpr uint16_t HOST_NAME_SIZE = 80;
 constexpr uint8_t HOST_FAIL_OPEN_MAX = 16;
 constexpr uint16_t HOST_INPUT_EVENT_BYTES = 12;
 constexpr uint16_t HOST_INPUT_EVENTS_MAX = 0xFFF0 / HOST_INPUT_EVENT_BYTES;  // what one segment holds
+
+constexpr uint8_t HOST_RECORD_LOST = 0xFF;
 
 enum class DumpMode : uint8_t { None, EveryFrame, MouseRequests };
 
@@ -32,6 +36,7 @@ struct HostOptions {
     char trace[HOST_NAME_SIZE];
     char result[HOST_NAME_SIZE];
     char dump_dir[HOST_NAME_SIZE];
+    char record[HOST_NAME_SIZE];
     bool no_host;
     bool no_music;
     DumpMode dump;

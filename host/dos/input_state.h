@@ -25,5 +25,11 @@ void keyboard_hook();
 bool mouse_driver_reset();
 
 MouseReading input_mouse();
+// Takes the driver's reading, served from now on until the next sample (a recorded run).
+void input_mouse_sample();
+// From now on the keyboard interrupt's changes wait for keyboard_apply_changes (a recorded run:
+// a person's keys reach the child at a retrace, as a script's do).
+void keyboard_hold_changes();
+void keyboard_apply_changes();
 // The mouse state the script has put in force.
 void input_scripted_mouse(const MouseReading& reading);

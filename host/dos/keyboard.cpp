@@ -10,6 +10,14 @@ namespace {
 constexpr uint8_t KEYBOARD_VECTOR = 0x09;
 constexpr uint8_t SCAN_CTRL = 0x1D;
 constexpr uint8_t SCAN_BREAK = 0x46;
+constexpr uint8_t HELD_MAX = 64;  // far more than a person types in a frame
+
+bool g_ctrl_down;
+bool g_hold;
+uint8_t g_held[HELD_MAX];
+volatile uint8_t g_held_in, g_held_out;  // the keyboard interrupt writes, the retrace's reads
+
+void apply(uint8_t code) { host_key_table[code & 0x7F] = (code & 0x80) ? 0 : 1; }
 }  // namespace
 
 // Make codes set a key, break codes (bit 7) clear it; the 0xE0 prefix of the extended keys is
@@ -18,10 +26,35 @@ constexpr uint8_t SCAN_BREAK = 0x46;
 // on the enhanced keyboard, E0 46, or Scroll Lock, as the BIOS takes it too).
 extern "C" void host_keyboard_service(uint16_t, uint16_t) {
     const uint8_t code = port_in8(0x60);
-    if (code == SCAN_BREAK && host_key_table[SCAN_CTRL] != 0) host_break_seen = 1;
-    if (code != 0xE0 && code != 0xE1) host_key_table[code & 0x7F] = (code & 0x80) ? 0 : 1;
+    if (code == SCAN_BREAK && g_ctrl_down) host_break_seen = 1;
+    if ((code & 0x7F) == SCAN_CTRL) g_ctrl_down = (code & 0x80) == 0;
+    if (code != 0xE0 && code != 0xE1) {
+        if (!g_hold) {
+            apply(code);
+        } else if (static_cast<uint8_t>(g_held_in - g_held_out) < HELD_MAX) {
+            g_held[g_held_in % HELD_MAX] = code;
+            g_held_in = static_cast<uint8_t>(g_held_in + 1);
+        }
+    }
     host_keyboard_chain = 0;
     port_out8(0x20, 0x20);
+}
+
+void keyboard_hold_changes() { g_hold = true; }
+
+// A key changes at most once a retrace, so a tap shorter than a frame is still seen for one: its
+// release waits for the next retrace, and what came after it with it, in order.
+void keyboard_apply_changes() {
+    uint8_t changed[128 / 8] = {};
+    while (g_held_out != g_held_in) {
+        const uint8_t code = g_held[g_held_out % HELD_MAX];
+        const uint8_t key = code & 0x7F;
+        const uint8_t bit = static_cast<uint8_t>(1u << (key & 7));
+        if (changed[key >> 3] & bit) return;
+        changed[key >> 3] = static_cast<uint8_t>(changed[key >> 3] | bit);
+        apply(code);
+        g_held_out = static_cast<uint8_t>(g_held_out + 1);
+    }
 }
 
 void keyboard_hook() {

@@ -4,6 +4,7 @@
 namespace {
 MouseReading g_mouse;
 bool g_mouse_driver;
+bool g_mouse_sampled;  // the driver's reading is taken once a frame, not at each request
 }  // namespace
 
 void input_scripted_mouse(const MouseReading& reading) { g_mouse = reading; }
@@ -31,8 +32,22 @@ bool mouse_driver_reset() {
     return true;
 }
 
-MouseReading input_mouse() {
-    if (input_script_loaded() || !g_mouse_driver) return g_mouse;
+namespace {
+
+MouseReading driver_reading() {
     const MouseCall m = mouse_call(MouseCall{3, 0, 0, 0});
     return MouseReading{static_cast<uint16_t>(m.cx >> 1), m.dx, static_cast<uint16_t>(m.bx & 3)};
+}
+
+}  // namespace
+
+MouseReading input_mouse() {
+    if (input_script_loaded() || !g_mouse_driver || g_mouse_sampled) return g_mouse;
+    return driver_reading();
+}
+
+void input_mouse_sample() {
+    if (input_script_loaded() || !g_mouse_driver) return;
+    g_mouse_sampled = true;
+    g_mouse = driver_reading();
 }

@@ -2,6 +2,7 @@
 
 #include "host/dos/break_handlers.h"
 #include "host/dos/frame_clock.h"
+#include "host/dos/input_recording.h"
 #include "host/dos/input_state.h"
 #include "host/dos/music_player.h"
 #include "host/dos/page_dump.h"
@@ -32,8 +33,15 @@ constinit DosMachine g_machine;
 constinit HostState g_host{};
 HostCore* g_core;
 
+void record_safe_point() { input_recording_safe_point(far_read8(g_host.in_dos) == 0, host_int3_depth != 0); }
+
 void on_retrace(uint32_t frame, FarPtr interrupted) {
     input_script_apply_until(frame);
+    keyboard_apply_changes();
+    if (g_host.child_started && input_recording_on()) {
+        input_recording_retrace(frame);
+        defer_until_return(interrupted, &record_safe_point);
+    }
     if (!g_host.child_started || g_host.outcome.end != RunEnd::Exited) return;
     RunEnd why = run_pending_stop();
     const uint32_t limit = g_host.options.max_frames;
@@ -132,6 +140,7 @@ const char* run_open(const HostOptions& options) {
         input_script_memory(g_machine.events_start, g_machine.events_end);
     }
     if (options.dump != DumpMode::None) page_dump_set_folder(options.dump_dir);
+    if (options.record[0] != 0 && !input_recording_open(options.record)) return "cannot write the recording";
     return nullptr;
 }
 
@@ -144,6 +153,7 @@ void run_install() {
     if (!input_script_loaded()) {
         keyboard_hook();
         mouse_driver_reset();
+        if (input_recording_on()) keyboard_hold_changes();
     }
 }
 
@@ -165,6 +175,7 @@ const char* run_child(const char* child, uint16_t& code) {
                                dos::DosFarPtr{0x5C, g_host.own_psp}, dos::DosFarPtr{0x6C, g_host.own_psp}};
     input_script_apply_until(0);
     frame_clock_restart();
+    input_recording_start();
     g_host.child_started = true;
     const bool started = dos::exec(child, block);
     g_host.child_started = false;
@@ -197,6 +208,7 @@ void run_stop() {
 }
 
 void run_close() {
+    input_recording_close();
     g_machine.trace_file.close();
     if (g_machine.archive != dos::NO_HANDLE) dos::close(g_machine.archive);
     g_machine.archive = dos::NO_HANDLE;

@@ -38,6 +38,45 @@ TEST(HostInputEvents, MoreEventsThanTheHostHoldsAreRefused) {
     EXPECT_THROW(host_input_events(script), std::invalid_argument);
 }
 
+// A recording holds the input file's records: what the host wrote comes back as the same script,
+// a record cut short by a stopped run is left out, and a LOST record is said.
+TEST(HostRecording, RecordsComeBackAsTheScript) {
+    InputScript script;
+    InputEvent mouse;
+    mouse.kind = InputEvent::Kind::Mouse;
+    mouse.x = 179;
+    mouse.y = 159;
+    mouse.buttons = 1;
+    InputEvent key;
+    key.frame = 0x00012345;
+    key.kind = InputEvent::Kind::Key;
+    key.scan_code = 0x01;
+    key.down = true;
+    script.events = {mouse, key};
+    std::vector<uint8_t> bytes = host_input_events(script);
+    bytes.insert(bytes.end(), {0x46, 0x23, 0x01, 0x00, 0, 0x01});  // half a record
+    const HostRecording r = host_recorded_events(bytes);
+    EXPECT_FALSE(r.lost);
+    ASSERT_EQ(r.script.events.size(), 2u);
+    EXPECT_EQ(event_line(r.script.events[0]), "0 mouse 179 159 left");
+    EXPECT_EQ(event_line(r.script.events[1]), "74565 key esc down");
+
+    bytes.resize(24);
+    bytes.insert(bytes.end(), {0x45, 0x23, 0x01, 0x00, HOST_RECORD_LOST, 0, 0, 0, 0, 0, 0, 0});
+    const HostRecording lost = host_recorded_events(bytes);
+    EXPECT_TRUE(lost.lost);
+    EXPECT_EQ(lost.script.events.size(), 2u);
+}
+
+TEST(HostRecording, RecordsNoHostWritesAreRefused) {
+    const std::vector<std::vector<uint8_t>> bad{
+        {0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0},                                     // an unknown kind
+        {0x81, 0x96, 0x98, 0x00, 0, 1, 1, 0, 0, 0, 0, 0},                         // past the last frame
+        {5, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},  // out of frame order
+    };
+    for (const auto& bytes : bad) EXPECT_THROW(host_recorded_events(bytes), std::invalid_argument);
+}
+
 struct ResultCase {
     const char* text;
     HostResult::End end;

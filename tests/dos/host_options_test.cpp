@@ -51,6 +51,7 @@ TEST(HostSettings, RunnerSettingsReadBackInTheHost) {
     s.max_frames = 5000;
     s.input = true;
     s.trace = true;
+    s.record = true;
     s.dump = HostSettings::Dump::MouseRequests;
     const Parsed p = parse(" @HOST.CFG CHILD.COM", host_settings_text(s));
     ASSERT_EQ(p.error, nullptr) << "line " << p.line;
@@ -62,6 +63,7 @@ TEST(HostSettings, RunnerSettingsReadBackInTheHost) {
     EXPECT_EQ(p.options.max_frames, 5000u);
     EXPECT_STREQ(p.options.input, "INPUT.BIN");
     EXPECT_STREQ(p.options.trace, "TRACE.TXT");
+    EXPECT_STREQ(p.options.record, "RECORD.BIN");
     EXPECT_EQ(p.options.dump, DumpMode::MouseRequests);
     EXPECT_STREQ(p.options.dump_dir, "DUMPS");
 
@@ -74,6 +76,7 @@ TEST(HostSettings, RunnerSettingsReadBackInTheHost) {
     EXPECT_EQ(q.options.dump, DumpMode::EveryFrame);
     EXPECT_EQ(q.options.input[0], 0);
     EXPECT_EQ(q.options.trace[0], 0);
+    EXPECT_EQ(q.options.record[0], 0);
     EXPECT_EQ(q.options.max_frames, 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "tools/archive/archive_unpack.h"
 #include "tools/capture/png_writer.h"
@@ -15,6 +16,7 @@
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
+#include "tools/runner/recording_header.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_options.h"
 #include "tools/runner/run_summary.h"
@@ -45,7 +47,7 @@ const char* com_name(const std::string& program) {
 }
 
 // Everything the run needs, checked before DOSBox starts; throws BadInput.
-DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
+DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<OutputFile>& record) {
     RunOptions& o = c.options;
     refuse_extras(*c.app, "brim dos run");
     finish_run_options(o, c.texts);
@@ -88,16 +90,37 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace) {
     run.child = dos_build_folder() / com;
     for (const auto& p : {run.host, run.child})
         if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
+    if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
     if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
+    // HOST.COM keeps it as it goes; it comes out of the run folder when DOSBox has ended.
+    if (!o.record.empty()) record.emplace(o.record, OutputFile::Kind::Whole);
     return run;
+}
+
+// The host's recording as an input script, with the same first line as the simulator's.
+void write_recording(const DosCommand& c, const DosRunResult& r, OutputFile& file) {
+    const auto found = r.collected.find(HOST_RECORDING);
+    HostRecording rec;
+    try {
+        if (found != r.collected.end()) rec = host_recorded_events(found->second);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(std::string("HOST.COM's recording is unreadable: ") + e.what());
+    }
+    if (found == r.collected.end()) std::cerr << "brim: HOST.COM left no recording\n";
+    if (rec.lost) std::cerr << "brim: " << file.path() << ": HOST.COM had no room for some changes; it will not replay the run\n";
+    std::string text = "# " + recording_header(c.options, c.window) + "\n";
+    for (const InputEvent& e : rec.script.events) text += event_line(e) + "\n";
+    file.write(text);
+    file.commit();
 }
 
 int run(DosCommand& c) {
     RunOptions& o = c.options;
     DosRun run;
     std::optional<OutputFile> trace;
+    std::optional<OutputFile> record;
     try {
-        run = prepare(c, trace);
+        run = prepare(c, trace, record);
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }
@@ -105,6 +128,8 @@ int run(DosCommand& c) {
     run.settings.no_music = o.no_music;
     run.settings.fail_open = o.fail_open;
     run.settings.trace = !o.trace.empty();
+    run.settings.record = record.has_value();
+    if (record) run.collect.push_back(HOST_RECORDING);
     const RunLimit limit = run_limit(o.max_frames, run.input, c.window);
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
     run.machine = c.machine;
@@ -116,6 +141,7 @@ int run(DosCommand& c) {
         r = run_dos_program(run);
     } catch (const DosRunInterrupted&) {
         trace.reset();
+        record.reset();
         die_of_held_signal();
         return EXIT_NOT_ENDED;
     } catch (const std::exception& e) {
@@ -124,6 +150,7 @@ int run(DosCommand& c) {
     // A signal that came as DOSBox ended: the run folder is gone, nothing is written yet.
     if (held_signal() != 0) {
         trace.reset();
+        record.reset();
         die_of_held_signal();
     }
     int status = 0;
@@ -134,6 +161,7 @@ int run(DosCommand& c) {
             trace->write(r.trace);
             trace->commit();
         }
+        if (record) write_recording(c, r, *record);
         for (const auto& [frame, bytes] : r.dumps) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
@@ -209,6 +237,9 @@ Subcommands register_dos_command(CLI::App& app) {
                   "With --dump-frames: only at each mouse request (0x72) instead of every frame");
     sub->add_flag("--window", command->window,
                   "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
+    sub->add_option("--record", command->options.record,
+                    "Write the keyboard and mouse input the program got as an input script")
+        ->type_name("FILE");
     sub->add_option("--cycles", command->cycles,
                     "DOSBox's fixed emulated speed (instructions per ms, 1000 to 1000000; default 20000)")
         ->type_name("N");

@@ -12,6 +12,7 @@ std::string host_settings_text(const HostSettings& s) {
     if (s.max_frames != 0) out << "max-frames " << s.max_frames << "\r\n";
     if (s.input) out << "input INPUT.BIN\r\n";
     if (s.trace) out << "trace TRACE.TXT\r\n";
+    if (s.record) out << "record " << HOST_RECORDING << "\r\n";
     if (s.dump == HostSettings::Dump::EveryFrame) out << "dump-frames DUMPS\r\n";
     if (s.dump == HostSettings::Dump::MouseRequests) out << "dump-mouse DUMPS\r\n";
     return out.str();
@@ -40,6 +41,34 @@ std::vector<uint8_t> host_input_events(const InputScript& script) {
         put16(key ? 0 : e.y);
     }
     return bytes;
+}
+
+HostRecording host_recorded_events(const std::vector<uint8_t>& bytes) {
+    HostRecording r;
+    auto get16 = [&bytes](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+    for (size_t at = 0; at + HOST_INPUT_EVENT_BYTES <= bytes.size(); at += HOST_INPUT_EVENT_BYTES) {
+        InputEvent e;
+        e.frame = get16(at) | uint64_t{get16(at + 2)} << 16;
+        const uint8_t kind = bytes[at + 4];
+        if (kind == HOST_RECORD_LOST) {
+            r.lost = true;
+            continue;
+        }
+        if (kind > 1 || e.frame > SCRIPT_FRAME_MAX || (!r.script.events.empty() && e.frame < r.script.events.back().frame))
+            throw std::invalid_argument("record " + std::to_string(at / HOST_INPUT_EVENT_BYTES) + " is not one HOST.COM writes");
+        if (kind == 0) {
+            e.kind = InputEvent::Kind::Key;
+            e.scan_code = bytes[at + 5] & 0x7F;
+            e.down = bytes[at + 6] != 0;
+        } else {
+            e.kind = InputEvent::Kind::Mouse;
+            e.buttons = bytes[at + 7] & 3;
+            e.x = get16(at + 8);
+            e.y = get16(at + 10);
+        }
+        r.script.events.push_back(e);
+    }
+    return r;
 }
 
 HostResult parse_host_result(const std::string& text) {

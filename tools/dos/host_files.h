@@ -17,6 +17,7 @@ struct HostSettings {
     uint32_t max_frames = 0;  // 0: none
     bool input = false;       // INPUT.BIN holds the events
     bool trace = false;       // TRACE.TXT
+    bool record = false;      // RECORD.BIN: the input the child got
     enum class Dump { None, EveryFrame, MouseRequests } dump = Dump::None;  // into DUMPS
 };
 
@@ -26,6 +27,19 @@ std::string host_settings_text(const HostSettings& s);
 // The input events in the 12-byte records HOST.COM plays; throws std::invalid_argument when the
 // script is longer than the host can hold.
 std::vector<uint8_t> host_input_events(const InputScript& script);
+
+// The name of the recording in the run folder.
+constexpr const char* HOST_RECORDING = "RECORD.BIN";
+
+struct HostRecording {
+    InputScript script;
+    bool lost = false;  // the host had no room for some changes: the script does not replay the run
+};
+
+// A recording of HOST.COM's (records of the same kind as the input events) as an input script.
+// Bytes of a record the host did not finish (a stopped run) are left out; throws
+// std::invalid_argument for a record no host writes.
+HostRecording host_recorded_events(const std::vector<uint8_t>& bytes);
 
 
 struct HostResult {

@@ -23,6 +23,7 @@
 #include "tools/runner/cp437_terminal.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_outputs.h"
+#include "tools/runner/recording_header.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/runner/run_stats.h"
 #include "tools/runner/run_summary.h"
@@ -50,14 +51,6 @@ void write_program_output(const std::string& out) {
     const std::string text = ::isatty(STDOUT_FILENO) == 1 ? cp437_to_utf8(out) : out;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         throw BadInput("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
-}
-
-// Which program and archive a recording was made with, and how to play it back.
-std::string recording_header(const RunOptions& o) {
-    const std::string archive = o.archive.empty() ? "the sample archive" : "archive " + shown_word(o.archive);
-    return "input to " + o.program + (o.window ? " at the window" : "") + ", with " + archive +
-           "; play it back with: brim run " + o.program + (o.archive.empty() ? "" : " --archive " + shown_word(o.archive)) +
-           " --input " + shown_word(o.record);
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
         if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
         if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
         // After the window, so that it sees what the window hands the host at each retrace.
-        if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o));
+        if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }

@@ -1,0 +1,26 @@
+// The input the child got, kept for `brim dos run --record`: every change of the KeyTable and of
+// the mouse reading served to 0x72, as the 12-byte event records of the input file
+// (host_options.h), stamped with the frame from which the child could see it. Changes are noted in
+// memory from inside the retrace's interrupt and written to the file at the safe point after it
+// returns, so a run that is stopped keeps what it had up to its last frame.
+//
+// For the replay to be exact a person's input reaches the child only at a retrace, as a script's
+// event does: the keyboard interrupt's changes wait for the next retrace (keyboard.cpp), and the
+// mouse driver is read once a frame, at the safe point, and that reading is served until the next.
+#pragma once
+
+#include <stdint.h>
+
+// Creates the file. False when it cannot be written.
+bool input_recording_open(const char* name);
+bool input_recording_on();
+// Notes the state the child starts with, as frame 0's.
+void input_recording_start();
+// From the retrace's interrupt, after the frame's input is in force: notes the KeyTable's changes,
+// and the scripted mouse's.
+void input_recording_retrace(uint32_t frame);
+// After the retrace's interrupt has returned: reads the mouse driver (when it drives the mouse and
+// no request is being served), notes a change, and writes what is noted unless DOS is busy.
+void input_recording_safe_point(bool dos_free, bool in_request);
+// Writes what is left and closes the file; true if every change was kept.
+bool input_recording_close();
