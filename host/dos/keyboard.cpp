@@ -45,6 +45,7 @@ void keyboard_hold_changes() { g_hold = true; }
 // A key changes at most once a retrace, so a tap shorter than a frame is still seen for one: its
 // release waits for the next retrace, and what came after it with it, in order.
 void keyboard_apply_changes() {
+    if (g_held_out == g_held_in) return;
     uint8_t changed[128 / 8] = {};
     while (g_held_out != g_held_in) {
         const uint8_t code = g_held[g_held_out % HELD_MAX];
