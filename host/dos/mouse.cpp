@@ -46,8 +46,13 @@ MouseReading input_mouse() {
     return driver_reading();
 }
 
+// A click shorter than a frame would fall between two samples: a button pressed since the last
+// one (the driver's press count) is down in this one, and up in the next if it is up by then.
 void input_mouse_sample() {
     if (input_script_loaded() || !g_mouse_driver) return;
     g_mouse_sampled = true;
-    g_mouse = driver_reading();
+    MouseReading m = driver_reading();
+    for (uint16_t button = 0; button < 2; ++button)
+        if (mouse_call(MouseCall{5, button, 0, 0}).bx != 0) m.buttons = static_cast<uint16_t>(m.buttons | (1u << button));
+    g_mouse = m;
 }

@@ -66,8 +66,8 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
 // (160, 100). So after the capture a move of (2 dx, 2 dy) brings the mouse to (160 + dx, 100 + dy):
 // here (179, 159), whose pointer tip (185, 160) lies on button 1 (145..224, 145..174). The menu
 // takes input from about frame 585 (8.4 s); the click comes well after, Esc 3 s later leaves the
-// information screen and Enter ends the menu. Each press is held for a tenth of a second, as a
-// person's is.
+// information screen and Enter ends the menu. Enter is held for a tenth of a second, as a person's
+// is; the click and Esc are taps shorter than a frame, which the child still sees for one.
 TEST(DosRecord, WindowRunWithMouseAndKeysReplaysInTheSimulator) {
     SKIP_WITHOUT_DOSBOX();
     SKIP_UNLESS(command_installed("xvfb-run"), "xvfb-run");
@@ -85,9 +85,9 @@ xdotool windowfocus --sync "$w" mousemove --window "$w" 100 100 click 1
 sleep 0.5
 xdotool mousemove_relative -- 38 118
 sleep 7.5
-xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+xdotool click 1
 sleep 3
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+xdotool key Escape
 sleep 2
 xdotool keydown Return; sleep 0.1; xdotool keyup Return
 wait $pid
@@ -102,15 +102,25 @@ wait $pid
     ASSERT_EQ(recording.rfind("# input to titlemenu at the window, with the sample archive;", 0), 0u) << recording;
 
     bool clicked_button_1 = false;
+    unsigned long esc_down = 0, esc_up = 0, click = 0, released = 0;
     for (const std::string& line : event_lines(recording)) {
         unsigned long frame = 0;
         int x = 0, y = 0;
         char left[8] = {};
+        char word[8] = {};
+        if (std::sscanf(line.c_str(), "%lu key esc %7s", &frame, word) == 2)
+            (std::string(word) == "down" ? esc_down : esc_up) = frame;
         if (std::sscanf(line.c_str(), "%lu mouse %d %d %7s", &frame, &x, &y, left) == 4 && std::string(left) == "left")
             clicked_button_1 = clicked_button_1 || (frame >= 585 && x + 6 >= 145 && x + 6 <= 224 && y + 1 >= 145 &&
                                                     y + 1 <= 174);
+        const int words = std::sscanf(line.c_str(), "%lu mouse %d %d %7s", &frame, &x, &y, left);
+        if (words == 4 && click == 0) click = frame;
+        if (words == 3 && click != 0 && released == 0) released = frame;
     }
     EXPECT_TRUE(clicked_button_1) << recording;
+    EXPECT_EQ(released, click + 1) << recording;
+    EXPECT_GT(esc_down, 0u) << recording;
+    EXPECT_EQ(esc_up, esc_down + 1) << recording;
 
     BrimResult sim;
     const auto sim_trace = replayed_in_the_simulator(dir, sim);
