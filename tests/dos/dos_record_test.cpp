@@ -2,7 +2,7 @@
 // the child could first see it, and a recording made under DOSBox plays back in the simulator to
 // the same trace. Scripted, the recording is the script's changes again; at DOSBox's window a
 // person's input (xdotool under a virtual X display) reaches the child at a retrace, so its
-// recording replays exactly too.
+// recording replays exactly too; and what the simulator recorded plays under DOSBox.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -57,6 +57,24 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
     const auto dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
     EXPECT_EQ(sim.status, 0) << sim.err;
     ASSERT_FALSE(dos_trace.empty());
+    EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
+}
+
+// The other way: what the simulator recorded plays under DOSBox to the same trace.
+TEST(DosRecord, SimulatorRecordingPlaysUnderDosbox) {
+    SKIP_WITHOUT_DOSBOX();
+    ScratchDir dir;
+    std::ofstream(dir / "input.txt") << "0 mouse 94 159\n650 mouse 94 159 left\n652 mouse 94 159\n";
+    const BrimResult sim = run_brim("run titlemenu --input " + (dir / "input.txt").string() + SIM_SPEED +
+                                    " --record " + (dir / "rec.txt").string() + " --trace " +
+                                    (dir / "sim.jsonl").string());
+    ASSERT_EQ(sim.status, 0) << sim.err;
+    const BrimResult dos = run_brim("dos run titlemenu --input " + (dir / "rec.txt").string() + DOS_SPEED +
+                                    " --trace " + (dir / "dos.jsonl").string());
+    EXPECT_EQ(dos.status, 0) << dos.err;
+    const auto sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
+    const auto dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
+    ASSERT_FALSE(sim_trace.empty());
     EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
