@@ -54,10 +54,9 @@ inline uint8_t far_read8(FarPtr p) {
     return value;
 }
 
-// A word at offset 0xFFFF wraps to offset 0 of the same segment, as in the simulator; the 386
-// would fault on the one access that crosses the segment's end.
+// A word at offset 0xFFFF would cross the segment's end: the 386 raises a general protection fault
+// there, and the simulator reports it as a machine fault. The programs never make that access.
 inline uint16_t far_read16(FarPtr p) {
-    if (p.off == 0xFFFF) return static_cast<uint16_t>(far_read8(p) | far_read8(FarPtr{p.seg, 0}) << 8);
     uint16_t value;
     asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %w0"
                  : "=r"(value)
@@ -74,11 +73,6 @@ inline void far_write8(FarPtr p, uint8_t value) {
 }
 
 inline void far_write16(FarPtr p, uint16_t value) {
-    if (p.off == 0xFFFF) {
-        far_write8(p, static_cast<uint8_t>(value));
-        far_write8(FarPtr{p.seg, 0}, static_cast<uint8_t>(value >> 8));
-        return;
-    }
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
                  :
                  : "r"(p.seg), "r"(value), "r"(static_cast<uint32_t>(p.off))

@@ -146,8 +146,12 @@ namespace {
 
 // Loads the latches from source `source`, then writes `value` at MODES_AT + `at` in write mode
 // `write_mode`, with the Data Rotate and Bit Mask given.
+// The Mode register keeps the 256-colour shift of the unchained mode (bit 6) throughout: the
+// display's shift mode is not what is probed, and an adapter shows garbage without it.
+constexpr uint8_t SHIFT_256 = 0x40;
+
 void latch_write(uint16_t source, uint16_t at, uint8_t write_mode, uint8_t rotate, uint8_t bit_mask, uint8_t value) {
-    set(GRAPHICS, MODE, write_mode);
+    set(GRAPHICS, MODE, static_cast<uint8_t>(SHIFT_256 | write_mode));
     set(GRAPHICS, DATA_ROTATE, rotate);
     set(GRAPHICS, BIT_MASK, bit_mask);
     (void)vga_read8(static_cast<uint16_t>(SOURCE + source));
@@ -180,7 +184,7 @@ void vga_probe_modes_run(VgaProbeReadings& r) {
         latch_write(op, static_cast<uint16_t>(7 + op), 0, static_cast<uint8_t>(op << 3 | 1), 0x0F, 0x3C);
     }
     latch_write(7, 11, 2, 0x18, 0xFF, 0x0F);  // write mode 2 with XOR
-    set(GRAPHICS, MODE, 0x00);
+    set(GRAPHICS, MODE, SHIFT_256);
     set(GRAPHICS, DATA_ROTATE, 0x00);
     set(GRAPHICS, BIT_MASK, 0xFF);
     record_planes(r, MODES_AT, MODES_CASES);
@@ -190,9 +194,9 @@ void vga_probe_modes_run(VgaProbeReadings& r) {
     for (const auto& c : compares) {
         set(GRAPHICS, COLOR_COMPARE, c[0]);
         set(GRAPHICS, COLOR_DONT_CARE, c[1]);
-        set(GRAPHICS, MODE, 0x08);
+        set(GRAPHICS, MODE, static_cast<uint8_t>(SHIFT_256 | 0x08));
         for (uint16_t i = 0; i < SOURCES; ++i) record(r, vga_read8(static_cast<uint16_t>(SOURCE + i)));
-        set(GRAPHICS, MODE, 0x00);
+        set(GRAPHICS, MODE, SHIFT_256);
     }
     set(GRAPHICS, COLOR_COMPARE, 0x00);
     set(GRAPHICS, COLOR_DONT_CARE, 0x0F);
