@@ -63,9 +63,13 @@ std::multimap<uint64_t, SDL_Event> person() {
     events.emplace(619, mouse_event(SDL_MOUSEBUTTONUP, 179, 159, 0));
     events.emplace(700, key_event(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));  // leaves the information screen
     events.emplace(703, key_event(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+    // A click and a tap quicker than a frame, away from the buttons and with a key the menu does
+    // not use: each is held for one frame.
+    events.emplace(780, mouse_event(SDL_MOUSEBUTTONDOWN, 264, 100, 1));
+    events.emplace(780, mouse_event(SDL_MOUSEBUTTONUP, 264, 100, 0));
     events.emplace(790, mouse_event(SDL_MOUSEMOTION, 264, 159, 0));
-    events.emplace(800, key_event(SDL_KEYDOWN, SDL_SCANCODE_SPACE));  // a key the menu does not use
-    events.emplace(806, key_event(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    events.emplace(800, key_event(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    events.emplace(800, key_event(SDL_KEYUP, SDL_SCANCODE_SPACE));
     events.emplace(820, key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
     return events;
 }
@@ -142,7 +146,8 @@ TEST(WindowRecord, ARecordedMenuRunPlaysBackToTheSameTraceAndFrames) {
     EXPECT_NE(recorded.find("\n598 mouse 162 106\n599 mouse 164 112\n"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("\n616 mouse 179 159 left\n"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("\n701 key esc down\n704 key esc up\n"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("\n801 key 0x39 down\n807 key 0x39 up\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\n781 mouse 264 100 left\n782 mouse 264 100\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\n801 key 0x39 down\n802 key 0x39 up\n"), std::string::npos) << recorded;
 
     std::string pngs;
     for (uint64_t f : SHOTS) pngs += " --png " + std::to_string(f) + "=" + (dir / ("replay_" + std::to_string(f) + ".png")).string();

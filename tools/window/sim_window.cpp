@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -134,7 +135,7 @@ void SimWindow::pump_events() {
             mouse_at(e.motion.x, e.motion.y);
             mouse_.buttons = static_cast<uint16_t>((e.motion.state & SDL_BUTTON_LMASK ? 1 : 0) |
                                                    (e.motion.state & SDL_BUTTON_RMASK ? 2 : 0));
-            mouse_changed_ = true;
+            mouse_states_.push_back(mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -142,7 +143,7 @@ void SimWindow::pump_events() {
             const uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
             mouse_.buttons = static_cast<uint16_t>(e.type == SDL_MOUSEBUTTONDOWN ? mouse_.buttons | bit
                                                                                  : mouse_.buttons & ~bit);
-            mouse_changed_ = true;
+            mouse_states_.push_back(mouse_);
             break;
         }
         default: break;
@@ -158,13 +159,25 @@ void SimWindow::mouse_at(int x, int y) {
     mouse_.y = static_cast<uint16_t>(std::clamp(y * 200 / h, 0, 199));
 }
 
+// Each retrace takes what came since the one before, but what goes down and up again takes two
+// retraces at least: a tap or a click shorter than a frame is seen for one, as under HOST.COM.
+// Moves of the mouse with the same buttons collapse to the last.
 void SimWindow::apply_input() {
-    if (host_) {
-        for (const auto& [code, down] : key_changes_) host_->set_key(code, down);
-        if (mouse_changed_) host_->set_mouse(mouse_);
+    std::array<bool, 128> changed{};
+    size_t keys = 0;
+    for (; keys < key_changes_.size(); ++keys) {
+        const auto [code, down] = key_changes_[keys];
+        if (changed[code & 0x7F]) break;
+        changed[code & 0x7F] = true;
+        if (host_) host_->set_key(code, down);
     }
-    key_changes_.clear();
-    mouse_changed_ = false;
+    key_changes_.erase(key_changes_.begin(), key_changes_.begin() + static_cast<std::ptrdiff_t>(keys));
+
+    if (mouse_states_.empty()) return;
+    size_t last = 0;
+    while (last + 1 < mouse_states_.size() && mouse_states_[last + 1].buttons == mouse_states_[0].buttons) ++last;
+    if (host_) host_->set_mouse(mouse_states_[last]);
+    mouse_states_.erase(mouse_states_.begin(), mouse_states_.begin() + static_cast<std::ptrdiff_t>(last + 1));
 }
 
 void SimWindow::queue_music() {

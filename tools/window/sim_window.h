@@ -59,5 +59,5 @@ private:
     MouseReading mouse_{160, 100, 0};
     // What came from SDL since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
-    bool mouse_changed_ = false;
+    std::vector<MouseReading> mouse_states_;
 };
