@@ -16,7 +16,7 @@ uint8_t to_dac_steps(double v) { return static_cast<uint8_t>(static_cast<int>(st
 
 }  // namespace
 
-void fill_ramp(Palette& pal, Ramp ramp, std::initializer_list<uint32_t> keys) {
+void fill_ramp(Palette& pal, Ramp ramp, std::span<const uint32_t> keys) {
     std::vector<Rgb> k;
     for (const uint32_t c : keys) {
         k.push_back(

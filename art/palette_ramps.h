@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "art/pixel_canvas.h"
 
@@ -14,7 +15,10 @@ using Palette = std::array<uint8_t, 768>;  // 8-bit form, as the archive stores 
 
 // Fills the ramp's entries with the key colours (0xRRGGBB) and the steps between them, each value
 // rounded to the DAC's 6 bits and stored back in 8-bit form (a multiple of 4).
-void fill_ramp(Palette& pal, Ramp ramp, std::initializer_list<uint32_t> keys);
+void fill_ramp(Palette& pal, Ramp ramp, std::span<const uint32_t> keys);
+inline void fill_ramp(Palette& pal, Ramp ramp, std::initializer_list<uint32_t> keys) {
+    fill_ramp(pal, ramp, std::span<const uint32_t>(keys.begin(), keys.size()));
+}
 
 // One entry, in the same form.
 void set_entry(Palette& pal, int entry, uint32_t rgb);

@@ -7,20 +7,12 @@
 #include "art/menu_palette.h"
 #include "art/sample_blocks.h"
 #include "art/text_render.h"
+#include "tests/art/sample_art.h"
 #include "tests/art/title_screen.h"
 #include "tools/archive/image_codecs.h"
 
 namespace brim::art::testing {
 namespace {
-
-const std::vector<uint8_t>& sample() {
-    static const std::vector<uint8_t> image = build_sample_archive_image();
-    return image;
-}
-const TitleBlocks& blocks() {
-    static const TitleBlocks b = sample_title_blocks(sample());
-    return b;
-}
 
 archive::SpriteFrame menu_frame(int n) { return sheet_frame(blocks(), n, blocks().menu_pixels); }
 archive::SpriteFrame intro_frame(int n) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/sample_blocks.h"
+#include "tests/art/sample_art.h"
 #include "tests/art/title_screen.h"
 #include "tests/e2e/menu_run.h"
 #include "tests/e2e/png_reader.h"
@@ -13,15 +14,6 @@
 
 namespace brim::art::testing {
 namespace {
-
-const std::vector<uint8_t>& sample() {
-    static const std::vector<uint8_t> image = build_sample_archive_image();
-    return image;
-}
-const TitleBlocks& blocks() {
-    static const TitleBlocks b = sample_title_blocks(sample());
-    return b;
-}
 
 // The frame of the last open of the block at `offset`.
 int last_open(const MenuRun& run, uint32_t offset) {
