@@ -18,8 +18,7 @@ void info_screen_show(int16_t button) {
     archive_read(button == 1 ? INFO_IMAGE_1 : INFO_IMAGE_2, INFO_IMAGE_BYTES, picture_buffer);
     draw_page_clear();
     image_draw(0, 40);
-    page_parity = static_cast<uint16_t>((page_parity + 1) & 1);
-    page_flip();
+    menu_page_flip();
     page_copy_from_display();
     palette_fade_in();
     sprite_set_state(menu_sprites, pointer_object, SPRITE_SHOW);

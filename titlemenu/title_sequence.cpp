@@ -8,10 +8,14 @@
 #include "titlemenu/menu_state.h"
 #include "titlemenu/titlemenu_state.h"
 
-void menu_frame_render() {
-    sprite_list_render(menu_sprites);
+void menu_page_flip() {
     page_parity = static_cast<uint16_t>((page_parity + 1) & 1);
     page_flip();
+}
+
+void menu_frame_render() {
+    sprite_list_render(menu_sprites);
+    menu_page_flip();
 }
 
 void menu_buttons_draw() {

@@ -22,5 +22,7 @@ void program_end();
 // The intro, the title and the menu: 1 when it ended by Esc, 0 by Enter or button 0.
 int16_t title_sequence();
 
-// One composed frame: the list brought up to date on the draw page, shown at the next retrace.
+// The draw page shown at the next retrace, and the sprite list's page state turned with it.
+void menu_page_flip();
+// One composed frame: the list brought up to date on the draw page, then menu_page_flip.
 void menu_frame_render();
