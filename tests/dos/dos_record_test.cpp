@@ -88,7 +88,7 @@ TEST(DosRecord, SimulatorRecordingPlaysUnderDosbox) {
 // is; the click and Esc are taps shorter than a frame, which the child still sees for one.
 TEST(DosRecord, WindowRunWithMouseAndKeysReplaysInTheSimulator) {
     SKIP_WITHOUT_DOSBOX();
-    SKIP_UNLESS(command_installed("xvfb-run"), "xvfb-run");
+    SKIP_UNLESS(command_installed("Xvfb") && command_installed("xauth"), "Xvfb with xauth");
     SKIP_UNLESS(command_installed("xdotool"), "xdotool");
     ScratchDir dir;
     const std::string script = R"(
@@ -112,7 +112,7 @@ wait $pid
 )";
     std::ofstream(dir / "drive.sh") << script;
     const std::string command =
-        "xvfb-run -a sh " + (dir / "drive.sh").string() + " " + BRIM_BUILD_DIR + "/brim " + dir.path.string();
+        x_display_command() + " sh " + (dir / "drive.sh").string() + " " + BRIM_BUILD_DIR + "/brim " + dir.path.string();
     const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     const std::string recording = read_text(dir / "rec.txt");

@@ -23,6 +23,9 @@ inline bool command_installed(const std::string& command) {
     return std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Runs what follows it on a virtual X display of the test's own (see the script).
+inline std::string x_display_command() { return "sh " BRIM_SOURCE_DIR "/tests/dos/private_x_display.sh"; }
+
 #define SKIP_UNLESS(available, what)                                                   \
     do {                                                                               \
         if (!(available)) {                                                            \

@@ -1,6 +1,6 @@
 // The DOSBox window with the real keyboard: HOST.COM's keyboard interrupt keeps the KeyTable, so a
 // real Esc ends the scene as the scripted one does, and a real Ctrl-Break ends it as a break. Runs
-// in a virtual X display (xvfb-run) and presses the keys with xdotool until the run is over.
+// in a virtual X display of its own and presses the keys with xdotool until the run is over.
 //
 // Ctrl-Break is sent as Ctrl with Scroll Lock: DOSBox 0.74 turns the Pause key into the plain
 // Pause sequence (E1 1D 45) even with Ctrl held, while Ctrl with scan code 0x46 is the BIOS's own
@@ -27,7 +27,7 @@ class DosWindow : public ::testing::TestWithParam<WindowKey> {};
 
 TEST_P(DosWindow, RealKeyEndsTheSceneThroughTheKeyboardInterrupt) {
     SKIP_WITHOUT_DOSBOX();
-    SKIP_UNLESS(command_installed("xvfb-run"), "xvfb-run");
+    SKIP_UNLESS(command_installed("Xvfb") && command_installed("xauth"), "Xvfb with xauth");
     SKIP_UNLESS(command_installed("xdotool"), "xdotool");
     const WindowKey& c = GetParam();
     ScratchDir dir;
@@ -43,18 +43,11 @@ done
 wait $pid
 )";
     std::ofstream(dir / "press.sh") << script;
-    const std::string command = "xvfb-run -a sh " + (dir / "press.sh").string() + " " + BRIM_BUILD_DIR + "/brim " +
-                                (dir / "trace.jsonl").string() + " " + c.keys + " >" + (dir / "out.txt").string() +
-                                " 2>&1";
-    int status = -1;
-    // A virtual display that DOSBox could not open leaves no result at all (status 3, nothing
-    // traced): that is the test's X server, not the program, so it gets one more try.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        if (!(status == 3 && read_trace(dir / "trace.jsonl").empty())) break;
-        std::cerr << "DOSBox's window did not come up:\n" << read_text(dir / "out.txt");
-    }
+    const std::string command = x_display_command() + " sh " + (dir / "press.sh").string() + " " + BRIM_BUILD_DIR +
+                                "/brim " + (dir / "trace.jsonl").string() + " " + c.keys + " >" +
+                                (dir / "out.txt").string() + " 2>&1";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     EXPECT_EQ(status, c.status) << read_text(dir / "out.txt");
     const auto trace = read_trace(dir / "trace.jsonl");
     ASSERT_FALSE(trace.empty());

@@ -15,8 +15,8 @@ struct Needed {
 
 const Needed NEEDED[] = {
     {"dosbox (the DOS runs)", "dosbox"},
-    {"xvfb-run (the window tests)", "xvfb"},
-    {"xauth (xvfb-run's, only recommended)", "xauth"},
+    {"Xvfb (the window tests' display)", "xvfb"},
+    {"xauth (the display's cookie; only recommended by xvfb)", "xauth"},
     {"xdotool (the DOSBox window test)", "xdotool"},
     {"clang++ (the fuzzers)", "clang"},
     {"libFuzzer (only recommended by clang)", "libclang-rt-dev"},
