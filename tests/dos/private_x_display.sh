@@ -4,6 +4,9 @@
 # Xvfb picks a free display number itself (-displayfd) and takes it atomically, so tests that start
 # at the same moment never share a server; xvfb-run -a only looks for a free number and then starts
 # one, so two of them can both take :99, and one test's DOSBox then talks to the other's server.
+# -noreset: an X server resets itself when its last client leaves, and a client that connects
+# during the reset is refused; DOSBox's SDL opens a connection, closes it and opens the next at
+# once, so without it DOSBox now and then could not open its display.
 # The server admits only clients holding this run's cookie, given as a wildcard entry because the
 # display number is not known until the server has chosen it.
 set -eu
@@ -24,7 +27,7 @@ printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' "$
     xauth -q -f "$dir/auth" nmerge -
 
 mkfifo "$dir/number"
-Xvfb -displayfd 3 -nolisten tcp -auth "$dir/auth" -screen 0 1280x1024x24 3>"$dir/number" >"$dir/log" 2>&1 &
+Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$dir/auth" -screen 0 1280x1024x24 3>"$dir/number" >"$dir/log" 2>&1 &
 server=$!
 number=""
 read -r number <"$dir/number" || true
