@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "art/palette_ramps.h"
+
 namespace brim::art::dusk_keys {
 
 inline constexpr uint32_t SKY[] = {0x141036, 0x2a2060, 0x46307a, 0x7a4488, 0xb65a86, 0xe6787a, 0xf8a060, 0xffd07c};
@@ -19,5 +21,11 @@ inline constexpr uint32_t WALL[] = {0x262440, 0x4a4460, 0x786a80, 0xa88c90, 0xd4
 inline constexpr uint32_t LAMP[] = {0x6a3410, 0xc07020, 0xf0b040, 0xffe48c, 0xfffce0};
 inline constexpr uint32_t WHITE[] = {0x303448, 0x5a6078, 0x8a90a8, 0xbcbcd0, 0xe4e0ec, 0xfffcf4};
 inline constexpr uint32_t INK[] = {0x06060c, 0x0e0e1a, 0x1a182a};
+
+// Where a picture keeps the materials both pictures share; fill_dusk_materials gives each its keys.
+struct Materials {
+    Ramp sky, sun, sea, glint, haze, green, stone, wood, roof, wall, lamp, white, ink;
+};
+void fill_dusk_materials(Palette& pal, const Materials& m);
 
 }  // namespace brim::art::dusk_keys

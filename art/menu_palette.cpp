@@ -7,20 +7,8 @@ namespace brim::art::title {
 Palette menu_palette() {
     Palette pal{};
     // The scene's dusk, in fewer steps: the same hand, a wider view.
-    fill_ramp(pal, SKY, dusk_keys::SKY);
-    fill_ramp(pal, SUN, dusk_keys::SUN);
-    fill_ramp(pal, SEA, dusk_keys::SEA);
-    fill_ramp(pal, GLINT, dusk_keys::GLINT);
-    fill_ramp(pal, HAZE, dusk_keys::HAZE);
-    fill_ramp(pal, GREEN, dusk_keys::GREEN);
-    fill_ramp(pal, STONE, dusk_keys::STONE);
-    fill_ramp(pal, WOOD, dusk_keys::WOOD);
-    fill_ramp(pal, ROOF, dusk_keys::ROOF);
-    fill_ramp(pal, WALL, dusk_keys::WALL);
-    fill_ramp(pal, LAMP, dusk_keys::LAMP);
-    fill_ramp(pal, WHITE, dusk_keys::WHITE);
+    dusk_keys::fill_dusk_materials(pal, {SKY, SUN, SEA, GLINT, HAZE, GREEN, STONE, WOOD, ROOF, WALL, LAMP, WHITE, INK});
     fill_ramp(pal, GOLD, {0x1e0c08, 0x4a2210, 0x8a4a18, 0xc07a24, 0xe8a838, 0xf8d060, 0xfff0a8, 0xfffce8});
-    fill_ramp(pal, INK, dusk_keys::INK);
 
     fill_ramp(pal, NIGHT, {0x060812, 0x0e1630, 0x182650, 0x24346a, 0x405490, 0x7080b8, 0xb0b8e0});
     fill_ramp(pal, MEDAL, {0x2a1206, 0x623410, 0xa0621c, 0xd89a30, 0xf8cc58, 0xfff0b0, 0xffffff});
