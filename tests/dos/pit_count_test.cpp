@@ -53,8 +53,7 @@ TEST(PitCount, Dosbox074CountsOnPastZeroInMode0) {
     ASSERT_EQ(p.problem, "");
     EXPECT_LE(p.r[0], PIT_PROBE_COUNT) << p.text();
     EXPECT_GT(p.r[0], PIT_PROBE_COUNT - 100) << p.text();
-    EXPECT_NE(p.r[1], 0) << p.text();  // up to a frame after the load, past the terminal count
-    for (uint16_t i = 2; i < PIT_PROBE_READINGS; ++i) {
+    for (uint16_t i = 1; i < PIT_PROBE_READINGS; ++i) {
         // From one retrace start to the next, modulo the counter's 65536.
         const int fell = static_cast<uint16_t>(p.r[i - 1] - p.r[i]);
         EXPECT_NEAR(fell, FRAME_TICKS, 200) << p.text();

@@ -1,9 +1,10 @@
 // PITPROBE.COM: whether PIT channel 0 in mode 0 (interrupt on terminal count) goes on counting past
 // 0, as an 8253/8254 does (it wraps to 0xFFFF and counts down from there), which HOST.COM's frame
-// clock reads its time from. With interrupts off it loads a count of PIT_PROBE_COUNT and latches the
-// counter at once and then at each of three vertical retrace starts (about 17,000 ticks apart,
-// timed by the display, not the PIT), and writes the four readings to PIT.BIN, low byte first. On a
-// PIT that counts on, consecutive readings fall by about a frame's ticks modulo 65536.
+// clock reads its time from. With interrupts off it loads a count of PIT_PROBE_COUNT at a vertical
+// retrace start and latches the counter at once and then at each of the next three retrace starts
+// (a frame, about 17,000 ticks, apart, timed by the display, not the PIT), and writes the four
+// readings to PIT.BIN, low byte first. On a PIT that counts on, each reading is about a frame's
+// ticks below the one before, modulo 65536.
 // Exit code 0, or 1 when the file could not be written.
 #include "platform/dos/dos_api.h"
 #include "platform/platform.h"
@@ -36,6 +37,7 @@ void next_retrace_start() {
 
 int16_t program_main() {
     interrupts_off();
+    next_retrace_start();
     port_out8(PIT_COMMAND, 0x30);  // channel 0, low then high byte, mode 0
     port_out8(PIT_CHANNEL0, static_cast<uint8_t>(PIT_PROBE_COUNT));
     port_out8(PIT_CHANNEL0, static_cast<uint8_t>(PIT_PROBE_COUNT >> 8));
