@@ -4,9 +4,10 @@
 //
 // Its PIT holds channel 0 at 0 past a mode 0 terminal count where an 8253/8254 counts on
 // (pit_count_test.cpp); HOST.COM finds that out at its start and runs its clock on a counter that
-// counts (pit_one_shot.h). Before it did, the music's eight ticks a frame each made the next
-// interrupt later by as long as the one before had run, and the retraces where the delays added
-// up past the retrace went uncounted: the scene ended at frame 484, not 490.
+// counts (pit_one_shot.h). Before it did, each of the music's eight ticks a frame made the next
+// interrupt later by as long as the one before had run; where the music wrote much to the chip
+// the retrace's interrupt came after the retrace had ended (40 times in the scene, from frame 6
+// on) and waited a whole frame for the next one, and the scene ended at frame 484, not 490.
 #include <gtest/gtest.h>
 
 #include "tests/dos/both_machines.h"
