@@ -65,6 +65,14 @@ void count_retrace(uint32_t edge_time, FarPtr interrupted) {
     if (g_clock.hooks.retrace) g_clock.hooks.retrace(g_clock.retraces - g_clock.base, interrupted);
 }
 
+// Waits for the next retrace start by watching the status port alone.
+void await_status_edge() {
+    while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
+    }
+    while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
+    }
+}
+
 // Waits for the retrace that is due at `expected`. Returns when it has been counted (or, when the
 // interrupt came too late to see it, all the retraces that passed meanwhile).
 void await_retrace(FarPtr interrupted) {
@@ -130,6 +138,7 @@ void arm_next() {
 
 extern "C" void host_timer_service(uint16_t frame_seg, uint16_t frame_off) {
     const FarPtr interrupted{frame_seg, frame_off};
+    pit_fired();  // only the clock's own runs interrupt
     // A tick held back (interrupts off) into the lead of the next retrace gives way to it; what
     // it would have given goes out with the next tick, and the BIOS gets its tick a frame later.
     if ((g_clock.phase == Phase::Tick || g_clock.phase == Phase::BiosTick) &&
@@ -161,13 +170,15 @@ void frame_clock_start(const FrameClockHooks& hooks) {
     g_clock.hooks = hooks;
     g_clock.retraces = 0;
     g_clock.base = 0;
-    // A first edge to aim from, found by watching the status port.
+    // Whether the counter runs on past 0, seen a whole frame (two retrace starts) after a run
+    // that ends at once; then a first edge to aim from, found by watching the status port.
+    pit_check_begin();
+    await_status_edge();
+    await_status_edge();
+    pit_check_end();
     pit_start_clock();
-    while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
-    }
-    while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
-    }
-    g_clock.edge = pit_now(false);
+    await_status_edge();
+    g_clock.edge = pit_now();
     g_clock.shown_start = crtc_start_address();
     g_clock.bios_due = g_clock.edge + BIOS_TICK;
     g_clock.phase = Phase::Retrace;
@@ -176,7 +187,7 @@ void frame_clock_start(const FrameClockHooks& hooks) {
     const FarPtr previous = dos::get_vector(TIMER_VECTOR);
     host_timer_previous = dos::DosFarPtr{previous.off, previous.seg};
     dos::set_vector(TIMER_VECTOR, host_code_address(&host_timer_entry));
-    pit_arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS, false);
+    pit_arm(g_clock.edge + FRAME_TICKS - LEAD_TICKS);
     g_clock.running = true;
 }
 

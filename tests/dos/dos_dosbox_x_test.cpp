@@ -1,12 +1,13 @@
 // DOSBox-X (npm's emulators, headless in Node) as a second reference: the same HOST.COM, programs,
 // archive and scripts as under DOSBox, against the simulator at the port cost that matches DOSBox
-// at this speed: the same exit, trace and frames.
+// at this speed: the same exit, trace and frames, with the music and without.
 //
-// With the music on, DOSBox-X ends the scene 6 frames sooner than DOSBox and the simulator (at
-// frame 484, not 490); its shown frames run one ahead of theirs from frame 6 on, just after the
-// music's ticks begin, so HOST.COM's frame clock counts fewer retraces there than the scene waits
-// for. Without the music all three agree; so the scene's whole-run trace is compared without it,
-// and with it only its requests in their order, until that is understood.
+// Its PIT holds channel 0 at 0 past a mode 0 terminal count where an 8253/8254 counts on
+// (pit_count_test.cpp); HOST.COM finds that out at its start and runs its clock on a counter that
+// counts (pit_one_shot.h). Before it did, each of the music's eight ticks a frame made the next
+// interrupt later by as long as the one before had run; where the music wrote much to the chip
+// the retrace's interrupt came after the retrace had ended (40 times in the scene, from frame 6
+// on) and waited a whole frame for the next one, and the scene ended at frame 484, not 490.
 #include <gtest/gtest.h>
 
 #include "tests/dos/both_machines.h"
@@ -51,25 +52,24 @@ TEST(DosboxX, AnimsceneWithoutMusicAsInTheSimulator) {
     expect_same_run(run_on_dosbox_x("animscene", "", " --no-music"), 0);
 }
 
-TEST(DosboxX, AnimsceneWithMusicMakesTheSameRequestsInTheirOrder) {
+TEST(DosboxX, AnimsceneWithMusicAsInTheSimulator) {
     SKIP_WITHOUT_DOSBOX_X();
-    const BothRuns b = run_on_dosbox_x("animscene", "", "");
-    EXPECT_EQ(b.dos.status, 0) << b.dos.err;
-    EXPECT_EQ(b.sim.status, 0) << b.sim.err;
-    ASSERT_FALSE(b.dos_trace.empty());
-    EXPECT_EQ(trace_outline(b.dos_trace), trace_outline(b.sim_trace));
+    expect_same_run(run_on_dosbox_x("animscene", "", ""), 0);
 }
 
-TEST(DosboxX, AnimsceneFramesOnTheScreenAsInTheSimulator) {
+// The frames shown, with the music's ticks interleaved with the retraces and without them.
+class DosboxXFrames : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DosboxXFrames, AnimsceneFramesOnTheScreenAsInTheSimulator) {
     SKIP_WITHOUT_DOSBOX_X();
     ScratchDir dir;
-    const BrimResult x = run_brim("dos run animscene --no-music --max-frames 130 --dump-frames " + (dir / "x").string() +
-                                  DOSBOX_X);
+    const std::string options = std::string(" --max-frames 130") + GetParam();
+    const BrimResult x = run_brim("dos run animscene" + options + " --dump-frames " + (dir / "x").string() + DOSBOX_X);
     EXPECT_EQ(x.status, 3) << x.err;
     std::string pngs;
     for (const int frame : {3, 40, 77, 128})
         pngs += " --png " + std::to_string(frame) + "=" + (dir / ("sim_" + std::to_string(frame) + ".png")).string();
-    const BrimResult sim = run_brim("run animscene --no-music --max-frames 130" + pngs + SIM_SPEED);
+    const BrimResult sim = run_brim("run animscene" + options + pngs + SIM_SPEED);
     EXPECT_EQ(sim.status, 3) << sim.err;
     for (const int frame : {3, 40, 77, 128}) {
         char name[32];
@@ -83,5 +83,10 @@ TEST(DosboxX, AnimsceneFramesOnTheScreenAsInTheSimulator) {
         EXPECT_EQ(differing, 0u) << "frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MusicOnAndOff, DosboxXFrames, ::testing::Values("", " --no-music"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param[0] == 0 ? "WithMusic" : "WithoutMusic");
+                         });
 
 }  // namespace
