@@ -52,7 +52,7 @@ private:
     double music_seconds_ = 0.0;
     sim::Frame frame_;
     MouseReading mouse_{160, 100, 0};
-    // What came from SDL since the last retrace, for the host at the next one.
+    // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
     std::vector<MouseReading> mouse_states_;
 };
