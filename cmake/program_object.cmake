@@ -7,7 +7,8 @@
 #
 # program_main() becomes the C symbol ENTRY. Weak and unique symbols stay global: they are the
 # inline functions and variables of the headers the programs share with the machine (the current
-# machine among them), one copy for the whole executable.
+# machine among them), one copy for the whole executable. So an inline function of the same name
+# in both programs must be the same function, as C++ asks of any one program.
 foreach(var LD NM OBJCOPY LIBS ENTRY OUT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "program_object.cmake: ${var} is not set")
