@@ -54,4 +54,19 @@ TEST(Modules, TheSampleArchiveWithoutTheArtModuleIsBadInputAndARunWithoutItRuns)
     EXPECT_EQ(nohost.status, 255) << nohost.err;
 }
 
+// The music's module is loaded when a program first asks for music: the title menu never does.
+TEST(Modules, MusicWithoutTheMusicModuleStopsTheRunThatAsksForIt) {
+    const LoneBrim lone;
+    fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim-art.so", lone.dir / "libexec/brim/brim-art.so");
+    const BrimResult menu = lone.run("run titlemenu --max-frames 5");
+    EXPECT_EQ(menu.status, 3) << menu.err;
+    const BrimResult scene = lone.run("run animscene");
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(scene.err.rfind("brim: brim-music.so is not installed (not in " +
+                                  (lone.dir / "libexec/brim/brim-music.so").string(),
+                              0),
+              0u)
+        << scene.err;
+}
+
 }  // namespace

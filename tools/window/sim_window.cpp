@@ -99,7 +99,7 @@ void SimWindow::queue_music() {
     if (!music_ || !audio_) return;
     const double now = machine_.clock.seconds();
     std::vector<int16_t> samples;
-    music_->player.render(now - music_seconds_, samples);
+    music_->render(now - music_seconds_, samples);
     music_seconds_ = now;
     device_.queue_audio(screen_, samples.data(), samples.size());
 }
