@@ -4,7 +4,7 @@
 # make bench  runs the benchmarks
 # make web    writes the browser page to build/web/ (serve it with python3 -m http.server)
 # make fuzz   runs the fuzzers for FUZZ_SECONDS each (default 300)
-# make install PREFIX=/usr/local   brim in PREFIX/bin, its runners and DOS files in PREFIX/libexec/brim
+# make install PREFIX=/usr/local   brim in PREFIX/bin, it and its DOS files in PREFIX/libexec/brim, its modules in PREFIX/lib/brim
 
 BUILD      := build
 ASAN_BUILD := build/asan

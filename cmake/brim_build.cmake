@@ -3,10 +3,10 @@
 #   brim_system_library(NAME SOURCES... [LIBS ...])   a subsystem of the programs (hostlink, display, ...)
 #   brim_program(NAME COM_NAME SOURCES... LIBS ...)   one of the two programs
 #
-# On the simulated machine a subsystem is a static library and a program is the runner executable
-# build/brim-NAME (the simulated PC with the program in it), which `brim run NAME` starts (in the web
-# build, the library that web/ links into the page's module). On DOS a
-# program is build/dos/COM_NAME.COM.
+# On the simulated machine a subsystem is a static library and a program is the library NAME_program
+# (tests, benchmarks and the web build's modules link it) and one object, NAME_entry.o, that holds it
+# with its subsystems and names its main function brim_NAME_main: both programs' objects go into
+# build/brim, which runs them in its own process. On DOS a program is build/dos/COM_NAME.COM.
 
 set(BRIM_OWN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 
@@ -22,6 +22,7 @@ function(brim_system_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${BRIM_OWN_WARNINGS})
     target_link_libraries(${name} PUBLIC brim_platform ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES BRIM_SYSTEM_LIBRARY TRUE)
 endfunction()
 
 if(BRIM_MACHINE STREQUAL "dos")
@@ -35,10 +36,36 @@ else()
         if(EMSCRIPTEN)
             return()  # web/ links the program into the page's module
         endif()
-        add_executable(brim-${name} ${CMAKE_SOURCE_DIR}/tools/program_runner_main.cpp)
-        target_compile_options(brim-${name} PRIVATE ${BRIM_OWN_WARNINGS})
-        target_compile_definitions(brim-${name} PRIVATE BRIM_PROGRAM_NAME="${name}")
-        target_link_libraries(brim-${name} PRIVATE ${name}_program brim_runner)
-        set_target_properties(brim-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+        # The program and every subsystem it links, in one object (cmake/program_object.cmake).
+        set(libs ${name}_program)
+        set(pending ${ARG_LIBS})
+        while(pending)
+            list(POP_FRONT pending lib)
+            if(TARGET ${lib} AND NOT lib IN_LIST libs)
+                get_target_property(system ${lib} BRIM_SYSTEM_LIBRARY)
+                if(system)
+                    list(APPEND libs ${lib})
+                    get_target_property(more ${lib} LINK_LIBRARIES)
+                    if(more)
+                        list(APPEND pending ${more})
+                    endif()
+                endif()
+            endif()
+        endwhile()
+        set(files "")
+        foreach(lib ${libs})
+            list(APPEND files "$<TARGET_FILE:${lib}>")
+        endforeach()
+        string(JOIN "|" files ${files})
+        set(object ${CMAKE_BINARY_DIR}/programs/${name}_entry.o)
+        add_custom_command(OUTPUT ${object}
+            COMMAND ${CMAKE_COMMAND} -DLD=${CMAKE_LINKER} -DNM=${CMAKE_NM} -DOBJCOPY=${CMAKE_OBJCOPY}
+                    "-DLIBS=${files}" -DENTRY=brim_${name}_main -DOUT=${object}
+                    -P ${CMAKE_SOURCE_DIR}/cmake/program_object.cmake
+            DEPENDS ${libs} ${CMAKE_SOURCE_DIR}/cmake/program_object.cmake
+            COMMENT "One object of ${name} for brim" VERBATIM)
+        add_custom_target(${name}_entry DEPENDS ${object})
+        set_property(GLOBAL APPEND PROPERTY BRIM_PROGRAM_ENTRIES ${name}_entry)
+        set_property(GLOBAL APPEND PROPERTY BRIM_PROGRAM_OBJECTS ${object})
     endfunction()
 endif()

@@ -1,42 +1,32 @@
 // The brim command: run the programs in the simulator or under DOSBox, build the sample archive.
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "brim_version.h"
 #include "tools/brim_commands.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/linked_programs.h"
+#include "tools/runner/program_runner.h"
 #include "tools/runner/run_options.h"
 
 namespace {
-
-constexpr const char* PROGRAMS[] = {"titlemenu", "animscene"};
 
 constexpr const char* FOOTER =
     "PROGRAM is titlemenu or animscene. The exit status is the program's exit code (0, 1, or 255\n"
     "without the host), 2 for bad input (said in one line before anything runs), 3 when the run did\n"
     "not end (the frame limit), 4 for a machine fault. `brim COMMAND --help` lists a command's options.";
 
-bool known_program(const std::string& name) {
-    for (const char* p : PROGRAMS)
-        if (name == p) return true;
-    return false;
-}
-
-// The options of `brim run`, for its help: the runner that takes them is started only for a run.
+// The options of `brim run`, for the usage of brim itself.
 void describe_run(CLI::App& run, RunOptions& o, RunOptionTexts& t) {
     run.add_option("PROGRAM", o.program, "titlemenu or animscene");
     add_run_options(run, o, t);
 }
 
-// `brim run PROGRAM ...` hands the rest of the command line to that program's runner.
+// `brim run PROGRAM ...` runs the program in this process with the rest of the command line.
 int run_command(int argc, char** argv) {
     if (argc < 3 || std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0) {
         RunOptions o;
@@ -52,21 +42,13 @@ int run_command(int argc, char** argv) {
         return 0;
     }
     const std::string program = argv[2];
-    if (!known_program(program)) {
+    const ProgramMain entry = linked_program(program);
+    if (!entry) {
         std::cerr << "brim: run: unknown program '" << program << "' (titlemenu or animscene)\n";
         return EXIT_BAD_INPUT;
     }
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto runner = (ec ? std::filesystem::path(argv[0]).parent_path() : self.parent_path()) / ("brim-" + program);
-    std::vector<char*> args;
-    std::string arg0 = runner.string();
-    args.push_back(arg0.data());
-    for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv(arg0.c_str(), args.data());
-    std::cerr << "brim: " << arg0 << ": cannot be started (" << std::strerror(errno) << ")\n";
-    return EXIT_BAD_INPUT;
+    // argv[2], the program's name, stands where a command's own name stands.
+    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry);
 }
 
 }  // namespace

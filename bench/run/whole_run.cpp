@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -60,7 +61,8 @@ RunFigures whole_process_run(const std::vector<std::string>& args) {
     std::stringstream text;
     text << in.rdbuf();
     std::remove(err.c_str());
-    f.machine_seconds = WIFEXITED(status) && WEXITSTATUS(status) != 127 ? machine_seconds(text.str()) : 0;
+    f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    f.machine_seconds = f.status != -1 && f.status != 127 ? machine_seconds(text.str()) : 0;
     return f;
 }
 
@@ -110,4 +112,18 @@ void measure_run(benchmark::State& state, const std::vector<std::string>& brim_a
     // How many times faster than the 70 Hz machine, whole process and run alone.
     state.counters["whole_x_machine"] = machine * 1e3 / whole;
     state.counters["in_process_x_machine"] = inside > 0 ? machine * 1e3 / inside : 0;
+}
+
+void measure_start(benchmark::State& state, const std::vector<std::string>& brim_args, int status) {
+    double whole = 0;
+    for (auto _ : state) {
+        const RunFigures f = whole_process_run(brim_args);
+        if (f.status != status) {
+            state.SkipWithError(("brim ended with status " + std::to_string(f.status)).c_str());
+            return;
+        }
+        state.SetIterationTime(f.cpu_ms / 1e3);
+        whole += f.cpu_ms;
+    }
+    state.counters["whole_cpu_ms"] = whole / static_cast<double>(state.iterations());
 }

@@ -1,5 +1,6 @@
-// brim installed with CMake's install: it finds its runners beside itself through the bin/ link,
-// and builds the sample archive into the user's cache folder, not beside the programs.
+// brim installed with CMake's install: it finds its modules (the art, the window) in the prefix's
+// lib/brim/ through the bin/ link, and builds the sample archive into the user's cache folder, not
+// beside the programs.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,6 +31,9 @@ TEST(Install, RunsFromItsPrefixAndCachesTheArchiveForTheUser) {
     EXPECT_EQ(std::system(cmd.c_str()) >> 8, 3) << read_text(dir / "err");
     EXPECT_NE(read_text(dir / "err").find("animscene: stopped: no end after 40 frames"), std::string::npos)
         << read_text(dir / "err");
+    const std::string window = env + " " + (dir / "prefix/bin/brim").string() +
+                               " run animscene --window --max-frames 5 2>" + (dir / "window_err").string();
+    EXPECT_EQ(std::system(window.c_str()) >> 8, 3) << read_text(dir / "window_err");
     EXPECT_EQ(files_under(dir / "prefix"), installed) << "nothing is written beside the programs";
     ASSERT_TRUE(fs::is_directory(dir / "cache/brim"));
     const auto cached = files_under(dir / "cache/brim");

@@ -9,7 +9,7 @@
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
-#include "art/sample_blocks.h"
+#include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
 
 namespace brim::archive {
@@ -17,7 +17,7 @@ namespace brim::archive {
 void build_sample_archive(const std::string& path) {
     std::vector<uint8_t> image;
     try {
-        image = art::build_sample_archive_image();
+        image = sample_art_image();
     } catch (const std::exception& e) {
         throw ArchiveError(path + ": " + e.what());
     }

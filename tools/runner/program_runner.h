@@ -8,7 +8,7 @@
 
 using ProgramMain = int16_t (*)();
 
-// Parses the command line of a runner executable (`brim run PROGRAM` execs it) and runs.
+// Parses the command line of `brim run PROGRAM` (argv[0] the program's name) and runs it.
 int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main);
 
 int run_program(const RunOptions& options, ProgramMain main);

@@ -48,7 +48,7 @@ void RunRecorder::on_frame_shown(uint64_t frame) {
 void RunRecorder::render_music() {
     if (!music_) return;
     const double now = machine_.clock.seconds();
-    music_->player.render(now - music_seconds_, samples_);
+    music_->render(now - music_seconds_, samples_);
     music_seconds_ = now;
 }
 

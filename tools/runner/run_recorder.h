@@ -11,15 +11,32 @@
 #include "platform/sim/machine.h"
 #include "tools/capture/gif_recorder.h"
 #include "tools/files/progress_line.h"
+#include "tools/runner/music_device.h"
 #include "tools/runner/run_options.h"
 #include "tools/runner/run_outputs.h"
 
+// The host's music: the player is made when the program first asks for music (or the music is
+// first rendered), so a run without music never loads it (music_device.h). A fresh player then is
+// what one made at the start would be, as nothing has happened to it.
 class HostMusic final : public sim::MusicDevice {
 public:
-    bool load(std::span<const uint8_t> block) override { return player.load(block); }
-    void play() override { player.start(); }
-    void stop() override { player.stop(); }
-    brim::music::MusicPlayer player;
+    HostMusic() = default;
+    ~HostMusic() override;
+    HostMusic(const HostMusic&) = delete;
+    HostMusic& operator=(const HostMusic&) = delete;
+
+    // Each throws std::runtime_error when the player cannot be made.
+    bool load(std::span<const uint8_t> block) override;
+    void play() override;
+    void stop() override;
+    // Appends the samples of the next `seconds` (brim::music::MusicPlayer::render).
+    void render(double seconds, std::vector<int16_t>& out);
+
+private:
+    BrimMusic* player();
+
+    const BrimMusicDevice* device_ = nullptr;
+    BrimMusic* music_ = nullptr;
 };
 
 class RunRecorder {

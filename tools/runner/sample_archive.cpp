@@ -7,6 +7,7 @@
 
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_command.h"
+#include "tools/archive/sample_art.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +32,14 @@ std::string sample_archive_path() {
     fs::create_directories(folder, ec);
     if (ec) throw brim::archive::ArchiveError(folder.string() + ": cannot be made for the sample archive (" + ec.message() + ")");
     const fs::path path = folder / name;
-    // The art is made by code linked into this program: an archive older than the program may
-    // come from older art, so it is made anew.
+    // The art is made by code: an archive older than that code may come from older art, so it is
+    // made anew.
     const auto made = fs::last_write_time(path, ec);
-    if (ec || made < fs::last_write_time(exe)) brim::archive::build_sample_archive(path.string());
+    bool stale = static_cast<bool>(ec);
+    if (const fs::path art = sample_art_file(); !stale && !art.empty()) {
+        const auto art_made = fs::last_write_time(art, ec);
+        stale = !ec && made < art_made;
+    }
+    if (stale) brim::archive::build_sample_archive(path.string());
     return path.string();
 }

@@ -13,10 +13,7 @@
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
 #include "tools/runner/run_recorder.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "tools/window/window_device.h"
 
 class WindowClosed : public std::runtime_error {
 public:
@@ -25,8 +22,8 @@ public:
 
 class SimWindow {
 public:
-    // Throws BadInput naming --window when no window can be opened. `verbose`: the sound library
-    // may say on standard error why there is no sound.
+    // On window_device(). Throws BadInput naming --window when no window can be opened. `verbose`:
+    // the sound library may say on standard error why there is no sound.
     SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music, const std::string& program, bool verbose);
     ~SimWindow();
     SimWindow(const SimWindow&) = delete;
@@ -35,7 +32,6 @@ public:
 private:
     void on_frame_shown();
     void pump_events();
-    void mouse_at(int window_x, int window_y);
     void apply_input();
     void queue_music();
     void keep_real_time();
@@ -45,10 +41,9 @@ private:
     sim::Machine& machine_;
     sim::SimHost* host_;
     HostMusic* music_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    uint32_t audio_ = 0;
+    const BrimWindowDevice& device_;
+    BrimScreen* screen_ = nullptr;
+    bool audio_ = false;
     std::chrono::steady_clock::time_point start_;
     std::string program_;
     std::chrono::steady_clock::time_point title_since_;
@@ -57,7 +52,7 @@ private:
     double music_seconds_ = 0.0;
     sim::Frame frame_;
     MouseReading mouse_{160, 100, 0};
-    // What came from SDL since the last retrace, for the host at the next one.
+    // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
     std::vector<MouseReading> mouse_states_;
 };

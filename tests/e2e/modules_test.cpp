@@ -1,0 +1,72 @@
+// brim without its modules beside it or in an installation: what needs one is bad input that
+// names the module and the places looked in, and a run that needs neither runs as ever.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/run_brim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LoneBrim {
+    ScratchDir dir;
+    fs::path brim = dir / "libexec/brim/brim";  // where an installation has it
+    LoneBrim() {
+        fs::create_directories(brim.parent_path());
+        fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim", brim);
+    }
+    BrimResult run(const std::string& args) const {
+        const std::string env = std::string(DUMMY_DISPLAY) + " XDG_CACHE_HOME=" + (dir / "cache").string();
+        const std::string cmd = env + " " + brim.string() + " " + args + " >" + (dir / "out").string() + " 2>" +
+                                (dir / "err").string() + " </dev/null";
+        BrimResult r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read_text(dir / "out");
+        r.err = read_text(dir / "err");
+        return r;
+    }
+};
+
+TEST(Modules, AWindowWithoutTheWindowModuleIsBadInput) {
+    const LoneBrim lone;
+    const BrimResult r = lone.run("run animscene --no-host --window");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "brim: --window: brim-window.so is not installed (not in " +
+                         (lone.dir / "libexec/brim/brim-window.so").string() + " nor " +
+                         (lone.dir / "lib/brim/brim-window.so").string() + ")\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Modules, TheSampleArchiveWithoutTheArtModuleIsBadInputAndARunWithoutItRuns) {
+    const LoneBrim lone;
+    const BrimResult made = lone.run("run animscene --max-frames 5");
+    EXPECT_EQ(made.status, 2);
+    EXPECT_NE(made.err.find(": brim-art.so is not installed (not in " + (lone.dir / "libexec/brim/brim-art.so").string()),
+              std::string::npos)
+        << made.err;
+    EXPECT_FALSE(fs::exists(lone.dir / "cache/brim") && !fs::is_empty(lone.dir / "cache/brim"))
+        << "no half-made archive is left";
+
+    const BrimResult nohost = lone.run("run animscene --no-host");
+    EXPECT_EQ(nohost.status, 255) << nohost.err;
+}
+
+// The music's module is loaded when a program first asks for music: the title menu never does.
+TEST(Modules, MusicWithoutTheMusicModuleStopsTheRunThatAsksForIt) {
+    const LoneBrim lone;
+    fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim-art.so", lone.dir / "libexec/brim/brim-art.so");
+    const BrimResult menu = lone.run("run titlemenu --max-frames 5");
+    EXPECT_EQ(menu.status, 3) << menu.err;
+    const BrimResult scene = lone.run("run animscene");
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(scene.err.rfind("brim: brim-music.so is not installed (not in " +
+                                  (lone.dir / "libexec/brim/brim-music.so").string(),
+                              0),
+              0u)
+        << scene.err;
+}
+
+}  // namespace

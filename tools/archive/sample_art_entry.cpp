@@ -1,0 +1,18 @@
+// brim-art.so: the sample art with FreeType under it, behind one C function (sample_art.h).
+#include <cstdio>
+#include <exception>
+
+#include "art/sample_blocks.h"
+#include "tools/archive/sample_art.h"
+
+extern "C" __attribute__((visibility("default"))) int brim_sample_art(BrimSampleArtTake take, void* to, char* error,
+                                                                     size_t error_size) {
+    try {
+        const std::vector<uint8_t> image = brim::art::build_sample_archive_image();
+        take(to, image.data(), image.size());
+        return 1;
+    } catch (const std::exception& e) {
+        std::snprintf(error, error_size, "%s", e.what());
+        return 0;
+    }
+}

@@ -1,0 +1,43 @@
+#include "tools/runner/run_recorder.h"
+
+#include <stdexcept>
+
+HostMusic::~HostMusic() {
+    if (music_) device_->destroy(music_);
+}
+
+BrimMusic* HostMusic::player() {
+    if (!music_) {
+        device_ = &music_device();
+        char error[256] = "";
+        music_ = device_->create(error, sizeof error);
+        if (!music_) throw std::runtime_error(error);
+    }
+    return music_;
+}
+
+bool HostMusic::load(std::span<const uint8_t> block) {
+    BrimMusic* m = player();
+    return device_->load(m, block.data(), block.size()) != 0;
+}
+
+void HostMusic::play() {
+    BrimMusic* m = player();
+    device_->start(m);
+}
+
+void HostMusic::stop() {
+    BrimMusic* m = player();
+    device_->stop(m);
+}
+
+void HostMusic::render(double seconds, std::vector<int16_t>& out) {
+    BrimMusic* m = player();
+    device_->render(
+        m, seconds,
+        [](void* to, const int16_t* samples, size_t count) {
+            static_cast<std::vector<int16_t>*>(to)->insert(static_cast<std::vector<int16_t>*>(to)->end(), samples,
+                                                           samples + count);
+        },
+        &out);
+}

@@ -1,0 +1,61 @@
+// The window's screen, keyboard, mouse and sound card: SDL behind a table of plain C functions. brim
+// loads it from the module brim-window.so only for --window, so that a run without a window does
+// not load SDL and the forty-odd libraries under it; the tests link it (window_device_linked.cpp).
+// Only C types cross the table: the module has its own C++ run-time state, if any, and no
+// exception leaves it.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+extern "C" {
+
+struct BrimScreen;  // one open window, the module's own
+
+enum BrimWindowEventKind : uint8_t {
+    BRIM_WINDOW_QUIT = 1,        // the window was closed
+    BRIM_WINDOW_KEY = 2,         // a PC key (scan code) went down or up; repeats are left out
+    BRIM_WINDOW_SCREENSHOT = 3,  // the window's own key for a screenshot was pressed
+    BRIM_WINDOW_MOUSE_MOVE = 4,  // the pointer moved, with these buttons held
+    BRIM_WINDOW_MOUSE_BUTTON = 5 // one button (`button`: 1 left, 2 right, 0 another) went down or up
+};
+
+struct BrimWindowEvent {
+    uint8_t kind;
+    uint8_t code;     // KEY: the scan code
+    uint8_t down;     // KEY, MOUSE_BUTTON: 1 down, 0 up
+    uint8_t button;   // MOUSE_BUTTON
+    uint8_t placed;   // MOUSE_*: 1 when x and y hold the place on the 320 x 200 screen
+    uint16_t x;
+    uint16_t y;
+    uint16_t buttons;  // MOUSE_MOVE: 1 left, 2 right
+};
+
+// The version of this table: a module built from other sources is refused.
+constexpr uint32_t BRIM_WINDOW_DEVICE_VERSION = 1;
+
+struct BrimWindowDevice {
+    uint32_t version;
+    // Opens a window titled `title` for the 320 x 200 screen; nullptr with a message in `error`
+    // when none can be opened. `verbose`: the sound libraries may say on standard error why there
+    // is no sound.
+    BrimScreen* (*open)(const char* title, int verbose, char* error, size_t error_size);
+    // Starts the sound card at that rate with 16-bit samples; 0 when there is none.
+    int (*open_audio)(BrimScreen* screen, int rate, int channels, int verbose);
+    void (*close)(BrimScreen* screen);
+    // Shows a 320 x 200 picture of 8-bit red, green, blue triples.
+    void (*show)(BrimScreen* screen, const uint8_t* rgb);
+    void (*set_title)(BrimScreen* screen, const char* title);
+    // The next event since the last call, 1 if there was one.
+    int (*poll)(BrimScreen* screen, BrimWindowEvent* event);
+    // Queues samples (interleaved channels) for the sound card.
+    void (*queue_audio)(BrimScreen* screen, const int16_t* samples, size_t count);
+};
+
+// The module's one entry point: its table, or nullptr if it was built for another version.
+const BrimWindowDevice* brim_window_device(uint32_t version);
+}
+
+// The device SimWindow opens its window on: linked in, or loaded from brim-window.so (throws
+// BadInput naming --window when the module cannot be found or loaded).
+const BrimWindowDevice& window_device();
