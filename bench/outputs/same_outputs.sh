@@ -50,6 +50,10 @@ run_one() {  # brim dir program options; file names are relative so messages rea
         # The same run without capture must end the same way.
         "$brim" run "$program" "$@" >bare.stdout 2>bare.stderr
         echo $? >bare.status
+        # The summary's last figure is the run's wall-clock time, which no two runs share.
+        for f in stdout stderr bare.stdout bare.stderr; do
+            sed -i 's/ of machine time, [0-9.]* s)/ of machine time, * s)/' "$f"
+        done
     )
 }
 
