@@ -77,12 +77,7 @@ int loop_count(const std::string& path) {
     return count;
 }
 
-Rgb rgb_of(const sim::Frame& f) {
-    Rgb rgb(320 * 200 * 3);
-    for (size_t i = 0; i < f.pixels.size(); ++i)
-        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = f.palette[f.pixels[i] * 3u + c];
-    return rgb;
-}
+Rgb rgb_of(const sim::Frame& f) { return f.rgb(); }
 
 // Frame k of a run: a bar that moves and changes colour every frame, over a palette that fades
 // every 16 frames, so that both whole-screen and partial images are needed.
@@ -205,6 +200,32 @@ TEST(capture_gif, StillLongerThanTheDelayFieldIsRepeated) {
     EXPECT_EQ(images[0].delay_cs, 65535);
     EXPECT_EQ(images[1].delay_cs, 70000 - 65535);
     EXPECT_EQ(images[1].screen, rgb_of(flat_frame(5)));
+}
+
+// A frame whose lower rows were shown through another palette plays back as it was shown, and a
+// later frame of the same palette as those rows changes every row they cover.
+TEST(capture_gif, AFrameOfPaletteBandsShowsEachRowInItsOwnColours) {
+    sim::Frame banded = flat_frame(7);
+    sim::PaletteBand band;
+    band.first_row = 150;
+    band.palette = banded.palette;
+    band.palette[7 * 3] = 250;
+    banded.bands.push_back(band);
+    sim::Frame after = flat_frame(7);
+    after.palette = band.palette;
+    TempFile file(".gif");
+    {
+        capture::GifRecorder gif(file.str());
+        gif.add(banded, 0.0);
+        gif.add(after, 1.0);
+        gif.finish(2.0);
+    }
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].screen, rgb_of(banded));
+    EXPECT_EQ(images[0].screen[(149 * 320) * 3], 21);
+    EXPECT_EQ(images[0].screen[(150 * 320) * 3], 250);
+    EXPECT_EQ(images[1].screen, rgb_of(after));
 }
 
 TEST(capture_gif, UnwritablePathGivesOneLineNamingTheFile) {

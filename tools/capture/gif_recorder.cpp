@@ -14,6 +14,7 @@
 
 #include "platform/sim/raster_clock.h"
 #include "tools/capture/capture_error.h"
+#include "tools/capture/one_palette.h"
 
 namespace capture {
 
@@ -102,6 +103,8 @@ GifRecorder::~GifRecorder() {
 }
 
 void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
+    // One colour table an image: a frame shown through several palettes is made one first.
+    if (!frame.one_palette()) return add(one_palette(frame), seconds_at_display);
     if (gif_ == nullptr) throw CaptureError("GIF file " + path_ + " is already finished");
     if (have_frame_ && seconds_at_display < last_seconds_)
         throw CaptureError("GIF file " + path_ + ": frame at " + std::to_string(seconds_at_display) +
