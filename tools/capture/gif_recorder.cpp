@@ -188,12 +188,16 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
     if (EGifPutImageDesc(gif_, r.left, r.top, width, r.bottom - r.top, false, map.get()) == GIF_ERROR)
         fail(gif_->Error);
 
-    std::array<GifPixelType, W> line;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint8_t* row = &frame.pixels[static_cast<size_t>(y) * W + static_cast<size_t>(r.left)];
-        std::copy(row, row + width, line.begin());
-        if (EGifPutLine(gif_, line.data(), width) == GIF_ERROR) fail(gif_->Error);
-    }
+    // Our own coder, which gives the bytes giflib's would; giflib writes them as they come.
+    lzw_.begin();
+    for (int y = r.top; y < r.bottom; ++y)
+        lzw_.add(std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
+                                                                 static_cast<size_t>(width)));
+    const std::vector<uint8_t>& data = lzw_.end();
+    for (size_t at = 0; data[at] != 0; at += data[at] + 1u)
+        if ((at == 0 ? EGifPutCode(gif_, 8, &data[at]) : EGifPutCodeNext(gif_, &data[at])) == GIF_ERROR)
+            fail(gif_->Error);
+    if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) fail(gif_->Error);
 
     if (!written_) written_ = std::make_unique<sim::Frame>();
     *written_ = frame;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sim/frame.h"
+#include "tools/capture/gif_lzw.h"
 
 struct GifFileType;
 
@@ -60,6 +61,7 @@ private:
     std::optional<Pending> shown_;           // on screen, its length not known yet
     std::optional<sim::Frame> waiting_;      // came too soon after shown_; shows if nothing newer does
     std::unique_ptr<sim::Frame> written_;    // the last image in the file, the base of the next
+    GifLzw lzw_;
     double last_seconds_ = 0.0;
     double last_interval_ = 0.0;
     bool have_frame_ = false;
