@@ -115,17 +115,28 @@ void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
 
     const int64_t t = to_cs(seconds_at_display);
     if (!shown_) {
-        shown_ = Pending{frame, t};
+        shown_ = copy_of(frame);
+        shown_start_cs_ = t;
         return;
     }
     // The frame that was waiting was still on screen when the next grid slot began: it gets it.
-    if (waiting_ && t > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
-    if (t < shown_->start_cs + MIN_DELAY_CS) {
-        waiting_ = frame;
+    if (waiting_ && t > shown_start_cs_ + MIN_DELAY_CS) show(waiting_, shown_start_cs_ + MIN_DELAY_CS);
+    if (t < shown_start_cs_ + MIN_DELAY_CS) {
+        if (waiting_) spare_ = std::move(waiting_);
+        waiting_ = copy_of(frame);
         return;
     }
-    waiting_.reset();
-    show(frame, t);
+    if (waiting_) spare_ = std::move(waiting_);
+    if (same_picture(*shown_, frame)) return;  // no copy for a frame that changes nothing
+    FramePtr now = copy_of(frame);
+    show(now, t);
+    if (now) spare_ = std::move(now);
+}
+
+GifRecorder::FramePtr GifRecorder::copy_of(const sim::Frame& frame) {
+    FramePtr f = spare_ ? std::move(spare_) : std::make_unique<sim::Frame>();
+    *f = frame;
+    return f;
 }
 
 void GifRecorder::finish() {
@@ -137,11 +148,11 @@ void GifRecorder::finish(double end_seconds) {
     if (gif_ == nullptr) return;
     if (shown_) {
         const int64_t end = to_cs(end_seconds);
-        if (waiting_ && end > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
+        if (waiting_ && end > shown_start_cs_ + MIN_DELAY_CS) show(waiting_, shown_start_cs_ + MIN_DELAY_CS);
         waiting_.reset();
         // The last image may be short: a viewer that stretches it stops on it anyway, and the
         // total stays the run's length.
-        write_image(shown_->frame, std::max<int64_t>(1, end - shown_->start_cs));
+        write_image(shown_, std::max<int64_t>(1, end - shown_start_cs_));
         shown_.reset();
     }
     int error = 0;
@@ -151,16 +162,26 @@ void GifRecorder::finish(double end_seconds) {
         throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
 }
 
-// The shown frame ends where `frame` begins.
-void GifRecorder::show(const sim::Frame& frame, int64_t at_cs) {
-    if (same_picture(shown_->frame, frame)) return;
-    write_image(shown_->frame, at_cs - shown_->start_cs);
-    shown_ = Pending{frame, at_cs};
+// The shown frame ends where `frame` begins; `frame` becomes the shown one, and what it held is
+// left free.
+void GifRecorder::show(FramePtr& frame, int64_t at_cs) {
+    if (same_picture(*shown_, *frame)) return;
+    write_image(shown_, at_cs - shown_start_cs_);
+    std::swap(shown_, frame);
+    shown_start_cs_ = at_cs;
 }
 
-void GifRecorder::write_image(const sim::Frame& frame, int64_t delay_cs) {
-    for (; delay_cs > MAX_DELAY_CS; delay_cs -= MAX_DELAY_CS) write_one(frame, static_cast<unsigned>(MAX_DELAY_CS));
-    write_one(frame, static_cast<unsigned>(delay_cs));
+// Writes `frame` and keeps it as the base of the next image; `frame` is left with what was free.
+void GifRecorder::write_image(FramePtr& frame, int64_t delay_cs) {
+    for (; delay_cs > MAX_DELAY_CS; delay_cs -= MAX_DELAY_CS) {
+        write_one(*frame, static_cast<unsigned>(MAX_DELAY_CS));
+        if (!written_) written_ = std::make_unique<sim::Frame>();
+        *written_ = *frame;
+    }
+    write_one(*frame, static_cast<unsigned>(delay_cs));
+    FramePtr old = std::move(written_);
+    written_ = std::move(frame);
+    frame = std::move(old);
 }
 
 void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
@@ -199,8 +220,6 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
             fail(gif_->Error);
     if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) fail(gif_->Error);
 
-    if (!written_) written_ = std::make_unique<sim::Frame>();
-    *written_ = frame;
     ++images_written_;
 }
 

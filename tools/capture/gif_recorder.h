@@ -12,7 +12,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/sim/frame.h"
@@ -45,22 +44,24 @@ public:
     int images_written() const { return images_written_; }
 
 private:
-    struct Pending {
-        sim::Frame frame;
-        int64_t start_cs;
-    };
+    using FramePtr = std::unique_ptr<sim::Frame>;
 
-    void show(const sim::Frame& frame, int64_t at_cs);
-    void write_image(const sim::Frame& frame, int64_t delay_cs);
+    void show(FramePtr& frame, int64_t at_cs);
+    void write_image(FramePtr& frame, int64_t delay_cs);
     void write_one(const sim::Frame& frame, unsigned delay_cs);
+    // A copy of `frame` in a buffer of our own, reusing one that is free.
+    FramePtr copy_of(const sim::Frame& frame);
     void start(int fd, GifLoop loop);
     [[noreturn]] void fail(int error_code);
 
+    // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
     GifFileType* gif_ = nullptr;
-    std::optional<Pending> shown_;           // on screen, its length not known yet
-    std::optional<sim::Frame> waiting_;      // came too soon after shown_; shows if nothing newer does
-    std::unique_ptr<sim::Frame> written_;    // the last image in the file, the base of the next
+    FramePtr shown_;                         // on screen, its length not known yet
+    int64_t shown_start_cs_ = 0;
+    FramePtr waiting_;                       // came too soon after shown_; shows if nothing newer does
+    FramePtr written_;                       // the last image in the file, the base of the next
+    FramePtr spare_;
     GifLzw lzw_;
     double last_seconds_ = 0.0;
     double last_interval_ = 0.0;
