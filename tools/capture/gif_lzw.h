@@ -30,28 +30,33 @@ private:
     static constexpr int FIRST_FREE = 258;
     static constexpr int LAST_CODE = 4095;
 
-    void put(int code) {
-        bits_ |= static_cast<uint64_t>(code) << bit_count_;
-        bit_count_ += width_;
-        while (bit_count_ >= 8) {
-            raw_[length_++] = static_cast<uint8_t>(bits_);
-            bits_ >>= 8;
-            bit_count_ -= 8;
+    // The code stream as it is packed, low bits first. Copied into locals for the pixel loop:
+    // the bytes it writes could alias any member.
+    struct Packer {
+        uint64_t bits = 0;
+        int bit_count = 0;
+        int width = 9;
+        size_t length = 0;
+        void put(uint8_t* out, uint32_t code, int next_code) {
+            bits |= static_cast<uint64_t>(code) << bit_count;
+            bit_count += width;
+            while (bit_count >= 8) {
+                out[length++] = static_cast<uint8_t>(bits);
+                bits >>= 8;
+                bit_count -= 8;
+            }
+            // Once the next free code no longer fits, the codes after this one are a bit wider;
+            // decoders widen at the same point.
+            if (next_code >= 1 << width && width < 12) ++width;
         }
-        // Once the next free code no longer fits, the codes after this one are a bit wider;
-        // decoders widen at the same point.
-        if (next_code_ >= 1 << width_ && width_ < 12) ++width_;
-    }
+    };
     void clear_dictionary();
 
     std::vector<uint16_t> next_;      // [prefix << 8 | pixel]: the code of that string, 0 for none
     std::vector<uint32_t> used_;      // the slots of next_ set since the last clear
     std::vector<uint8_t> raw_;        // the code stream, not yet in blocks
-    size_t length_ = 0;
+    Packer packer_;
     std::vector<uint8_t> out_;
-    uint64_t bits_ = 0;
-    int bit_count_ = 0;
-    int width_ = 9;
     int next_code_ = FIRST_FREE;
     int current_ = -1;                // the code of the string read so far; -1 before the first pixel
 };
