@@ -4,7 +4,7 @@
 
 namespace capture {
 
-GifLzw::GifLzw() : next_(size_t{LAST_CODE + 1} << 8, 0) { used_.reserve(LAST_CODE + 1); }
+GifLzw::GifLzw() : next_(size_t{256} << 12, 0) { used_.reserve(LAST_CODE + 1); }
 
 void GifLzw::begin() {
     clear_dictionary();
@@ -35,7 +35,7 @@ void GifLzw::add(std::span<const uint8_t> pixels) {
     const size_t n = pixels.size();
     for (; i < n; ++i) {
         const uint8_t pixel = in[i];
-        const uint32_t slot = current << 8 | pixel;
+        const uint32_t slot = uint32_t{pixel} << 12 | current;
         if (const uint16_t code = next[slot]; code != 0) {
             current = code;
             continue;

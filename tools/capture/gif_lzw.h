@@ -52,7 +52,9 @@ private:
     };
     void clear_dictionary();
 
-    std::vector<uint16_t> next_;      // [prefix << 8 | pixel]: the code of that string, 0 for none
+    // [pixel << 12 | prefix]: the code of that string, 0 for none. By pixel first, so that the
+    // strings of one colour, which a run of it makes one after the other, lie together.
+    std::vector<uint16_t> next_;
     std::vector<uint32_t> used_;      // the slots of next_ set since the last clear
     std::vector<uint8_t> raw_;        // the code stream, not yet in blocks
     Packer packer_;
