@@ -23,6 +23,8 @@ public:
     void add(std::span<const uint8_t> pixels);
     // The whole image's sub-blocks; valid until the next begin().
     const std::vector<uint8_t>& end();
+    // What end() gave last.
+    const std::vector<uint8_t>& data() const { return out_; }
 
 private:
     static constexpr int CLEAR = 256;

@@ -63,6 +63,15 @@ Rect changed_area(const sim::Frame& before, const sim::Frame& now) {
     return r;
 }
 
+// The pixels of `area` are the same in both.
+bool same_area(const sim::Frame& a, const sim::Frame& b, const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * W + static_cast<size_t>(area.left);
+        if (std::memcmp(&a.pixels[at], &b.pixels[at], static_cast<size_t>(area.right - area.left)) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
@@ -209,12 +218,20 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
     if (EGifPutImageDesc(gif_, r.left, r.top, width, r.bottom - r.top, false, map.get()) == GIF_ERROR)
         fail(gif_->Error);
 
-    // Our own coder, which gives the bytes giflib's would; giflib writes them as they come.
-    lzw_.begin();
-    for (int y = r.top; y < r.bottom; ++y)
-        lzw_.add(std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
-                                                                 static_cast<size_t>(width)));
-    const std::vector<uint8_t>& data = lzw_.end();
+    // Our own coder, which gives the bytes giflib's would; giflib writes them as they come. A
+    // fade step changes the palette alone: the same pixels in the same rectangle as the image
+    // before give the same code, which is kept rather than made again.
+    const std::array<int, 4> rect{r.left, r.top, r.right, r.bottom};
+    if (!coded_ || rect != coded_rect_ || !same_area(*written_, frame, r)) {
+        lzw_.begin();
+        for (int y = r.top; y < r.bottom; ++y)
+            lzw_.add(std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
+                                                                     static_cast<size_t>(width)));
+        lzw_.end();
+        coded_ = true;
+        coded_rect_ = rect;
+    }
+    const std::vector<uint8_t>& data = lzw_.data();
     for (size_t at = 0; data[at] != 0; at += data[at] + 1u)
         if ((at == 0 ? EGifPutCode(gif_, 8, &data[at]) : EGifPutCodeNext(gif_, &data[at])) == GIF_ERROR)
             fail(gif_->Error);

@@ -11,6 +11,7 @@
 // the image before it covers only the rectangle of pixels that changed.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,9 @@ private:
     FramePtr waiting_;                       // came too soon after shown_; shows if nothing newer does
     FramePtr written_;                       // the last image in the file, the base of the next
     FramePtr spare_;
-    GifLzw lzw_;
+    GifLzw lzw_;                             // holds the code of the last image written
+    bool coded_ = false;
+    std::array<int, 4> coded_rect_{};        // that image's left, top, right, bottom
     double last_seconds_ = 0.0;
     double last_interval_ = 0.0;
     bool have_frame_ = false;
