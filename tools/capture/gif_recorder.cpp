@@ -132,7 +132,8 @@ void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
     if (waiting_ && t > shown_start_cs_ + MIN_DELAY_CS) show(waiting_, shown_start_cs_ + MIN_DELAY_CS);
     if (t < shown_start_cs_ + MIN_DELAY_CS) {
         if (waiting_) spare_ = std::move(waiting_);
-        waiting_ = copy_of(frame);
+        // Waiting, a frame the same as the one on screen would change nothing when its turn came.
+        if (!same_picture(*shown_, frame)) waiting_ = copy_of(frame);
         return;
     }
     if (waiting_) spare_ = std::move(waiting_);
