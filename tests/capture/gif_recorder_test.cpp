@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/sim/raster_clock.h"
@@ -227,6 +229,67 @@ TEST(capture_gif, AFrameOfPaletteBandsShowsEachRowInItsOwnColours) {
     EXPECT_EQ(images[0].screen[(150 * 320) * 3], 250);
     EXPECT_EQ(images[1].screen, rgb_of(after));
 }
+
+std::vector<uint8_t> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Frames that skipping must not change: one that moves every frame, one that holds still for a
+// while between changes (so frames wait for slots and match the one on screen), and fade steps.
+sim::Frame stepping_frame(int k) { return moving_frame(k / 3 * 3); }
+sim::Frame fading_frame(int k) {
+    sim::Frame f = flat_frame(3);
+    for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = static_cast<uint8_t>(i * static_cast<size_t>(k % 40) / 40);
+    return f;
+}
+
+struct Timing {
+    const char* name;
+    sim::Frame (*frame_of)(int);
+    double seconds_apart;  // between one frame and the next, or ...
+    bool irregular;        // ... times that wander around it
+};
+
+class capture_gif_skipping : public ::testing::TestWithParam<Timing> {};
+
+// A caller that adds only the frames needs() asks for writes the very file of one that adds all.
+TEST_P(capture_gif_skipping, LeavingOutTheFramesNotNeededChangesNoByte) {
+    const Timing c = GetParam();
+    const auto time_of = [&](int k) {
+        // Less than one interval either way, so times never go back.
+        const double jitter = c.irregular ? (k * 7919 % 13) * c.seconds_apart * 0.9 / 13.0 : 0.0;
+        return k * c.seconds_apart + jitter;
+    };
+    const int n = 300;
+    TempFile all(".all.gif"), some(".some.gif");
+    int skipped = 0;
+    {
+        capture::GifRecorder every(all.str()), needed(some.str());
+        for (int k = 0; k < n; ++k) {
+            every.add(c.frame_of(k), time_of(k));
+            if (needed.needs(time_of(k), time_of(k + 1))) needed.add(c.frame_of(k), time_of(k));
+            else ++skipped;
+        }
+        every.finish(time_of(n));
+        needed.finish(time_of(n));
+    }
+    EXPECT_EQ(bytes_of(some.str()), bytes_of(all.str()));
+    if (c.frame_of == moving_frame && c.seconds_apart == 1 / RATE) {
+        EXPECT_GT(skipped, n / 5);  // at 70 Hz, nearly a third
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, capture_gif_skipping,
+    ::testing::Values(Timing{"Moving70Hz", moving_frame, 1 / RATE, false},
+                      Timing{"Stepping70Hz", stepping_frame, 1 / RATE, false},
+                      Timing{"Fading70Hz", fading_frame, 1 / RATE, false},
+                      Timing{"Moving100Hz", moving_frame, 0.01, false},
+                      Timing{"Moving35Hz", moving_frame, 2 / RATE, false},
+                      Timing{"SteppingIrregular", stepping_frame, 1 / RATE, true},
+                      Timing{"MovingIrregularFast", moving_frame, 0.006, true}),
+    [](const ::testing::TestParamInfo<Timing>& param_info) { return std::string(param_info.param.name); });
 
 TEST(capture_gif, UnwritablePathGivesOneLineNamingTheFile) {
     const std::string path = "/nonexistent-folder/run.gif";

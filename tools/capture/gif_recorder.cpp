@@ -143,6 +143,20 @@ void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
     if (now) spare_ = std::move(now);
 }
 
+bool GifRecorder::needs(double seconds, double next_seconds) {
+    if (!shown_ || skipped_last_) {
+        skipped_last_ = false;
+        return true;
+    }
+    // Where the shown frame will start once add() has given a waiting frame its slot.
+    const int64_t t = to_cs(seconds);
+    int64_t start = shown_start_cs_;
+    if (waiting_ && t > start + MIN_DELAY_CS && !same_picture(*shown_, *waiting_)) start += MIN_DELAY_CS;
+    // It would wait, and the next frame comes before its slot does.
+    skipped_last_ = t < start + MIN_DELAY_CS && to_cs(next_seconds) <= start + MIN_DELAY_CS;
+    return !skipped_last_;
+}
+
 GifRecorder::FramePtr GifRecorder::copy_of(const sim::Frame& frame) {
     FramePtr f = spare_ ? std::move(spare_) : std::make_unique<sim::Frame>();
     *f = frame;

@@ -37,6 +37,11 @@ public:
 
     // A frame that appeared on screen at the given time of the run; times must not go back.
     void add(const sim::Frame& frame, double seconds_at_display);
+    // Whether a frame about to appear at `seconds`, with the next one due at `next_seconds`, can
+    // be in the file: a frame that would only wait for a grid slot that the next one takes never
+    // is, so a caller need not make it. Skipping such a frame (not adding it) leaves the file as
+    // it would be; never two in a row, which keeps that true for any times.
+    bool needs(double seconds, double next_seconds);
     // Ends the recording; the last frame stays on screen until end_seconds, or for as long as the
     // frame before it did.
     void finish();
@@ -60,6 +65,7 @@ private:
     GifFileType* gif_ = nullptr;
     FramePtr shown_;                         // on screen, its length not known yet
     int64_t shown_start_cs_ = 0;
+    bool skipped_last_ = false;              // needs() said no to the frame before
     FramePtr waiting_;                       // came too soon after shown_; shows if nothing newer does
     FramePtr written_;                       // the last image in the file, the base of the next
     FramePtr spare_;

@@ -28,8 +28,16 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
         [this](const sim::Frame& frame, double seconds) { on_frame_shown(frame, seconds); });
 }
 
-bool RunRecorder::wants(uint64_t frame) const {
-    bool wanted = gif_ != nullptr;
+namespace {
+// When the display of a frame begins: frame F's display starts F whole frames after time zero.
+double display_seconds(uint64_t frame) {
+    return static_cast<double>(frame * sim::RasterTiming::DOTS_PER_FRAME) / sim::RasterTiming::DOT_RATE_HZ;
+}
+}  // namespace
+
+bool RunRecorder::wants(uint64_t frame) {
+    // A frame the GIF would drop for the next one is not even scanned out, unless a PNG wants it.
+    bool wanted = gif_ && gif_->needs(display_seconds(frame), display_seconds(frame + 1));
     for (const PngOutput& p : outputs_.pngs) wanted |= p.frame == frame && !p.written;
     return wanted;
 }

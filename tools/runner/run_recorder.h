@@ -35,7 +35,7 @@ public:
     std::vector<std::string> finish();
 
 private:
-    bool wants(uint64_t frame) const;
+    bool wants(uint64_t frame);
     void on_frame_shown(const sim::Frame& frame, double seconds_at_display);
     void render_music();
 
