@@ -84,8 +84,13 @@ public:
     // they stand then, and each row through the DAC as it stands when the beam reaches the row
     // (dots of port writes as given above). Begin at the display's start, finish once the beam
     // has passed the last row (or when nothing can change any more); the frame is whole then.
-    void begin_beam_frame(Frame& frame, uint64_t dot);
+    // `planes_as_scanned`: the frame holds this picture already, from a frame finished since the
+    // last change to planes or registers, so only the palettes are taken again.
+    void begin_beam_frame(Frame& frame, uint64_t dot, bool planes_as_scanned = false);
     void finish_beam_frame(Frame& frame);
+    // Counts the changes made other than through the ports and the memory paths (which the
+    // machine counts): a mode set, a plane handed out for writing.
+    uint64_t direct_changes() const { return direct_changes_; }
 
     // Inspection, for tests, dumps and the recorder.
     std::span<const uint8_t> plane(int index) const;
@@ -192,6 +197,7 @@ private:
     StartLatch start_latch_ = StartLatch::RetraceStart;
     uint64_t port_dot_ = 0;
     Beam beam_;
+    uint64_t direct_changes_ = 0;
 };
 
 }  // namespace sim

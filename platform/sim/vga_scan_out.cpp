@@ -98,10 +98,11 @@ void Vga::scan_rows(Frame& frame, uint8_t mask) const {
     }
 }
 
-void Vga::begin_beam_frame(Frame& frame, uint64_t dot) {
+void Vga::begin_beam_frame(Frame& frame, uint64_t dot, bool planes_as_scanned) {
     // The planes as they stand at the display's start, unmasked: the PEL mask too may change on
-    // the way down, and is applied when the frame is finished.
-    scan_rows(frame, 0xFF);
+    // the way down, and is applied when the frame is finished. (Pixels kept from a finished
+    // frame of one mask have it applied already; applying it again changes nothing.)
+    if (!planes_as_scanned) scan_rows(frame, 0xFF);
     beam_.following = true;
     beam_.display_start = dot;
     beam_.bands.assign(1, BeamBand{0, dac_.entries, dac_.pel_mask});

@@ -143,6 +143,38 @@ TEST(capture_beam_bands, AFlushAfterTheProgramEndsKeepsTheRowsAlreadyDrawn) {
     EXPECT_EQ(red_of_row(run.frames[1], 50), 0);
 }
 
+// A still picture is scanned once; whatever reaches the planes or the registers afterwards, by
+// the seam or directly, shows from the next frame.
+struct StillChange {
+    const char* name;
+    void (*change)(SeamRun& run);
+    uint8_t top_left;  // what frame 4's first pixel shows
+};
+
+class capture_still : public ::testing::TestWithParam<StillChange> {};
+
+TEST_P(capture_still, AChangeAfterAStillStretchShowsInTheNextFrame) {
+    SeamRun run;
+    run.machine->clock.advance_to(sim::RasterClock::retrace_start_time(4));
+    GetParam().change(run);
+    run.machine->clock.advance_to(sim::RasterClock::retrace_start_time(5));
+    ASSERT_EQ(run.frames.size(), 5u);
+    for (size_t f = 1; f < 4; ++f) EXPECT_EQ(run.frames[f].pixels[0], 1) << "frame " << f;
+    EXPECT_EQ(run.frames[4].pixels[0], GetParam().top_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, capture_still,
+    ::testing::Values(StillChange{"VramWrite", [](SeamRun&) { vga_write8(0, 9); }, 9},
+                      StillChange{"PlaneWrittenDirectly",
+                                  [](SeamRun& r) {
+                                      for (int p = 0; p < 4; ++p) r.machine->vga.plane_mut(p)[0] = 7;
+                                  },
+                                  7},
+                      StillChange{"ModeSet", [](SeamRun& r) { r.machine->vga.set_unchained_mode(); }, 0},
+                      StillChange{"PelMask", [](SeamRun&) { port_out8(0x3C6, 0xFE); }, 0}),
+    [](const ::testing::TestParamInfo<StillChange>& param_info) { return std::string(param_info.param.name); });
+
 // IBM's VGA loads the start address when the retrace begins, DOSBox when the display does: a
 // write between the two shows one frame later on the first than on the second. A write during
 // the display never splits a frame on either.

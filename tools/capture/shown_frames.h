@@ -30,6 +30,15 @@ public:
     void flush();
 
 private:
+    // What could change the picture, as counted when frame_ was last scanned.
+    struct Changes {
+        uint64_t vram_writes = 0;
+        uint64_t port_writes = 0;
+        uint64_t direct = 0;
+        uint16_t start = 0;
+        bool operator==(const Changes&) const = default;
+    };
+    Changes changes() const;
     void display_starts(uint64_t frame);
 
     sim::Machine& machine_;
@@ -38,6 +47,8 @@ private:
     sim::Frame frame_;
     double seconds_ = 0.0;
     bool pending_ = false;
+    bool scanned_ = false;
+    Changes scanned_at_;
 };
 
 }  // namespace capture
