@@ -55,7 +55,7 @@ struct PageRun {
     void show_frame(uint64_t number) {
         machine.vga.scan_out(frame);
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
-            const uint8_t* rgb = &frame.palette[frame.pixels[i] * 3u];
+            const uint8_t* rgb = &frame.palette_of_row(static_cast<int>(i / sim::FRAME_WIDTH))[frame.pixels[i] * 3u];
             uint8_t* out = &rgba[i * 4];
             out[0] = rgb[0];
             out[1] = rgb[1];

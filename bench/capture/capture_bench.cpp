@@ -1,5 +1,6 @@
 // What recording costs: one second of a 70 Hz run into a GIF (a sprite moving over a still picture,
-// and a palette fade, which needs whole-screen images), and one PNG.
+// and a palette fade, which needs whole-screen images), the LZW coding of one whole screen, and
+// one PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/sim/raster_clock.h"
+#include "tools/capture/gif_lzw.h"
 #include "tools/capture/gif_recorder.h"
 #include "tools/capture/png_writer.h"
 
@@ -47,6 +49,19 @@ void BM_GifSecondOfSprite(benchmark::State& state) { run_second(state, false); }
 void BM_GifSecondOfFade(benchmark::State& state) { run_second(state, true); }
 BENCHMARK(BM_GifSecondOfSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifSecondOfFade)->Unit(benchmark::kMillisecond);
+
+void BM_GifLzwOfAScreen(benchmark::State& state) {
+    auto frame = std::make_unique<sim::Frame>();
+    picture(*frame);
+    capture::GifLzw lzw;
+    for (auto _ : state) {
+        lzw.begin();
+        for (size_t y = 0; y < 200; ++y) lzw.add(std::span<const uint8_t>(frame->pixels).subspan(y * 320, 320));
+        benchmark::DoNotOptimize(lzw.end().data());
+    }
+    state.SetItemsProcessed(state.iterations() * 64000);
+}
+BENCHMARK(BM_GifLzwOfAScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_Png(benchmark::State& state) {
     auto frame = std::make_unique<sim::Frame>();

@@ -1,5 +1,6 @@
 // The cost of the emulated adapter's hot paths: a page copied through the latches, as the page
-// transfers do it, and the scan-out of one frame, which the recorder does 70 times a second.
+// transfers do it, and the scan-out of one frame, which the recorder does 70 times a second, at
+// once or following the beam.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,5 +36,24 @@ void BM_ScanOut(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanOut);
+
+// What the recorder does for a frame: its planes at the display's start, then its rows' palettes
+// once the beam has passed them; `state.range(0)` DAC writes during the display, one row apart.
+void BM_ScanOutFollowingTheBeam(benchmark::State& state) {
+    auto vga = std::make_unique<sim::Vga>();
+    vga->set_unchained_mode();
+    auto frame = std::make_unique<sim::Frame>();
+    const auto writes = static_cast<uint64_t>(state.range(0));
+    for (auto _ : state) {
+        vga->begin_beam_frame(*frame, 0);
+        for (uint64_t w = 0; w < writes; ++w) {
+            vga->write_port(0x3C8, 7, 1600 * (w + 1));
+            for (int c = 0; c < 3; ++c) vga->write_port(0x3C9, static_cast<uint8_t>(w & 63), 1600 * (w + 1));
+        }
+        vga->finish_beam_frame(*frame);
+        benchmark::DoNotOptimize(frame->pixels.data());
+    }
+}
+BENCHMARK(BM_ScanOutFollowingTheBeam)->Arg(0)->Arg(1)->Arg(50);
 
 }  // namespace

@@ -29,6 +29,8 @@ void Machine::on_clock(RasterClock::Event e, uint64_t f) {
     if (e == RasterClock::Event::RetraceStart) {
         vga.retrace_start();
         if (frame_limit_ != 0 && f > frame_limit_) throw FrameLimitReached("the run reached its frame limit");
+    } else {
+        vga.display_start();
     }
     for (auto& l : frame_listeners_) l(e, f);
 }
@@ -90,7 +92,7 @@ void Machine::port_out8(uint16_t port, uint8_t value) {
     ++counts_.port_writes;
     if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     if (port_write_listener_) port_write_listener_(port, value);
-    vga.write_port(port, value);
+    vga.write_port(port, value, clock.now());
 }
 
 void Machine::port_out16(uint16_t port, uint16_t value) {

@@ -61,6 +61,7 @@ void Vga::set_unchained_mode() {
     attribute_.regs[ATTR_COLOR_SELECT] = 0x00;
     attribute_.index = ATTR_INDEX_SCREEN_ON;
     attribute_.expects_data = false;
+    ++direct_changes_;
     latched_start_ = 0;
     latches_ = {};
     for (auto& p : planes_) p.fill(0);
@@ -69,7 +70,10 @@ void Vga::set_unchained_mode() {
 }
 
 std::span<const uint8_t> Vga::plane(int index) const { return planes_.at(static_cast<size_t>(index)); }
-std::span<uint8_t> Vga::plane_mut(int index) { return planes_.at(static_cast<size_t>(index)); }
+std::span<uint8_t> Vga::plane_mut(int index) {
+    ++direct_changes_;
+    return planes_.at(static_cast<size_t>(index));
+}
 uint8_t Vga::latch(int plane) const { return latches_.at(static_cast<size_t>(plane)); }
 
 uint8_t Vga::dac_entry(int index, int component) const {

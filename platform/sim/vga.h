@@ -16,6 +16,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "platform/sim/frame.h"
 
@@ -62,11 +63,34 @@ public:
     // byte addressing, 80-byte rows, start address 0, all planes zero. The DAC keeps its entries.
     void set_unchained_mode();
 
-    // At the start of each vertical retrace the start address written before it takes effect.
+    // A port write at a known dot of the raster clock, so that a DAC change lands on the row the
+    // beam shows it from.
+    void write_port(uint16_t port, uint8_t value, uint64_t dot) {
+        port_dot_ = dot;
+        write_port(port, value);
+    }
+
+    // When the start address written before it takes effect: IBM's VGA loads it at the start of
+    // the vertical retrace (the default), DOSBox at the start of the display.
+    enum class StartLatch : uint8_t { RetraceStart, DisplayStart };
+    void set_start_latch(StartLatch latch) { start_latch_ = latch; }
     void retrace_start();
+    void display_start();
+
     // The 320x200 picture from the latched start address, through the DAC as it stands now.
     // Leaves frame.number to the caller, who knows the frame.
     void scan_out(Frame& frame) const;
+    // The same picture as the beam shows it, for a display that begins at `dot`: the planes as
+    // they stand then, and each row through the DAC as it stands when the beam reaches the row
+    // (dots of port writes as given above). Begin at the display's start, finish once the beam
+    // has passed the last row (or when nothing can change any more); the frame is whole then.
+    // `planes_as_scanned`: the frame holds this picture already, from a frame finished since the
+    // last change to planes or registers, so only the palettes are taken again.
+    void begin_beam_frame(Frame& frame, uint64_t dot, bool planes_as_scanned = false);
+    void finish_beam_frame(Frame& frame);
+    // Counts the changes made other than through the ports and the memory paths (which the
+    // machine counts): a mode set, a plane handed out for writing.
+    uint64_t direct_changes() const { return direct_changes_; }
 
     // Inspection, for tests, dumps and the recorder.
     std::span<const uint8_t> plane(int index) const;
@@ -151,10 +175,29 @@ private:
         bool expects_data = false;
     };
 
+    // The DAC from a row of a frame the beam is drawing on; a new one begins at the first row
+    // that a write shows on.
+    struct BeamBand {
+        int first_row = 0;
+        std::array<uint8_t, 768> entries{};
+        uint8_t pel_mask = 0xFF;
+    };
+    struct Beam {
+        bool following = false;
+        uint64_t display_start = 0;
+        std::vector<BeamBand> bands;
+    };
+    BeamBand* beam_band_for_write();
+    void scan_rows(Frame& frame, uint8_t mask) const;
+
     Dac dac_;
     Attribute attribute_;
     AccessPath path_;
     uint16_t latched_start_ = 0;
+    StartLatch start_latch_ = StartLatch::RetraceStart;
+    uint64_t port_dot_ = 0;
+    Beam beam_;
+    uint64_t direct_changes_ = 0;
 };
 
 }  // namespace sim

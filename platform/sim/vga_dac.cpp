@@ -37,7 +37,11 @@ uint8_t Vga::read_dac(uint16_t port) {
 
 void Vga::write_dac(uint16_t port, uint8_t value) {
     switch (port) {
-    case PORT_DAC_PEL_MASK: dac_.pel_mask = value; break;
+    case PORT_DAC_PEL_MASK:
+        dac_.pel_mask = value;
+        if (beam_.following)
+            if (BeamBand* b = beam_band_for_write()) b->pel_mask = value;
+        break;
     case PORT_DAC_READ_INDEX:  // address for reading; starts a new entry
         dac_.address = value;
         dac_.mode = Dac::Mode::Read;
@@ -53,6 +57,9 @@ void Vga::write_dac(uint16_t port, uint8_t value) {
         if (++dac_.component == 3) {
             dac_.component = 0;
             for (unsigned c = 0; c < 3; ++c) dac_.entries[dac_.address * 3u + c] = dac_.incoming[c];
+            if (beam_.following)
+                if (BeamBand* b = beam_band_for_write())
+                    for (unsigned c = 0; c < 3; ++c) b->entries[dac_.address * 3u + c] = dac_.incoming[c];
             ++dac_.address;
         }
         break;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/sim/raster_clock.h"
@@ -77,12 +79,7 @@ int loop_count(const std::string& path) {
     return count;
 }
 
-Rgb rgb_of(const sim::Frame& f) {
-    Rgb rgb(320 * 200 * 3);
-    for (size_t i = 0; i < f.pixels.size(); ++i)
-        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = f.palette[f.pixels[i] * 3u + c];
-    return rgb;
-}
+Rgb rgb_of(const sim::Frame& f) { return f.rgb(); }
 
 // Frame k of a run: a bar that moves and changes colour every frame, over a palette that fades
 // every 16 frames, so that both whole-screen and partial images are needed.
@@ -206,6 +203,93 @@ TEST(capture_gif, StillLongerThanTheDelayFieldIsRepeated) {
     EXPECT_EQ(images[1].delay_cs, 70000 - 65535);
     EXPECT_EQ(images[1].screen, rgb_of(flat_frame(5)));
 }
+
+// A frame whose lower rows were shown through another palette plays back as it was shown, and a
+// later frame of the same palette as those rows changes every row they cover.
+TEST(capture_gif, AFrameOfPaletteBandsShowsEachRowInItsOwnColours) {
+    sim::Frame banded = flat_frame(7);
+    sim::PaletteBand band;
+    band.first_row = 150;
+    band.palette = banded.palette;
+    band.palette[7 * 3] = 250;
+    banded.bands.push_back(band);
+    sim::Frame after = flat_frame(7);
+    after.palette = band.palette;
+    TempFile file(".gif");
+    {
+        capture::GifRecorder gif(file.str());
+        gif.add(banded, 0.0);
+        gif.add(after, 1.0);
+        gif.finish(2.0);
+    }
+    const auto images = play(file.str());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].screen, rgb_of(banded));
+    EXPECT_EQ(images[0].screen[(149 * 320) * 3], 21);
+    EXPECT_EQ(images[0].screen[(150 * 320) * 3], 250);
+    EXPECT_EQ(images[1].screen, rgb_of(after));
+}
+
+std::vector<uint8_t> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Frames that skipping must not change: one that moves every frame, one that holds still for a
+// while between changes (so frames wait for slots and match the one on screen), and fade steps.
+sim::Frame stepping_frame(int k) { return moving_frame(k / 3 * 3); }
+sim::Frame fading_frame(int k) {
+    sim::Frame f = flat_frame(3);
+    for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = static_cast<uint8_t>(i * static_cast<size_t>(k % 40) / 40);
+    return f;
+}
+
+struct Timing {
+    const char* name;
+    sim::Frame (*frame_of)(int);
+    double seconds_apart;  // between one frame and the next, or ...
+    bool irregular;        // ... times that wander around it
+};
+
+class capture_gif_skipping : public ::testing::TestWithParam<Timing> {};
+
+// A caller that adds only the frames needs() asks for writes the very file of one that adds all.
+TEST_P(capture_gif_skipping, LeavingOutTheFramesNotNeededChangesNoByte) {
+    const Timing c = GetParam();
+    const auto time_of = [&](int k) {
+        // Less than one interval either way, so times never go back.
+        const double jitter = c.irregular ? (k * 7919 % 13) * c.seconds_apart * 0.9 / 13.0 : 0.0;
+        return k * c.seconds_apart + jitter;
+    };
+    const int n = 300;
+    TempFile all(".all.gif"), some(".some.gif");
+    int skipped = 0;
+    {
+        capture::GifRecorder every(all.str()), needed(some.str());
+        for (int k = 0; k < n; ++k) {
+            every.add(c.frame_of(k), time_of(k));
+            if (needed.needs(time_of(k), time_of(k + 1))) needed.add(c.frame_of(k), time_of(k));
+            else ++skipped;
+        }
+        every.finish(time_of(n));
+        needed.finish(time_of(n));
+    }
+    EXPECT_EQ(bytes_of(some.str()), bytes_of(all.str()));
+    if (c.frame_of == moving_frame && c.seconds_apart == 1 / RATE) {
+        EXPECT_GT(skipped, n / 5);  // at 70 Hz, nearly a third
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, capture_gif_skipping,
+    ::testing::Values(Timing{"Moving70Hz", moving_frame, 1 / RATE, false},
+                      Timing{"Stepping70Hz", stepping_frame, 1 / RATE, false},
+                      Timing{"Fading70Hz", fading_frame, 1 / RATE, false},
+                      Timing{"Moving100Hz", moving_frame, 0.01, false},
+                      Timing{"Moving35Hz", moving_frame, 2 / RATE, false},
+                      Timing{"SteppingIrregular", stepping_frame, 1 / RATE, true},
+                      Timing{"MovingIrregularFast", moving_frame, 0.006, true}),
+    [](const ::testing::TestParamInfo<Timing>& param_info) { return std::string(param_info.param.name); });
 
 TEST(capture_gif, UnwritablePathGivesOneLineNamingTheFile) {
     const std::string path = "/nonexistent-folder/run.gif";

@@ -14,6 +14,7 @@
 
 #include "platform/sim/raster_clock.h"
 #include "tools/capture/capture_error.h"
+#include "tools/capture/one_palette.h"
 
 namespace capture {
 
@@ -62,6 +63,15 @@ Rect changed_area(const sim::Frame& before, const sim::Frame& now) {
     return r;
 }
 
+// The pixels of `area` are the same in both.
+bool same_area(const sim::Frame& a, const sim::Frame& b, const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * W + static_cast<size_t>(area.left);
+        if (std::memcmp(&a.pixels[at], &b.pixels[at], static_cast<size_t>(area.right - area.left)) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
@@ -102,6 +112,8 @@ GifRecorder::~GifRecorder() {
 }
 
 void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
+    // One colour table an image: a frame shown through several palettes is made one first.
+    if (!frame.one_palette()) return add(one_palette(frame), seconds_at_display);
     if (gif_ == nullptr) throw CaptureError("GIF file " + path_ + " is already finished");
     if (have_frame_ && seconds_at_display < last_seconds_)
         throw CaptureError("GIF file " + path_ + ": frame at " + std::to_string(seconds_at_display) +
@@ -112,17 +124,43 @@ void GifRecorder::add(const sim::Frame& frame, double seconds_at_display) {
 
     const int64_t t = to_cs(seconds_at_display);
     if (!shown_) {
-        shown_ = Pending{frame, t};
+        shown_ = copy_of(frame);
+        shown_start_cs_ = t;
         return;
     }
     // The frame that was waiting was still on screen when the next grid slot began: it gets it.
-    if (waiting_ && t > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
-    if (t < shown_->start_cs + MIN_DELAY_CS) {
-        waiting_ = frame;
+    if (waiting_ && t > shown_start_cs_ + MIN_DELAY_CS) show(waiting_, shown_start_cs_ + MIN_DELAY_CS);
+    if (t < shown_start_cs_ + MIN_DELAY_CS) {
+        if (waiting_) spare_ = std::move(waiting_);
+        // Waiting, a frame the same as the one on screen would change nothing when its turn came.
+        if (!same_picture(*shown_, frame)) waiting_ = copy_of(frame);
         return;
     }
-    waiting_.reset();
-    show(frame, t);
+    if (waiting_) spare_ = std::move(waiting_);
+    if (same_picture(*shown_, frame)) return;  // no copy for a frame that changes nothing
+    FramePtr now = copy_of(frame);
+    show(now, t);
+    if (now) spare_ = std::move(now);
+}
+
+bool GifRecorder::needs(double seconds, double next_seconds) {
+    if (!shown_ || skipped_last_) {
+        skipped_last_ = false;
+        return true;
+    }
+    // Where the shown frame will start once add() has given a waiting frame its slot.
+    const int64_t t = to_cs(seconds);
+    int64_t start = shown_start_cs_;
+    if (waiting_ && t > start + MIN_DELAY_CS && !same_picture(*shown_, *waiting_)) start += MIN_DELAY_CS;
+    // It would wait, and the next frame comes before its slot does.
+    skipped_last_ = t < start + MIN_DELAY_CS && to_cs(next_seconds) <= start + MIN_DELAY_CS;
+    return !skipped_last_;
+}
+
+GifRecorder::FramePtr GifRecorder::copy_of(const sim::Frame& frame) {
+    FramePtr f = spare_ ? std::move(spare_) : std::make_unique<sim::Frame>();
+    *f = frame;
+    return f;
 }
 
 void GifRecorder::finish() {
@@ -134,11 +172,11 @@ void GifRecorder::finish(double end_seconds) {
     if (gif_ == nullptr) return;
     if (shown_) {
         const int64_t end = to_cs(end_seconds);
-        if (waiting_ && end > shown_->start_cs + MIN_DELAY_CS) show(*waiting_, shown_->start_cs + MIN_DELAY_CS);
+        if (waiting_ && end > shown_start_cs_ + MIN_DELAY_CS) show(waiting_, shown_start_cs_ + MIN_DELAY_CS);
         waiting_.reset();
         // The last image may be short: a viewer that stretches it stops on it anyway, and the
         // total stays the run's length.
-        write_image(shown_->frame, std::max<int64_t>(1, end - shown_->start_cs));
+        write_image(shown_, std::max<int64_t>(1, end - shown_start_cs_));
         shown_.reset();
     }
     int error = 0;
@@ -148,16 +186,26 @@ void GifRecorder::finish(double end_seconds) {
         throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
 }
 
-// The shown frame ends where `frame` begins.
-void GifRecorder::show(const sim::Frame& frame, int64_t at_cs) {
-    if (same_picture(shown_->frame, frame)) return;
-    write_image(shown_->frame, at_cs - shown_->start_cs);
-    shown_ = Pending{frame, at_cs};
+// The shown frame ends where `frame` begins; `frame` becomes the shown one, and what it held is
+// left free.
+void GifRecorder::show(FramePtr& frame, int64_t at_cs) {
+    if (same_picture(*shown_, *frame)) return;
+    write_image(shown_, at_cs - shown_start_cs_);
+    std::swap(shown_, frame);
+    shown_start_cs_ = at_cs;
 }
 
-void GifRecorder::write_image(const sim::Frame& frame, int64_t delay_cs) {
-    for (; delay_cs > MAX_DELAY_CS; delay_cs -= MAX_DELAY_CS) write_one(frame, static_cast<unsigned>(MAX_DELAY_CS));
-    write_one(frame, static_cast<unsigned>(delay_cs));
+// Writes `frame` and keeps it as the base of the next image; `frame` is left with what was free.
+void GifRecorder::write_image(FramePtr& frame, int64_t delay_cs) {
+    for (; delay_cs > MAX_DELAY_CS; delay_cs -= MAX_DELAY_CS) {
+        write_one(*frame, static_cast<unsigned>(MAX_DELAY_CS));
+        if (!written_) written_ = std::make_unique<sim::Frame>();
+        *written_ = *frame;
+    }
+    write_one(*frame, static_cast<unsigned>(delay_cs));
+    FramePtr old = std::move(written_);
+    written_ = std::move(frame);
+    frame = std::move(old);
 }
 
 void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
@@ -185,15 +233,25 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
     if (EGifPutImageDesc(gif_, r.left, r.top, width, r.bottom - r.top, false, map.get()) == GIF_ERROR)
         fail(gif_->Error);
 
-    std::array<GifPixelType, W> line;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint8_t* row = &frame.pixels[static_cast<size_t>(y) * W + static_cast<size_t>(r.left)];
-        std::copy(row, row + width, line.begin());
-        if (EGifPutLine(gif_, line.data(), width) == GIF_ERROR) fail(gif_->Error);
+    // Our own coder, which gives the bytes giflib's would; giflib writes them as they come. A
+    // fade step changes the palette alone: the same pixels in the same rectangle as the image
+    // before give the same code, which is kept rather than made again.
+    const std::array<int, 4> rect{r.left, r.top, r.right, r.bottom};
+    if (!coded_ || rect != coded_rect_ || !same_area(*written_, frame, r)) {
+        lzw_.begin();
+        for (int y = r.top; y < r.bottom; ++y)
+            lzw_.add(std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
+                                                                     static_cast<size_t>(width)));
+        lzw_.end();
+        coded_ = true;
+        coded_rect_ = rect;
     }
+    const std::vector<uint8_t>& data = lzw_.data();
+    for (size_t at = 0; data[at] != 0; at += data[at] + 1u)
+        if ((at == 0 ? EGifPutCode(gif_, 8, &data[at]) : EGifPutCodeNext(gif_, &data[at])) == GIF_ERROR)
+            fail(gif_->Error);
+    if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) fail(gif_->Error);
 
-    if (!written_) written_ = std::make_unique<sim::Frame>();
-    *written_ = frame;
     ++images_written_;
 }
 

@@ -11,11 +11,12 @@
 // the image before it covers only the rectangle of pixels that changed.
 #pragma once
 
+#include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/sim/frame.h"
+#include "tools/capture/gif_lzw.h"
 
 struct GifFileType;
 
@@ -36,6 +37,11 @@ public:
 
     // A frame that appeared on screen at the given time of the run; times must not go back.
     void add(const sim::Frame& frame, double seconds_at_display);
+    // Whether a frame about to appear at `seconds`, with the next one due at `next_seconds`, can
+    // be in the file: a frame that would only wait for a grid slot that the next one takes never
+    // is, so a caller need not make it. Skipping such a frame (not adding it) leaves the file as
+    // it would be; never two in a row, which keeps that true for any times.
+    bool needs(double seconds, double next_seconds);
     // Ends the recording; the last frame stays on screen until end_seconds, or for as long as the
     // frame before it did.
     void finish();
@@ -44,22 +50,28 @@ public:
     int images_written() const { return images_written_; }
 
 private:
-    struct Pending {
-        sim::Frame frame;
-        int64_t start_cs;
-    };
+    using FramePtr = std::unique_ptr<sim::Frame>;
 
-    void show(const sim::Frame& frame, int64_t at_cs);
-    void write_image(const sim::Frame& frame, int64_t delay_cs);
+    void show(FramePtr& frame, int64_t at_cs);
+    void write_image(FramePtr& frame, int64_t delay_cs);
     void write_one(const sim::Frame& frame, unsigned delay_cs);
+    // A copy of `frame` in a buffer of our own, reusing one that is free.
+    FramePtr copy_of(const sim::Frame& frame);
     void start(int fd, GifLoop loop);
     [[noreturn]] void fail(int error_code);
 
+    // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
     GifFileType* gif_ = nullptr;
-    std::optional<Pending> shown_;           // on screen, its length not known yet
-    std::optional<sim::Frame> waiting_;      // came too soon after shown_; shows if nothing newer does
-    std::unique_ptr<sim::Frame> written_;    // the last image in the file, the base of the next
+    FramePtr shown_;                         // on screen, its length not known yet
+    int64_t shown_start_cs_ = 0;
+    bool skipped_last_ = false;              // needs() said no to the frame before
+    FramePtr waiting_;                       // came too soon after shown_; shows if nothing newer does
+    FramePtr written_;                       // the last image in the file, the base of the next
+    FramePtr spare_;
+    GifLzw lzw_;                             // holds the code of the last image written
+    bool coded_ = false;
+    std::array<int, 4> coded_rect_{};        // that image's left, top, right, bottom
     double last_seconds_ = 0.0;
     double last_interval_ = 0.0;
     bool have_frame_ = false;

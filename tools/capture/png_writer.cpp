@@ -10,9 +10,8 @@ namespace capture {
 std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
     // RGB rather than a palette image: what the frame looked like, viewable and comparable by any
     // tool, whatever palette trick produced it.
-    std::vector<uint8_t> rgb(static_cast<size_t>(sim::FRAME_WIDTH) * sim::FRAME_HEIGHT * 3);
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = frame.palette[frame.pixels[i] * 3u + c];
+    // Each row through the palette it was shown in.
+    const std::vector<uint8_t> rgb = frame.rgb();
 
     // The simplified API reports errors through the image record, not longjmp.
     png_image image{};
@@ -20,12 +19,9 @@ std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
     image.width = sim::FRAME_WIDTH;
     image.height = sim::FRAME_HEIGHT;
     image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr) == 0) {
-        const std::string reason = image.message;
-        png_image_free(&image);
-        throw CaptureError("cannot make a PNG image: " + reason);
-    }
+    // Into a buffer as large as the worst case, so the image is compressed once: asked for its
+    // size first, libpng would compress it twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<uint8_t> bytes(size);
     if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
         const std::string reason = image.message;

@@ -19,28 +19,39 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
         gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
                                                       options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
     }
-    machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
-        if (e == sim::RasterClock::Event::ActiveDisplayStart) on_frame_shown(frame);
-        else render_music();
+    machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
+        if (e == sim::RasterClock::Event::RetraceStart) render_music();
     });
-    on_frame_shown(0);  // what the host left on screen when the program started
+    // From the display under way, what the host left on screen when the program started.
+    shown_.emplace(
+        machine_, [this](uint64_t frame) { return wants(frame); },
+        [this](const sim::Frame& frame, double seconds) { on_frame_shown(frame, seconds); });
 }
 
-void RunRecorder::on_frame_shown(uint64_t frame) {
-    bool wanted = gif_ != nullptr;
+namespace {
+// When the display of a frame begins: frame F's display starts F whole frames after time zero.
+double display_seconds(uint64_t frame) {
+    return static_cast<double>(frame * sim::RasterTiming::DOTS_PER_FRAME) / sim::RasterTiming::DOT_RATE_HZ;
+}
+}  // namespace
+
+bool RunRecorder::wants(uint64_t frame) {
+    // A frame the GIF would drop for the next one is not even scanned out, unless a PNG wants it.
+    bool wanted = gif_ && gif_->needs(display_seconds(frame), display_seconds(frame + 1));
     for (const PngOutput& p : outputs_.pngs) wanted |= p.frame == frame && !p.written;
-    if (!wanted) return;
-    machine_.vga.scan_out(frame_);
-    frame_.number = frame;
+    return wanted;
+}
+
+void RunRecorder::on_frame_shown(const sim::Frame& frame, double seconds_at_display) {
     for (PngOutput& p : outputs_.pngs) {
-        if (p.frame != frame || p.written) continue;
-        p.file.write(capture::png_file_bytes(frame_));
+        if (p.frame != frame.number || p.written) continue;
+        p.file.write(capture::png_file_bytes(frame));
         p.file.commit();
         p.written = true;
     }
     if (gif_) {
-        gif_->add(frame_, machine_.clock.seconds());
-        progress_.update("brim: recording " + outputs_.gif->path() + ": frame " + std::to_string(frame) +
+        gif_->add(frame, seconds_at_display);
+        progress_.update("brim: recording " + outputs_.gif->path() + ": frame " + std::to_string(frame.number) +
                          (frame_limit_ != 0 ? " of at most " + std::to_string(frame_limit_) : std::string()));
     }
 }
@@ -53,6 +64,7 @@ void RunRecorder::render_music() {
 }
 
 std::vector<std::string> RunRecorder::finish() {
+    shown_->flush();  // the frame on screen when the run ended
     progress_.clear();
     std::vector<std::string> notes;
     if (gif_) {

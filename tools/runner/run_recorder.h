@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
 #include "tools/capture/gif_recorder.h"
+#include "tools/capture/shown_frames.h"
 #include "tools/files/progress_line.h"
 #include "tools/runner/music_device.h"
 #include "tools/runner/run_options.h"
@@ -50,7 +52,8 @@ public:
     std::vector<std::string> finish();
 
 private:
-    void on_frame_shown(uint64_t frame);
+    bool wants(uint64_t frame);
+    void on_frame_shown(const sim::Frame& frame, double seconds_at_display);
     void render_music();
 
     sim::Machine& machine_;
@@ -60,6 +63,6 @@ private:
     std::unique_ptr<capture::GifRecorder> gif_;
     std::vector<int16_t> samples_;
     double music_seconds_ = 0.0;
-    sim::Frame frame_;
     ProgressLine progress_;
+    std::optional<capture::ShownFrames> shown_;  // last: it hands frames to the members above
 };

@@ -41,9 +41,7 @@ void SimWindow::on_frame_shown() {
     frame_.number = shown_frame_;
     ++title_frames_;
     update_title();
-    std::vector<uint8_t> rgb(320 * 200 * 3);
-    for (size_t i = 0; i < frame_.pixels.size(); ++i)
-        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = frame_.palette[frame_.pixels[i] * 3 + c];
+    const std::vector<uint8_t> rgb = frame_.rgb();
     device_.show(screen_, rgb.data());
     pump_events();
     queue_music();
