@@ -72,4 +72,12 @@ void BM_Png(benchmark::State& state) {
 }
 BENCHMARK(BM_Png)->Unit(benchmark::kMillisecond);
 
+// The encoding alone, without the file's write, fsync and rename.
+void BM_PngBytes(benchmark::State& state) {
+    auto frame = std::make_unique<sim::Frame>();
+    picture(*frame);
+    for (auto _ : state) benchmark::DoNotOptimize(capture::png_file_bytes(*frame).data());
+}
+BENCHMARK(BM_PngBytes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

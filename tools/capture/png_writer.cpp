@@ -1,34 +1,85 @@
 #include "tools/capture/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <new>
+#include <cstdio>
+#include <string>
 
 #include "tools/capture/capture_error.h"
 #include "tools/files/output_file.h"
 
 namespace capture {
 
+namespace {
+
+// Where libpng's callbacks put the file and the reason it gave up. Plain data only: libpng leaves
+// through longjmp, which must not skip a destructor.
+struct PngSink {
+    std::vector<uint8_t>* bytes;
+    char reason[128];
+};
+
+void append(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    try {
+        sink->bytes->insert(sink->bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");  // no exception may pass through libpng
+    }
+}
+
+void no_flush(png_structp) {}
+
+[[noreturn]] void give_up(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->reason, sizeof sink->reason, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
+
+// Returns false with sink.reason set if libpng failed. No C++ object lives in this frame, so the
+// longjmp back into it skips nothing.
+bool encode(const uint8_t* rgb, PngSink& sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, give_up, ignore_warning);
+    if (png == nullptr) {
+        std::snprintf(sink.reason, sizeof sink.reason, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        if (info == nullptr) std::snprintf(sink.reason, sizeof sink.reason, "out of memory");
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, append, no_flush);
+    png_set_IHDR(png, info, sim::FRAME_WIDTH, sim::FRAME_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Pixel art of a few hundred colours: filters only add work and bytes, and zlib's fastest
+    // level already finds the long runs; a frame costs well under a millisecond.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_write_info(png, info);
+    for (int y = 0; y < sim::FRAME_HEIGHT; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * sim::FRAME_WIDTH * 3));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
     // RGB rather than a palette image: what the frame looked like, viewable and comparable by any
-    // tool, whatever palette trick produced it.
-    // Each row through the palette it was shown in.
+    // tool, whatever palette trick produced it. Each row through the palette it was shown in.
     const std::vector<uint8_t> rgb = frame.rgb();
-
-    // The simplified API reports errors through the image record, not longjmp.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = sim::FRAME_WIDTH;
-    image.height = sim::FRAME_HEIGHT;
-    image.format = PNG_FORMAT_RGB;
-    // Into a buffer as large as the worst case, so the image is compressed once: asked for its
-    // size first, libpng would compress it twice.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    std::vector<uint8_t> bytes(size);
-    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
-        const std::string reason = image.message;
-        png_image_free(&image);
-        throw CaptureError("cannot make a PNG image: " + reason);
-    }
-    bytes.resize(size);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(64 * 1024);
+    PngSink sink{&bytes, {}};
+    if (!encode(rgb.data(), sink)) throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
     return bytes;
 }
 
