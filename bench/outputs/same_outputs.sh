@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs both programs through two builds of brim over the same scenarios and compares everything a
 # user or a test sees: standard output and error, exit status, trace, GIF, WAV and PNG frames.
-# A change to the simulator that is meant to be invisible must leave every file byte-identical.
+# A change to the simulator that is meant to be invisible must leave every file byte-identical;
+# PNGs are compared by the pixels they hold (png-pixels, built beside the candidate brim in
+# bench/), as the encoder's settings are free to change.
 #
 #   bench/outputs/same_outputs.sh REFERENCE_BRIM CANDIDATE_BRIM [WORK_DIR]
 #
@@ -11,6 +13,8 @@ set -eu
 ref=$(realpath "$1")
 new=$(realpath "$2")
 work=${3:-$(mktemp -d)}
+pixels=$(dirname "$new")/bench/png-pixels
+[ -x "$pixels" ] || { echo "same_outputs.sh: $pixels is not built (make all)" >&2; exit 2; }
 mkdir -p "$work"
 
 printf '200 key esc down\n205 key esc up\n' >"$work/esc200.txt"
@@ -53,6 +57,10 @@ run_one() {  # brim dir program options; file names are relative so messages rea
         # The summary's last figure is the run's wall-clock time, which no two runs share.
         for f in stdout stderr bare.stdout bare.stderr; do
             sed -i 's/ of machine time, [0-9.]* s)/ of machine time, * s)/' "$f"
+        done
+        for f in *.png; do
+            [ -e "$f" ] || continue
+            "$pixels" "$f" >"$f.pixels" && rm "$f"
         done
     )
 }
