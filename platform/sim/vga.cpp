@@ -27,7 +27,7 @@ uint8_t Vga::read_port(uint16_t port) {
     }
 }
 
-void Vga::write_port(uint16_t port, uint8_t value) {
+void Vga::write_other_port(uint16_t port, uint8_t value) {
     switch (port) {
     case PORT_SEQ_INDEX: seq_.index = value; break;
     case PORT_SEQ_DATA: write_sequencer(value); break;

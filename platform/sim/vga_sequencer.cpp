@@ -22,16 +22,20 @@ void Vga::write_sequencer(uint8_t value) {
     case SEQ_CHARACTER_MAP:  // text-mode font selection
         seq_.regs[seq_.index] = value;
         break;
-    case SEQ_MAP_MASK:  // bits 0-3: the planes a CPU write reaches
-        seq_.regs[seq_.index] = value & 0x0F;
-        decode_access_path();
-        break;
+    case SEQ_MAP_MASK: write_map_mask(value); break;
     case SEQ_MEMORY_MODE:  // bit 1 extended memory, bit 2 odd/even off, bit 3 Chain 4
         // Only the unchained layout is emulated, where every plane is addressed byte by byte.
         refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
         seq_.regs[seq_.index] = value & 0x0E;
         break;
     }
+}
+
+// Bits 0-3: the planes a CPU write reaches. Nothing here is refused, so the short way from
+// write_port skips only the dispatch.
+void Vga::write_map_mask(uint8_t value) {
+    seq_.regs[SEQ_MAP_MASK] = value & 0x0F;
+    decode_write_path();
 }
 
 }  // namespace sim
