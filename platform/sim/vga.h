@@ -50,22 +50,24 @@ public:
         return path_.read_compares ? read_compare() : latches_[path_.read_plane];
     }
     void write_memory(uint16_t offset, uint8_t value) {
-        // The blits' case first, with one compare.
+        // The blits' case first, then the copies', each with one compare.
         if (path_.write == WritePath::OnePlane) [[likely]] {
             planes_[path_.plane][offset] = value;
             return;
         }
+        if (path_.write == WritePath::AllLatches) {
+            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = latches_[p];
+            return;
+        }
         switch (path_.write) {
-        case WritePath::OnePlane: break;
+        case WritePath::OnePlane:
+        case WritePath::AllLatches: return;
         case WritePath::AllPlanes:
             for (int p = 0; p < PLANES; ++p) planes_[p][offset] = value;
             return;
         case WritePath::Planes:
             for (int p = 0; p < PLANES; ++p)
                 if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = value;
-            return;
-        case WritePath::AllLatches:
-            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = latches_[p];
             return;
         case WritePath::Latches:
             for (int p = 0; p < PLANES; ++p)
