@@ -51,8 +51,8 @@ public:
     }
     void write_memory(uint16_t offset, uint8_t value) {
         // The blits' case first, then the copies', each with one compare.
-        if (path_.write == WritePath::OnePlane) [[likely]] {
-            planes_[path_.plane][offset] = value;
+        if (path_.one_plane < PLANES) [[likely]] {
+            planes_[path_.one_plane][offset] = value;
             return;
         }
         if (path_.write == WritePath::AllLatches) {
@@ -122,7 +122,7 @@ private:
     // Map Mask changes.
     struct AccessPath {
         WritePath write = WritePath::General;
-        uint8_t plane = 0;
+        uint8_t one_plane = PLANES;  // the plane of WritePath::OnePlane; PLANES on every other path
         uint8_t map_mask = 0;
         uint8_t read_plane = 0;
         bool read_compares = false;

@@ -32,9 +32,10 @@ void Vga::decode_write_path() {
     path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);
     const bool plain = path_.passes_data && (path_.enable_set_reset & path_.map_mask) == 0;
 
+    path_.one_plane = PLANES;
     if (plain && map_mask.single_plane() >= 0) {
         path_.write = WritePath::OnePlane;
-        path_.plane = static_cast<uint8_t>(map_mask.single_plane());
+        path_.one_plane = static_cast<uint8_t>(map_mask.single_plane());
     } else if (plain) {
         path_.write = path_.map_mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
     } else if (path_.stores_latches) {
