@@ -85,12 +85,9 @@ uint8_t Machine::read_status() {
     return status;
 }
 
-void Machine::port_out8(uint16_t port, uint8_t value) {
-    activity();
-    ++counts_.port_writes;
+void Machine::before_port_write(uint16_t port, uint8_t value) {
     if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     if (port_write_listener_) port_write_listener_(port, value);
-    vga.write_port(port, value);
 }
 
 void Machine::port_out16(uint16_t port, uint16_t value) {

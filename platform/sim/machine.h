@@ -76,7 +76,12 @@ public:
     // The seam's calls, as the current machine answers them. The memory paths are inline: they
     // are most of what a program does, and an access that costs no time does no clock work.
     uint8_t port_in8(uint16_t port);
-    void port_out8(uint16_t port, uint8_t value);
+    void port_out8(uint16_t port, uint8_t value) {
+        activity();
+        ++counts_.port_writes;
+        if (cost.port_dots != 0 || port_write_listener_) [[unlikely]] before_port_write(port, value);
+        vga.write_port(port, value);
+    }
     void port_out16(uint16_t port, uint16_t value);
     uint8_t vga_read8(uint16_t offset) {
         activity();
@@ -166,6 +171,8 @@ private:
             if (quiet_ > IDLE_READ_LIMIT) [[unlikely]] idle_skip();
         }
     }
+    // The access cost and the listener of a port write, in that order.
+    void before_port_write(uint16_t port, uint8_t value);
     uint8_t far_read8_above(uint32_t a);
     void far_write8_above(uint32_t a, uint8_t value);
     void idle_skip();

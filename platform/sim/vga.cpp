@@ -1,6 +1,8 @@
 // The adapter as a whole: which block answers which port, the mode a host sets up, inspection.
 #include "platform/sim/vga.h"
 
+#include <stdexcept>
+
 #include "platform/sim/vga_registers.h"
 
 namespace sim {
@@ -62,7 +64,7 @@ void Vga::set_unchained_mode() {
     attribute_.index = ATTR_INDEX_SCREEN_ON;
     attribute_.expects_data = false;
     latched_start_ = 0;
-    latches_ = {};
+    latches_ = 0;
     for (auto& p : planes_) p.fill(0);
     dac_.pel_mask = 0xFF;
     decode_access_path();
@@ -70,7 +72,10 @@ void Vga::set_unchained_mode() {
 
 std::span<const uint8_t> Vga::plane(int index) const { return planes_.at(static_cast<size_t>(index)); }
 std::span<uint8_t> Vga::plane_mut(int index) { return planes_.at(static_cast<size_t>(index)); }
-uint8_t Vga::latch(int plane) const { return latches_.at(static_cast<size_t>(plane)); }
+uint8_t Vga::latch(int plane) const {
+    if (plane < 0 || plane >= PLANES) throw std::out_of_range("Vga::latch: no such plane");
+    return latch_of(plane);
+}
 
 uint8_t Vga::dac_entry(int index, int component) const {
     return dac_.entries.at(static_cast<size_t>(index * 3 + component));

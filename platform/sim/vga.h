@@ -46,8 +46,9 @@ public:
 
     // CPU access to segment 0xA000.
     uint8_t read_memory(uint16_t offset) {
-        for (int p = 0; p < PLANES; ++p) latches_[p] = planes_[p][offset];
-        return path_.read_compares ? read_compare() : latches_[path_.read_plane];
+        latches_ = uint32_t{planes_[0][offset]} | uint32_t{planes_[1][offset]} << 8 |
+                   uint32_t{planes_[2][offset]} << 16 | uint32_t{planes_[3][offset]} << 24;
+        return path_.read_compares ? read_compare() : latch_of(path_.read_plane);
     }
     void write_memory(uint16_t offset, uint8_t value) {
         // The blits' case first, then the copies', each with one compare.
@@ -56,7 +57,8 @@ public:
             return;
         }
         if (path_.write == WritePath::AllLatches) {
-            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = latches_[p];
+            const uint32_t l = latches_;
+            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = static_cast<uint8_t>(l >> 8 * p);
             return;
         }
         switch (path_.write) {
@@ -71,7 +73,7 @@ public:
             return;
         case WritePath::Latches:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latches_[p];
+                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latch_of(p);
             return;
         case WritePath::General: write_general(offset, value); return;
         }
@@ -174,7 +176,10 @@ private:
     void write_general(uint16_t offset, uint8_t value);
 
     std::array<std::array<uint8_t, PLANE_SIZE>, PLANES> planes_{};
-    std::array<uint8_t, PLANES> latches_{};
+    // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one
+    // store and a latch copy takes them with one load.
+    uint32_t latches_ = 0;
+    uint8_t latch_of(int plane) const { return static_cast<uint8_t>(latches_ >> 8 * plane); }
     RegisterFile<SEQ_REGISTERS> seq_;
     RegisterFile<GC_REGISTERS> gc_;
     RegisterFile<CRTC_REGISTERS> crtc_;

@@ -27,6 +27,13 @@ void Vga::decode_access_path() {
     decode_write_path();
 }
 
+// Bits 0-3: the planes a CPU write reaches. Nothing here is refused, so the short way from
+// write_port skips only the Sequencer's dispatch.
+void Vga::write_map_mask(uint8_t value) {
+    seq_.regs[SEQ_MAP_MASK] = value & 0x0F;
+    decode_write_path();
+}
+
 void Vga::decode_write_path() {
     const MapMask map_mask{seq_.regs[SEQ_MAP_MASK]};
     path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);

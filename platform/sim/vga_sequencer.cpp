@@ -31,11 +31,4 @@ void Vga::write_sequencer(uint8_t value) {
     }
 }
 
-// Bits 0-3: the planes a CPU write reaches. Nothing here is refused, so the short way from
-// write_port skips only the dispatch.
-void Vga::write_map_mask(uint8_t value) {
-    seq_.regs[SEQ_MAP_MASK] = value & 0x0F;
-    decode_write_path();
-}
-
 }  // namespace sim
