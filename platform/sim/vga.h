@@ -8,8 +8,9 @@
 // vga_unemulated.cpp refuses register values the model keeps but does not show.
 //
 // Register writes are rare and memory accesses are many, so the work is done at the write: each
-// write that changes how the CPU reaches the planes decodes the whole state into an AccessPath, and
-// the inline read and write below only follow it.
+// write that changes how the CPU reaches the planes decodes the state into an AccessPath (a Map
+// Mask write, which blits make once a column, only the part that depends on it), and the inline
+// read and write below only follow it.
 #pragma once
 
 #include <stdint.h>
