@@ -1,5 +1,6 @@
-// The display's two heaviest operations on the simulated PC: a whole page copied through the
-// latches and a full 33-step fade. The counters say how much machine work one operation is.
+// The display's heaviest operations on the simulated PC: a whole page copied through the latches,
+// the scene's picture drawn pixel by pixel with a Map Mask write each, and a full 33-step fade.
+// The counters say how much machine work one operation is.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,6 +38,25 @@ void BM_PageCopyFromDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PAGE_BYTES);  // latch bytes, four pixels each
 }
 BENCHMARK(BM_PageCopyFromDraw)->Unit(benchmark::kMicrosecond);
+
+// The 320 x 112 picture from far memory into the band: a far read, a Map Mask write and a VGA
+// write for every pixel.
+void BM_PictureDraw(benchmark::State& state) {
+    auto pc = std::make_unique<Pc>();
+    picture_buffer = FarPtr{0x4000, 0};
+    for (uint32_t i = 0; i < PICTURE_PIXELS; ++i)
+        pc->m.memory.write8(sim::linear(picture_buffer) + i, static_cast<uint8_t>(i * 7));
+    const sim::AccessCounts before = pc->m.counts();
+    for (auto _ : state) picture_draw();
+    const sim::AccessCounts& after = pc->m.counts();
+    const auto per_op = [&](uint64_t n) {
+        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["port_writes_per_op"] = per_op(after.port_writes - before.port_writes);
+    state.counters["vram_writes_per_op"] = per_op(after.vram_writes - before.vram_writes);
+    state.SetItemsProcessed(state.iterations() * PICTURE_PIXELS);
+}
+BENCHMARK(BM_PictureDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_PaletteFadeIn(benchmark::State& state) {
     auto pc = std::make_unique<Pc>();

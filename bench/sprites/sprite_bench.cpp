@@ -1,7 +1,6 @@
 // The cost of the sprite blits and of one composed menu frame on the simulated PC, in time and in
-// simulated accesses per call: VGA memory accesses (counted through the machine's access cost, one
-// dot each, during the timed loop) and port accesses (counted the same way in a short untimed run
-// afterwards). The access counts are what a real adapter would be asked for.
+// simulated accesses per call: VGA memory accesses and port accesses, as the machine counts them
+// for --stats. The access counts are what a real adapter would be asked for.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -18,7 +17,6 @@ namespace {
 
 constexpr FarPtr PIXELS{0x2000, 0};
 constexpr FarPtr DIRECTORY{0x3000, 0};
-constexpr int PORT_SAMPLE_CALLS = 256;
 
 // A machine in the state the programs draw in, with a sheet of its own.
 struct Bench {
@@ -54,23 +52,19 @@ struct Bench {
         return frame;
     }
 
-    // Runs the timed loop with one dot per VGA access, then a few more calls with one dot per port
-    // access, and reports both per call.
+    // Runs the timed loop as a run does, with no access cost, and reports the bus accesses per
+    // call from the machine's counts.
     void run(benchmark::State& state, const std::function<void()>& call) {
-        machine->cost = sim::AccessCost{1, 0};
-        const uint64_t before = machine->clock.now();
+        const sim::AccessCounts before = machine->counts();
         for (auto _ : state) call();
-        const uint64_t vram = machine->clock.now() - before;
-
-        machine->cost = sim::AccessCost{0, 1};
-        const uint64_t ports_before = machine->clock.now();
-        for (int i = 0; i < PORT_SAMPLE_CALLS; ++i) call();
-        const uint64_t ports = machine->clock.now() - ports_before;
-        machine->cost = sim::AccessCost{};
-
+        const sim::AccessCounts& after = machine->counts();
+        const auto per_call = [&](uint64_t n) {
+            return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+        };
         state.counters["vram_per_call"] =
-            benchmark::Counter(static_cast<double>(vram), benchmark::Counter::kAvgIterations);
-        state.counters["ports_per_call"] = static_cast<double>(ports) / PORT_SAMPLE_CALLS;
+            per_call(after.vram_reads + after.vram_writes - before.vram_reads - before.vram_writes);
+        state.counters["ports_per_call"] =
+            per_call(after.port_reads + after.port_writes - before.port_reads - before.port_writes);
     }
 };
 

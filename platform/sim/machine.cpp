@@ -57,9 +57,9 @@ uint8_t Machine::port_in8(uint16_t port) {
 // loop counting more lines than that would be taken to the retrace; no program here counts lines.
 uint8_t Machine::read_status() {
     ++counts_.status_reads;
-    idle_reads_ = 0;  // a program polling the status port is not idle, whatever else it reads
     const uint64_t previous = last_status_read_;
-    const bool streak = status_streak_;
+    const bool streak = (quiet_ & STATUS_STREAK) != 0;
+    quiet_ = 0;  // a program polling the status port is not idle, whatever else it reads
     if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     if (streak && streak_changes_ >= STATUS_CHANGES_BEFORE_JUMP) {
         const uint64_t edge = RasterClock::next_retrace_change(previous);
@@ -82,30 +82,20 @@ uint8_t Machine::read_status() {
     else if (status != last_status_) ++streak_changes_;
     last_status_ = status;
     last_status_read_ = clock.now();
-    status_streak_ = true;
+    quiet_ = STATUS_STREAK;
     vga.status_read();
     return status;
 }
 
-void Machine::port_out8(uint16_t port, uint8_t value) {
-    activity();
-    ++counts_.port_writes;
+void Machine::before_port_write(uint16_t port, uint8_t value) {
     if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
     if (port_write_listener_) port_write_listener_(port, value);
-    vga.write_port(port, value, clock.now());
 }
 
 void Machine::port_out16(uint16_t port, uint16_t value) {
     port_out8(port, static_cast<uint8_t>(value));
     port_out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
     --counts_.port_writes;  // one OUT on the bus
-}
-
-void Machine::vga_write16(uint16_t offset, uint16_t value) {
-    if (offset == 0xFFFF) refuse_word_at_segment_end(FarPtr{VGA_SEGMENT, offset}, "write");
-    vga_write8(offset, static_cast<uint8_t>(value));
-    vga_write8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
-    --counts_.vram_writes;
 }
 
 // A word at offset 0xFFFF would cross the end of its segment: a 386 raises a general protection
@@ -129,8 +119,20 @@ void Machine::far_write16(FarPtr p, uint16_t value) {
     far_write8(far_add(p, 1), static_cast<uint8_t>(value >> 8));
 }
 
+uint8_t Machine::far_read8_above(uint32_t a) {
+    if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
+    watch_far_read(a);
+    return memory.read8(a);
+}
+
+void Machine::far_write8_above(uint32_t a, uint8_t value) {
+    activity();
+    if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_write8(static_cast<uint16_t>(a - VGA_WINDOW), value);
+    memory.write8(a, value);
+}
+
 void Machine::idle_skip() {
-    idle_reads_ = 0;
+    quiet_ = 0;
     const uint64_t wake = wake_source_ ? wake_source_(frame()) : 0;
     if (wake == 0 || wake <= frame())
         throw MachineStalled("the program waits for input that never comes");

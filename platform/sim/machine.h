@@ -76,39 +76,49 @@ public:
     // The seam's calls, as the current machine answers them. The memory paths are inline: they
     // are most of what a program does, and an access that costs no time does no clock work.
     uint8_t port_in8(uint16_t port);
-    void port_out8(uint16_t port, uint8_t value);
+    void port_out8(uint16_t port, uint8_t value) {
+        activity();
+        ++counts_.port_writes;
+        if (cost.port_dots != 0 || port_write_listener_) [[unlikely]] before_port_write(port, value);
+        vga.write_port(port, value, clock.now());
+    }
     void port_out16(uint16_t port, uint16_t value);
     uint8_t vga_read8(uint16_t offset) {
         activity();
         ++counts_.vram_reads;
-        if (cost.vram_dots != 0) clock.advance_by(cost.vram_dots);
+        if (cost.vram_dots != 0) [[unlikely]] clock.advance_by(cost.vram_dots);
         return vga.read_memory(offset);
     }
     void vga_write8(uint16_t offset, uint8_t value) {
         activity();
         ++counts_.vram_writes;
-        if (cost.vram_dots != 0) clock.advance_by(cost.vram_dots);
+        if (cost.vram_dots != 0) [[unlikely]] clock.advance_by(cost.vram_dots);
         vga.write_memory(offset, value);
     }
-    void vga_write16(uint16_t offset, uint16_t value);
+    void vga_write16(uint16_t offset, uint16_t value) {
+        if (offset == 0xFFFF) [[unlikely]] refuse_word_at_segment_end(FarPtr{VGA_SEGMENT, offset}, "write");
+        vga_write8(offset, static_cast<uint8_t>(value));
+        vga_write8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+        --counts_.vram_writes;  // one access on the bus
+    }
+    // Memory below the VGA window is most of what a program reads and writes: one compare tells
+    // it from the window and from the end of memory, which only the path out of line checks.
     uint8_t far_read8(FarPtr p) {
         const uint32_t a = linear(p);
-        if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
-        status_streak_ = false;
-        // The idle detector: the same byte read again and again with nothing else going on.
-        if (a != idle_address_) {
-            idle_address_ = a;
-            idle_reads_ = 0;
-        } else if (++idle_reads_ > IDLE_READ_LIMIT) [[unlikely]] {
-            idle_skip();
+        if (a < VGA_WINDOW) [[likely]] {
+            watch_far_read(a);
+            return memory.read8(a);  // the compare above is its bounds check
         }
-        return memory.read8(a);
+        return far_read8_above(a);
     }
     void far_write8(FarPtr p, uint8_t value) {
-        activity();
         const uint32_t a = linear(p);
-        if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_write8(static_cast<uint16_t>(a - VGA_WINDOW), value);
-        memory.write8(a, value);
+        if (a < VGA_WINDOW) [[likely]] {
+            activity();
+            memory.write8(a, value);
+            return;
+        }
+        far_write8_above(a, value);
     }
     uint16_t far_read16(FarPtr p);
     void far_write16(FarPtr p, uint16_t value);
@@ -150,10 +160,21 @@ public:
 private:
     void on_clock(RasterClock::Event e, uint64_t frame);
     // Anything but a read of far memory or of the status port: neither wait is idle any more.
-    void activity() {
-        idle_reads_ = 0;
-        status_streak_ = false;
+    void activity() { quiet_ = 0; }
+    // The idle detector: the same byte read again and again with nothing else going on.
+    void watch_far_read(uint32_t a) {
+        if (a != idle_address_) {
+            idle_address_ = a;
+            quiet_ = 0;
+        } else {
+            quiet_ = (quiet_ & IDLE_READS) + 1;  // a far read ends a status wait's streak
+            if (quiet_ > IDLE_READ_LIMIT) [[unlikely]] idle_skip();
+        }
     }
+    // The access cost and the listener of a port write, in that order.
+    void before_port_write(uint16_t port, uint8_t value);
+    uint8_t far_read8_above(uint32_t a);
+    void far_write8_above(uint32_t a, uint8_t value);
     void idle_skip();
     uint8_t read_status();
     [[noreturn]] static void refuse_word_at_segment_end(FarPtr p, const char* what);
@@ -173,9 +194,13 @@ private:
     uint64_t frame_limit_ = 0;
     uint64_t last_status_read_ = UINT64_MAX;
     uint8_t last_status_ = 0;
-    bool status_streak_ = false;        // nothing but status reads since the last status read
     uint32_t streak_changes_ = 0;       // changes the streak saw in this phase of the retrace bit
-    uint32_t idle_reads_ = 0;
+    // What the two detectors of a waiting program have seen, in one word so that any other access
+    // ends both with one store: reads of idle_address_ in a row since anything else happened
+    // (IDLE_READS), and STATUS_STREAK, nothing but status reads since the last status read.
+    static constexpr uint32_t IDLE_READS = 0x7FFFFFFF;
+    static constexpr uint32_t STATUS_STREAK = 0x80000000;
+    uint32_t quiet_ = 0;
     uint32_t idle_address_ = 0xFFFFFFFF;
     AccessCounts counts_;
 };

@@ -1,6 +1,8 @@
 // The adapter as a whole: which block answers which port, the mode a host sets up, inspection.
 #include "platform/sim/vga.h"
 
+#include <stdexcept>
+
 #include "platform/sim/vga_registers.h"
 
 namespace sim {
@@ -27,7 +29,7 @@ uint8_t Vga::read_port(uint16_t port) {
     }
 }
 
-void Vga::write_port(uint16_t port, uint8_t value) {
+void Vga::write_other_port(uint16_t port, uint8_t value) {
     switch (port) {
     case PORT_SEQ_INDEX: seq_.index = value; break;
     case PORT_SEQ_DATA: write_sequencer(value); break;
@@ -63,7 +65,7 @@ void Vga::set_unchained_mode() {
     attribute_.expects_data = false;
     ++direct_changes_;
     latched_start_ = 0;
-    latches_ = {};
+    latches_ = 0;
     for (auto& p : planes_) p.fill(0);
     dac_.pel_mask = 0xFF;
     decode_access_path();
@@ -74,7 +76,10 @@ std::span<uint8_t> Vga::plane_mut(int index) {
     ++direct_changes_;
     return planes_.at(static_cast<size_t>(index));
 }
-uint8_t Vga::latch(int plane) const { return latches_.at(static_cast<size_t>(plane)); }
+uint8_t Vga::latch(int plane) const {
+    if (plane < 0 || plane >= PLANES) throw std::out_of_range("Vga::latch: no such plane");
+    return latch_of(plane);
+}
 
 uint8_t Vga::dac_entry(int index, int component) const {
     return dac_.entries.at(static_cast<size_t>(index * 3 + component));

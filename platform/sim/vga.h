@@ -8,8 +8,9 @@
 // vga_unemulated.cpp refuses register values the model keeps but does not show.
 //
 // Register writes are rare and memory accesses are many, so the work is done at the write: each
-// write that changes how the CPU reaches the planes decodes the whole state into an AccessPath, and
-// the inline read and write below only follow it.
+// write that changes how the CPU reaches the planes decodes the state into an AccessPath (a Map
+// Mask write, which blits make once a column, only the part that depends on it), and the inline
+// read and write below only follow it.
 #pragma once
 
 #include <stdint.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/sim/frame.h"
+#include "platform/sim/vga_registers.h"
 
 namespace sim {
 
@@ -33,23 +35,47 @@ public:
     Vga();
 
     uint8_t read_port(uint16_t port);
-    void write_port(uint16_t port, uint8_t value);
+
+    // A write to a port. The Map Mask, which the blits write once a column and the picture once a
+    // pixel, takes the short way: only the part of the access path that depends on it is decoded.
+    void write_port(uint16_t port, uint8_t value) {
+        if (port == vga::PORT_SEQ_DATA && seq_.index == vga::SEQ_MAP_MASK) {
+            write_map_mask(value);
+            return;
+        }
+        write_other_port(port, value);
+    }
 
     // CPU access to segment 0xA000.
     uint8_t read_memory(uint16_t offset) {
-        for (int p = 0; p < PLANES; ++p) latches_[p] = planes_[p][offset];
-        return path_.read_compares ? read_compare() : latches_[path_.read_plane];
+        latches_ = uint32_t{planes_[0][offset]} | uint32_t{planes_[1][offset]} << 8 |
+                   uint32_t{planes_[2][offset]} << 16 | uint32_t{planes_[3][offset]} << 24;
+        return path_.read_compares ? read_compare() : latch_of(path_.read_plane);
     }
     void write_memory(uint16_t offset, uint8_t value) {
+        // The blits' case first, then the copies', each with one compare.
+        if (path_.one_plane < PLANES) [[likely]] {
+            planes_[path_.one_plane][offset] = value;
+            return;
+        }
+        if (path_.write == WritePath::AllLatches) {
+            const uint32_t l = latches_;
+            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = static_cast<uint8_t>(l >> 8 * p);
+            return;
+        }
         switch (path_.write) {
-        case WritePath::OnePlane: planes_[path_.plane][offset] = value; return;
+        case WritePath::OnePlane:
+        case WritePath::AllLatches: return;
+        case WritePath::AllPlanes:
+            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = value;
+            return;
         case WritePath::Planes:
             for (int p = 0; p < PLANES; ++p)
                 if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = value;
             return;
         case WritePath::Latches:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latches_[p];
+                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latch_of(p);
             return;
         case WritePath::General: write_general(offset, value); return;
         }
@@ -111,18 +137,25 @@ private:
     // register: the rotated, Set/Reset, ALU and Bit Mask steps are skipped whenever they would
     // pass the CPU byte or the latches through unchanged.
     enum class WritePath : uint8_t {
-        OnePlane,  // write mode 0 with nothing in the way and one plane enabled: the blits' case
-        Planes,    // the same with any other Map Mask: the byte goes to every enabled plane
-        Latches,   // write mode 1, or Bit Mask 0 in modes 0, 2, 3: the latches go to the planes
-        General,   // anything else: through the whole Graphics Controller
+        OnePlane,    // write mode 0 with nothing in the way and one plane enabled: the blits' case
+        AllPlanes,   // the same with all four planes enabled: the clears
+        Planes,      // the same with any other Map Mask: the byte goes to every enabled plane
+        AllLatches,  // write mode 1, or Bit Mask 0 in modes 0, 2, 3, into all four planes: the copies
+        Latches,     // the same with any other Map Mask
+        General,     // anything else: through the whole Graphics Controller
     };
-    // A plane index rather than a pointer, so that a copied Vga stays sound.
+    // A plane index rather than a pointer, so that a copied Vga stays sound. The fields after
+    // `read_compares` come from the Graphics Controller alone and stay as they are when only the
+    // Map Mask changes.
     struct AccessPath {
         WritePath write = WritePath::General;
-        uint8_t plane = 0;
+        uint8_t one_plane = PLANES;  // the plane of WritePath::OnePlane; PLANES on every other path
         uint8_t map_mask = 0;
         uint8_t read_plane = 0;
         bool read_compares = false;
+        bool passes_data = false;       // write mode 0 passes the CPU byte through, Set/Reset apart
+        bool stores_latches = false;    // the planes take the latches whatever the CPU byte is
+        uint8_t enable_set_reset = 0;   // planes that take Set/Reset instead of the CPU byte
     };
 
     // One register file behind an index port and a data port.
@@ -157,13 +190,21 @@ private:
     uint8_t read_attribute(uint16_t port) const;
     void write_attribute(uint8_t value);
 
+    void write_other_port(uint16_t port, uint8_t value);
+    void write_map_mask(uint8_t value);
+    // Decodes the whole access path: after a Graphics Controller write and at set-up.
     void decode_access_path();
+    // Decodes the part that depends on the Map Mask.
+    void decode_write_path();
     uint8_t read_compare() const;
     uint8_t combine(int plane, uint8_t data, uint8_t bit_mask) const;
     void write_general(uint16_t offset, uint8_t value);
 
     std::array<std::array<uint8_t, PLANE_SIZE>, PLANES> planes_{};
-    std::array<uint8_t, PLANES> latches_{};
+    // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one
+    // store and a latch copy takes them with one load.
+    uint32_t latches_ = 0;
+    uint8_t latch_of(int plane) const { return static_cast<uint8_t>(latches_ >> 8 * plane); }
     RegisterFile<SEQ_REGISTERS> seq_;
     RegisterFile<GC_REGISTERS> gc_;
     RegisterFile<CRTC_REGISTERS> crtc_;

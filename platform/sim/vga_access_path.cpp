@@ -1,5 +1,6 @@
 // Decoding the Sequencer's Map Mask and the Graphics Controller into the path a CPU access takes.
-// Called after every write to one of those registers, so that an access reads no register.
+// Called after every write to one of those registers, so that an access reads no register. A Map
+// Mask write, many times more frequent than the others, redoes only the part that depends on it.
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
 
@@ -8,31 +9,44 @@ namespace sim {
 using namespace vga;
 
 void Vga::decode_access_path() {
-    const MapMask map_mask{seq_.regs[SEQ_MAP_MASK]};
     const GcMode mode{gc_.regs[GC_MODE]};
     const DataRotate rotate{gc_.regs[GC_DATA_ROTATE]};
     const uint8_t bit_mask = gc_.regs[GC_BIT_MASK];
     const unsigned write_mode = mode.write_mode();
 
-    path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);
     path_.read_plane = static_cast<uint8_t>(gc_.regs[GC_READ_MAP_SELECT] & 0x03);
     path_.read_compares = mode.read_compares();
-
-    // Write mode 0 passes the CPU byte through untouched when no plane takes Set/Reset, nothing is
-    // rotated, the ALU replaces and the Bit Mask keeps every bit of the data.
-    const bool plain = write_mode == 0 && (gc_.regs[GC_ENABLE_SET_RESET] & path_.map_mask) == 0 &&
-                       rotate.rotate_count() == 0 && rotate.op() == LogicalOp::Replace && bit_mask == 0xFF;
+    // Write mode 0 passes the CPU byte through untouched when nothing is rotated, the ALU replaces
+    // and the Bit Mask keeps every bit of the data, in the planes that take no Set/Reset.
+    path_.passes_data = write_mode == 0 && rotate.rotate_count() == 0 && rotate.op() == LogicalOp::Replace &&
+                        bit_mask == 0xFF;
+    path_.enable_set_reset = gc_.regs[GC_ENABLE_SET_RESET];
     // Write mode 1 stores the latches; so does any other mode whose Bit Mask keeps no bit of the
     // data, since the ALU's result is then masked away whatever it is.
-    const bool latches = write_mode == 1 || bit_mask == 0x00;
+    path_.stores_latches = write_mode == 1 || bit_mask == 0x00;
+    decode_write_path();
+}
 
+// Bits 0-3: the planes a CPU write reaches. Nothing here is refused, so the short way from
+// write_port skips only the Sequencer's dispatch.
+void Vga::write_map_mask(uint8_t value) {
+    seq_.regs[SEQ_MAP_MASK] = value & 0x0F;
+    decode_write_path();
+}
+
+void Vga::decode_write_path() {
+    const MapMask map_mask{seq_.regs[SEQ_MAP_MASK]};
+    path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);
+    const bool plain = path_.passes_data && (path_.enable_set_reset & path_.map_mask) == 0;
+
+    path_.one_plane = PLANES;
     if (plain && map_mask.single_plane() >= 0) {
         path_.write = WritePath::OnePlane;
-        path_.plane = static_cast<uint8_t>(map_mask.single_plane());
+        path_.one_plane = static_cast<uint8_t>(map_mask.single_plane());
     } else if (plain) {
-        path_.write = WritePath::Planes;
-    } else if (latches) {
-        path_.write = WritePath::Latches;
+        path_.write = path_.map_mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
+    } else if (path_.stores_latches) {
+        path_.write = path_.map_mask == 0x0F ? WritePath::AllLatches : WritePath::Latches;
     } else {
         path_.write = WritePath::General;
     }

@@ -21,14 +21,14 @@ uint8_t Vga::read_compare() const {
     const uint8_t care = gc_.regs[GC_COLOR_DONT_CARE];
     uint8_t differs = 0;
     for (int p = 0; p < PLANES; ++p)
-        if ((care >> p & 1) != 0) differs |= static_cast<uint8_t>(latches_[p] ^ expand_bit(compare, p));
+        if ((care >> p & 1) != 0) differs |= static_cast<uint8_t>(latch_of(p) ^ expand_bit(compare, p));
     return static_cast<uint8_t>(~differs);
 }
 
 // The ALU and the Bit Mask: the data is combined with the plane's latch by the logical
 // operation, and only the bits the mask selects take the result; the others keep the latch.
 uint8_t Vga::combine(int plane, uint8_t data, uint8_t bit_mask) const {
-    const uint8_t latch = latches_[plane];
+    const uint8_t latch = latch_of(plane);
     uint8_t result = data;
     switch (DataRotate{gc_.regs[GC_DATA_ROTATE]}.op()) {
     case LogicalOp::Replace: break;
@@ -56,7 +56,7 @@ void Vga::write_general(uint16_t offset, uint8_t value) {
             cell = combine(p, (enable_set_reset >> p & 1) != 0 ? expand_bit(set_reset, p) : rotated, bit_mask);
             break;
         case 1:  // the latches as they are: one read and one write copy four pixels
-            cell = latches_[p];
+            cell = latch_of(p);
             break;
         case 2:  // CPU bit p is the colour bit of plane p for all eight pixels; ALU; Bit Mask
             cell = combine(p, expand_bit(value, p), bit_mask);

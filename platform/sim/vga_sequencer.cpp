@@ -22,10 +22,7 @@ void Vga::write_sequencer(uint8_t value) {
     case SEQ_CHARACTER_MAP:  // text-mode font selection
         seq_.regs[seq_.index] = value;
         break;
-    case SEQ_MAP_MASK:  // bits 0-3: the planes a CPU write reaches
-        seq_.regs[seq_.index] = value & 0x0F;
-        decode_access_path();
-        break;
+    case SEQ_MAP_MASK: write_map_mask(value); break;
     case SEQ_MEMORY_MODE:  // bit 1 extended memory, bit 2 odd/even off, bit 3 Chain 4
         // Only the unchained layout is emulated, where every plane is addressed byte by byte.
         refuse_unemulated(Block::Sequencer, seq_.index, value, PORT_SEQ_DATA);
