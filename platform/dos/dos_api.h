@@ -104,7 +104,7 @@ inline uint16_t current_psp() {
 
 // Makes `psp` the current program's (function 50h): DOS finds handles in its table, and ends it
 // on a Ctrl-Break or an Abort. Not from inside an interrupt that may have come in the middle of
-// DOS: older DOSes serve it on the stack of the call it interrupted.
+// DOS: DOS 2 serves it on its own stack, which the interrupted call is using.
 inline void set_current_psp(uint16_t psp) {
     asm volatile("int $0x21" : : "a"(0x5000), "b"(psp) : "memory", "cc");
 }
