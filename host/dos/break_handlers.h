@@ -21,7 +21,8 @@ extern volatile uint8_t host_critical_seen;
 // 1 from the moment the child is seen running its own code (at its first request, or a retrace that
 // interrupts it) until it has ended: before that, DOS may still be loading it on the host's behalf,
 // and ending "the current program" could end the host. The handlers end the child only when no
-// request is in progress either (host_int3_depth in interrupts.h).
+// request is in progress either (host_int3_depth in interrupts.h), nor a file call the host makes
+// as itself (host_own_io in host_process.h).
 extern volatile uint8_t host_child_running;
 
 void host_break_entry();

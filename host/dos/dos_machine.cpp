@@ -1,6 +1,7 @@
 #include "host/dos/dos_machine.h"
 
 #include "host/dos/frame_clock.h"
+#include "host/dos/host_process.h"
 #include "host/dos/input_state.h"
 #include "host/dos/music_player.h"
 #include "platform/dos/dos_api.h"
@@ -59,10 +60,11 @@ uint32_t DosMachine::frame() { return frame_clock_frame(); }
 uint16_t DosMachine::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) {
     if (offset >= archive_bytes) return 0;
     if (archive_bytes - offset < count) count = static_cast<uint16_t>(archive_bytes - offset);
-    dos::seek(archive, offset, 0);
     const WrappedBlock block = wrapped_block(dest, count);
     const auto first = static_cast<uint16_t>(block.pieces[0].size);
     const auto rest = static_cast<uint16_t>(block.pieces[1].size);
+    AsHost as_host;
+    dos::seek(archive, offset, 0);
     uint16_t got = dos::read(archive, dest, first);
     if (got == first && rest != 0) got = static_cast<uint16_t>(got + dos::read(archive, FarPtr{dest.seg, 0}, rest));
     return got;

@@ -1,9 +1,11 @@
 #include "host/dos/file_writer.h"
 
+#include "host/dos/host_process.h"
 #include "platform/dos/dos_api.h"
 
 bool FileWriter::create(const char* name) {
-    handle_ = dos::create(name);
+    AsHost as_host;
+    handle_ = dos::create_private(name);
     open_ = handle_ != dos::NO_HANDLE;
     used_ = 0;
     return open_;
@@ -19,6 +21,7 @@ void FileWriter::text(const char* s) {
 
 void FileWriter::flush() {
     if (!open_ || used_ == 0) return;
+    AsHost as_host;
     dos::write(handle_, FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer_))}, used_);
     used_ = 0;
 }
@@ -26,6 +29,7 @@ void FileWriter::flush() {
 void FileWriter::close() {
     if (!open_) return;
     flush();
+    AsHost as_host;
     dos::close(handle_);
     open_ = false;
 }

@@ -1,6 +1,7 @@
 #include "host/dos/input_recording.h"
 
 #include "host/dos/host_options.h"
+#include "host/dos/host_process.h"
 #include "host/dos/input_state.h"
 #include "platform/dos/dos_api.h"
 #include "platform/dos/interrupt_guard.h"
@@ -66,9 +67,12 @@ void write_pending() {
         count = g_rec.pending;
     }
     if (count == 0) return;
-    dos::write(g_rec.file,
-               FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(g_rec.events))},
-               static_cast<uint16_t>(count * HOST_INPUT_EVENT_BYTES));
+    {
+        AsHost as_host;
+        dos::write(g_rec.file,
+                   FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(g_rec.events))},
+                   static_cast<uint16_t>(count * HOST_INPUT_EVENT_BYTES));
+    }
     InterruptsHeld held;
     for (uint16_t i = count; i < g_rec.pending; ++i)
         for (uint16_t b = 0; b < HOST_INPUT_EVENT_BYTES; ++b) g_rec.events[i - count][b] = g_rec.events[i][b];
@@ -80,7 +84,7 @@ void write_pending() {
 bool input_recording_open(const char* name) {
     g_rec.lost = false;
     g_rec.pending = 0;
-    g_rec.file = dos::create(name);
+    g_rec.file = dos::create_private(name);
     g_rec.on = g_rec.file != dos::NO_HANDLE;
     return g_rec.on;
 }
@@ -117,6 +121,7 @@ bool input_recording_close() {
     // A last record of kind LOST says that changes found no room: the recording would not replay.
     if (g_rec.lost) note(g_rec.frame, HOST_RECORD_LOST, 0, 0, MouseReading{0, 0, 0});
     write_pending();
+    AsHost as_host;
     dos::close(g_rec.file);
     g_rec.on = false;
     return !g_rec.lost;

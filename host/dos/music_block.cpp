@@ -1,5 +1,6 @@
 #include "host/dos/music_block.h"
 
+#include "host/dos/host_process.h"
 #include "platform/dos/dos_api.h"
 #include "host/imf_sequencer.h"
 #include "host/imf_format.h"
@@ -10,6 +11,7 @@ uint8_t g_piece[MUSIC_PIECE_BYTES];
 uint16_t g_piece_bytes;
 
 bool read_at(int16_t file, uint32_t position, uint8_t* to, uint16_t count) {
+    AsHost as_host;
     dos::seek(file, position, 0);
     return dos::read(file, FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(to))}, count) == count;
 }

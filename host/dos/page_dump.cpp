@@ -1,5 +1,6 @@
 #include "host/dos/page_dump.h"
 
+#include "host/dos/host_process.h"
 #include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 
@@ -76,6 +77,7 @@ void page_dump(uint32_t frame, uint16_t start_address) {
     port_out8(DAC_READ_INDEX, 0);
     for (uint16_t i = 0; i < sizeof g_dac; ++i) g_dac[i] = port_in8(DAC_DATA);
 
+    AsHost as_host;
     const int16_t file = dos::create(name);
     if (file != dos::NO_HANDLE) {
         uint8_t header[16] = {'B', 'P', 'G', '1'};

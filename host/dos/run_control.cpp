@@ -130,7 +130,7 @@ const char* run_open(const HostOptions& options) {
     if (options.trace[0] != 0 && !g_machine.trace_file.create(options.trace)) return "cannot write the trace";
     if (options.no_host) return nullptr;
 
-    g_machine.archive = dos::open(options.archive, 0);
+    g_machine.archive = dos::open(options.archive, dos::NO_INHERIT | 0);
     if (g_machine.archive == dos::NO_HANDLE) return "cannot open the archive";
     g_machine.archive_bytes = dos::seek(g_machine.archive, 0, 2);
     g_host.shared_area = dos::allocate(SHARED_AREA_PARAGRAPHS);

@@ -27,9 +27,25 @@ inline int16_t create(const char* name) {
     return failed ? NO_HANDLE : static_cast<int16_t>(ax);
 }
 
-inline void close(int16_t handle) {
+// True when the handle was open.
+inline bool close(int16_t handle) {
     uint16_t ax = 0x3E00;
-    asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory", "cc");
+    uint8_t failed;
+    asm volatile("int $0x21\n\tsetc %1" : "+a"(ax), "=qm"(failed) : "b"(handle) : "memory", "cc");
+    return !failed;
+}
+
+// Bit 7 of an open's mode (DOS 3.0 on): EXEC does not copy the handle into the child's table.
+constexpr uint8_t NO_INHERIT = 0x80;
+
+// Create or truncate, for writing, as a handle no child gets. Function 3Ch has no such bit, so the
+// file is made, closed and opened again with it; the extended open (6Ch) is no shortcut, as
+// DOSBox-X's forgets the bit when it truncates.
+inline int16_t create_private(const char* name) {
+    const int16_t made = create(name);
+    if (made == NO_HANDLE) return NO_HANDLE;
+    close(made);
+    return open(name, NO_INHERIT | 1);
 }
 
 // Read (function 0x3F) or write (0x40) through DS:DX: the number of bytes moved, 0 on failure.
@@ -84,6 +100,13 @@ inline uint16_t current_psp() {
     uint16_t bx;
     asm volatile("int $0x21" : "=b"(bx) : "a"(0x6200) : "cc");
     return bx;
+}
+
+// Makes `psp` the current program's (function 50h): DOS finds handles in its table, and ends it
+// on a Ctrl-Break or an Abort. Not from inside an interrupt that may have come in the middle of
+// DOS: DOS 2 serves it on its own stack, which the interrupted call is using.
+inline void set_current_psp(uint16_t psp) {
+    asm volatile("int $0x21" : : "a"(0x5000), "b"(psp) : "memory", "cc");
 }
 
 // The far address of DOS's InDOS flag.
