@@ -18,15 +18,8 @@ struct LoneBrim {
         fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim", brim);
     }
     BrimResult run(const std::string& args) const {
-        const std::string env = std::string(DUMMY_DISPLAY) + " XDG_CACHE_HOME=" + (dir / "cache").string();
-        const std::string cmd = env + " " + brim.string() + " " + args + " >" + (dir / "out").string() + " 2>" +
-                                (dir / "err").string() + " </dev/null";
-        BrimResult r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_text(dir / "out");
-        r.err = read_text(dir / "err");
-        return r;
+        return run_command(std::string(DUMMY_DISPLAY) + " XDG_CACHE_HOME=" + (dir / "cache").string(), brim.string(),
+                           args);
     }
 };
 

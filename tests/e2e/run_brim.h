@@ -44,15 +44,20 @@ struct ScratchDir {
 // A window, if one is asked for, opens on SDL's dummy drivers: no display needed.
 constexpr const char* DUMMY_DISPLAY = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
 
-// `env` comes before the command, as in a shell: variables to set, or `env -u NAME`.
-inline BrimResult run_brim(const std::string& args, const std::string& env = DUMMY_DISPLAY) {
+// Runs PROGRAM with ARGS, `env` before it as in a shell (variables to set, or `env -u NAME`), with
+// standard input closed; what it printed comes back.
+inline BrimResult run_command(const std::string& env, const std::string& program, const std::string& args) {
     ScratchDir dir;
-    const std::string cmd = env + " " + std::string(BRIM_BUILD_DIR) + "/brim " + args + " >" + (dir / "out").string() +
-                            " 2>" + (dir / "err").string() + " </dev/null";
+    const std::string cmd =
+        env + " " + program + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
     BrimResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = read_text(dir / "out");
     r.err = read_text(dir / "err");
     return r;
+}
+
+inline BrimResult run_brim(const std::string& args, const std::string& env = DUMMY_DISPLAY) {
+    return run_command(env, std::string(BRIM_BUILD_DIR) + "/brim", args);
 }
