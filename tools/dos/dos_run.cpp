@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tools/dos/dosbox_process.h"
+#include "tools/files/executable_path.h"
 #include "tools/files/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
@@ -38,9 +39,8 @@ void copy_in(const fs::path& from, const fs::path& to) {
 
 fs::path dos_build_folder() {
     if (const char* dir = std::getenv("BRIM_DOS_DIR")) return dir;
-    std::error_code e;
-    const fs::path self = fs::read_symlink("/proc/self/exe", e);
-    return (e ? fs::current_path() : self.parent_path()) / "dos";
+    const fs::path self = executable_path();
+    return (self.empty() ? fs::current_path() : self.parent_path()) / "dos";
 }
 
 DosRunResult run_dos_program(const DosRun& run) {

@@ -5,20 +5,12 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/files/executable_path.h"
+
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path executable_folder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
-}  // namespace
-
 fs::path find_module(const std::string& file_name, std::string& tried) {
-    const fs::path here = executable_folder();
+    const fs::path here = executable_path().parent_path();
     // An installed brim is PREFIX/libexec/brim/brim and its modules are in PREFIX/lib/brim/: the way
     // from one to the other holds wherever the installation was put.
     const fs::path places[] = {here / file_name, (here / BRIM_MODULE_FOLDER / file_name).lexically_normal()};

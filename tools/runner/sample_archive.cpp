@@ -8,6 +8,7 @@
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_command.h"
 #include "tools/archive/sample_art.h"
+#include "tools/files/executable_path.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,8 @@ fs::path cache_folder() {
 }  // namespace
 
 std::string sample_archive_path() {
-    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    const fs::path exe = executable_path();
+    if (exe.empty()) throw brim::archive::ArchiveError("the sample archive: brim cannot find its own file (no /proc)");
     // Every program folder (a build tree, an installation) has its own archive: their art may differ.
     char name[64];
     std::snprintf(name, sizeof name, "sample-archive-%016zx.bin", std::hash<std::string>{}(exe.parent_path().string()));
