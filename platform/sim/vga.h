@@ -100,8 +100,8 @@ public:
     // the vertical retrace (the default), DOSBox at the start of the display.
     enum class StartLatch : uint8_t { RetraceStart, DisplayStart };
     void set_start_latch(StartLatch latch) { start_latch_ = latch; }
-    void retrace_start();
-    void display_start();
+    void retrace_start() { latch_start_address(StartLatch::RetraceStart); }
+    void display_start() { latch_start_address(StartLatch::DisplayStart); }
 
     // The 320x200 picture from the latched start address, through the DAC as it stands now.
     // Leaves frame.number to the caller, who knows the frame.
@@ -191,6 +191,8 @@ private:
     void write_attribute(uint8_t value);
 
     void write_other_port(uint16_t port, uint8_t value);
+    // Takes the start address registers as the one scanned out, if `moment` is the latch's.
+    void latch_start_address(StartLatch moment);
     void write_map_mask(uint8_t value);
     // Decodes the whole access path: after a Graphics Controller write and at set-up.
     void decode_access_path();

@@ -43,14 +43,8 @@ void Vga::write_crtc(uint8_t value) {
 
 // The hardware loads its address counter from the start address registers once a frame, so a
 // start address written during the display shows from the next frame on, never halfway.
-void Vga::retrace_start() {
-    if (start_latch_ != StartLatch::RetraceStart) return;
-    latched_start_ = static_cast<uint16_t>(crtc_.regs[CRTC_START_ADDRESS_HIGH] << 8 |
-                                           crtc_.regs[CRTC_START_ADDRESS_LOW]);
-}
-
-void Vga::display_start() {
-    if (start_latch_ != StartLatch::DisplayStart) return;
+void Vga::latch_start_address(StartLatch moment) {
+    if (start_latch_ != moment) return;
     latched_start_ = static_cast<uint16_t>(crtc_.regs[CRTC_START_ADDRESS_HIGH] << 8 |
                                            crtc_.regs[CRTC_START_ADDRESS_LOW]);
 }

@@ -36,8 +36,8 @@ void HostMusic::render(double seconds, std::vector<int16_t>& out) {
     device_->render(
         m, seconds,
         [](void* to, const int16_t* samples, size_t count) {
-            static_cast<std::vector<int16_t>*>(to)->insert(static_cast<std::vector<int16_t>*>(to)->end(), samples,
-                                                           samples + count);
+            auto& into = *static_cast<std::vector<int16_t>*>(to);
+            into.insert(into.end(), samples, samples + count);
         },
         &out);
 }
