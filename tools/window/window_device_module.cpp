@@ -6,13 +6,8 @@
 #include "tools/window/window_device.h"
 
 const BrimWindowDevice& window_device() {
-    using Entry = const BrimWindowDevice* (*)(uint32_t);
     try {
-        const auto entry = reinterpret_cast<Entry>(module_symbol("brim-window.so", "brim_window_device"));
-        if (const BrimWindowDevice* device = entry(BRIM_WINDOW_DEVICE_VERSION)) return *device;
-        throw BadInput("--window", "brim-window.so belongs to another version of brim");
-    } catch (const BadInput&) {
-        throw;
+        return module_table<BrimWindowDevice>("brim-window.so", "brim_window_device", BRIM_WINDOW_DEVICE_VERSION);
     } catch (const std::exception& e) {
         throw BadInput("--window", e.what());
     }
