@@ -28,8 +28,8 @@ void FileWriter::flush() {
 
 void FileWriter::close() {
     if (!open_) return;
+    AsHost as_host;  // one switch for both: flush's own guard finds the host current
     flush();
-    AsHost as_host;
     dos::close(handle_);
     open_ = false;
 }
