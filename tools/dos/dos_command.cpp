@@ -62,7 +62,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
         run.input = load_input_script(o.input);
     }
     run.settings.input = !o.input.empty() || !c.window;
-    if (c.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+    check_window_and_recording(o, c.window);
     if (c.window && c.emulator == "dosbox-x") throw BadInput("--window", "DOSBox-X runs headless only");
     try {
         host_input_events(run.input);  // a script too long for the host is refused now
@@ -90,7 +90,6 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     run.child = dos_build_folder() / com;
     for (const auto& p : {run.host, run.child})
         if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
-    if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
     if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
     // HOST.COM keeps it as it goes; it comes out of the run folder when DOSBox has ended.
     if (!o.record.empty()) record.emplace(o.record, OutputFile::Kind::Whole);

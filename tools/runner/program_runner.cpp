@@ -60,8 +60,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<RunOutputs> outputs;
     try {
         if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
-        if (o.window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
-        if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
+        check_window_and_recording(o, o.window);
         if (!o.input.empty()) {
             check_input_file(o.input);
             host.input = load_input_script(o.input);

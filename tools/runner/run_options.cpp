@@ -89,10 +89,17 @@ void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
     if (o.gif_once && o.gif.empty()) throw BadInput("--gif-once", "goes with --gif FILE");
 }
 
+namespace {
 bool has_display() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
     return false;
+}
+}  // namespace
+
+void check_window_and_recording(const RunOptions& o, bool window) {
+    if (window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
+    if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
 }
 
 std::string shown_word(const std::string& word) {

@@ -58,8 +58,10 @@ uint32_t parse_offset(const std::string& text, const std::string& option = "--fa
 // A whole number in [min, max]; throws BadInput naming `option`.
 uint64_t parse_count(const std::string& text, const std::string& option, uint64_t min, uint64_t max);
 
-// Is there a display for a window (X11, Wayland, or an SDL driver chosen by hand)?
-bool has_display();
+// What `run` and `dos run` both refuse before anything runs: a window with no display to open it
+// on (X11, Wayland, or an SDL driver chosen by hand), a recording with no host to record from.
+// Throws BadInput naming the option.
+void check_window_and_recording(const RunOptions& o, bool window);
 
 // A word of the command line as typed when it is plain, quoted_word() when it is not.
 std::string shown_word(const std::string& word);
