@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint16_t PIT_CHANNEL0 = 0x40;
-constexpr uint16_t PIT_COMMAND = 0x43;
-constexpr uint8_t PIT_BIOS_MODE = 0x36;  // channel 0, low then high byte, mode 3
 constexpr uint16_t PIC_COMMAND = 0x20;
 constexpr uint16_t INPUT_STATUS = 0x3DA;
 constexpr uint16_t CRTC = 0x3D4;
@@ -194,9 +191,7 @@ void frame_clock_start(const FrameClockHooks& hooks) {
 void frame_clock_stop() {
     if (!g_clock.running) return;
     InterruptsHeld held;
-    port_out8(PIT_COMMAND, PIT_BIOS_MODE);  // back to the BIOS's square wave of 65536 ticks
-    port_out8(PIT_CHANNEL0, 0);
-    port_out8(PIT_CHANNEL0, 0);
+    pit_restore_bios_mode();
     dos::set_vector(TIMER_VECTOR, FarPtr{host_timer_previous.seg, host_timer_previous.off});
     g_clock.running = false;
 }

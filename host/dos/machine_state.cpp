@@ -1,13 +1,11 @@
 #include "host/dos/machine_state.h"
 
+#include "host/dos/pit_one_shot.h"
 #include "platform/dos/interrupt_guard.h"
 
 namespace {
 
 constexpr uint16_t PIC_MASK = 0x21;
-constexpr uint16_t PIT_CHANNEL0 = 0x40;
-constexpr uint16_t PIT_COMMAND = 0x43;
-constexpr uint8_t PIT_BIOS_MODE = 0x36;  // channel 0, low then high byte, mode 3
 
 uint8_t bios_video_mode() {
     uint16_t ax = 0x0F00;
@@ -34,9 +32,7 @@ void machine_state_restore(const MachineState& s) {
         // Written straight into the table with the timer held off, so no interrupt finds a vector
         // half written, and no DOS call can turn interrupts on between the two words.
         InterruptsHeld held;
-        port_out8(PIT_COMMAND, PIT_BIOS_MODE);
-        port_out8(PIT_CHANNEL0, 0);
-        port_out8(PIT_CHANNEL0, 0);
+        pit_restore_bios_mode();
         for (uint8_t i = 0; i < HOST_HOOKED_COUNT; ++i) {
             const FarPtr slot = vector_slot(HOST_HOOKED_VECTORS[i]);
             far_write16(slot, s.vectors[i].off);

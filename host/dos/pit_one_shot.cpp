@@ -7,6 +7,7 @@ namespace {
 constexpr uint16_t PIT_CHANNEL0 = 0x40;
 constexpr uint16_t PIT_COMMAND = 0x43;
 constexpr uint8_t ONE_SHOT = 0x30;  // channel 0, low then high byte, mode 0
+constexpr uint8_t BIOS_MODE = 0x36;  // channel 0, low then high byte, mode 3
 constexpr uint32_t MIN_COUNT = 40;
 constexpr uint16_t LONG_RUN = 0xFFFF;
 
@@ -63,4 +64,10 @@ void pit_arm(uint32_t target) {
     start_run(t, static_cast<uint16_t>(ahead < static_cast<int32_t>(MIN_COUNT) ? MIN_COUNT
                                        : ahead > 0xFFFF                        ? 0xFFFF
                                                                                : ahead));
+}
+
+void pit_restore_bios_mode() {
+    port_out8(PIT_COMMAND, BIOS_MODE);
+    port_out8(PIT_CHANNEL0, 0);  // a count of 0 is 65536
+    port_out8(PIT_CHANNEL0, 0);
 }

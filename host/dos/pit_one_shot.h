@@ -23,5 +23,7 @@ void pit_fired();
 uint32_t pit_now();
 // The next interrupt at absolute time `target`, or as soon as may be if that has passed.
 void pit_arm(uint32_t target);
+// Channel 0 back to the BIOS's square wave of 65536 ticks (mode 3), as HOST.COM found it.
+void pit_restore_bios_mode();
 
 inline int32_t pit_since(uint32_t t, uint32_t reference) { return static_cast<int32_t>(t - reference); }
