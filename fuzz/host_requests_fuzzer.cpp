@@ -6,27 +6,15 @@
 #include <cstring>
 #include <numeric>
 
-#include "host/music/music_player.h"
+#include "host/sim/player_music.h"
 #include "host/sim/sim_host.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
 
-namespace {
-
-class Player final : public sim::MusicDevice {
-public:
-    bool load(std::span<const uint8_t> block) override { return player.load(block); }
-    void play() override { player.start(); }
-    void stop() override { player.stop(); }
-    brim::music::MusicPlayer player;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::Machine machine;
     sim::MachineScope scope(machine);
-    Player player;
+    sim::PlayerMusic player;
     sim::SimHostOptions o;
     o.archive.resize(0x12000);  // more than a segment, so reads cross 64 KB
     std::iota(o.archive.begin(), o.archive.end(), uint8_t{0});

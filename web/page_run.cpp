@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/music/music_player.h"
+#include "host/sim/player_music.h"
 #include "host/sim/sim_host.h"
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
@@ -34,17 +34,10 @@ EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // x | y << 9 | buttons << 18, in the 320x200 screen.
 EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
 
-class PageMusic final : public sim::MusicDevice {
-public:
-    bool load(std::span<const uint8_t> block) override { return player.load(block); }
-    void play() override { player.start(); }
-    void stop() override { player.stop(); }
-    brim::music::MusicPlayer player;
-};
 
 struct PageRun {
     sim::Machine machine;
-    PageMusic music;
+    sim::PlayerMusic music;
     std::optional<sim::SimHost> host;
     sim::Frame frame;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
