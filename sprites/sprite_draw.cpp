@@ -46,11 +46,12 @@ void draw_columns(const SpriteEntry& e, const ClippedSprite& c) {
     uint16_t dest = static_cast<uint16_t>(draw_page_mirror + c.top * ROW_BYTES + (c.left >> 2));
     uint16_t src = c.src;
     int plane = c.left & 3;
+    const FarPtr pixels = sprite_sheet.pixels;  // kept in a register across the stores below
     for (int col = 0; col < c.cols; ++col) {
         port_out8(SEQ_DATA, static_cast<uint8_t>(1 << plane));
         uint16_t d = dest;
         for (int r = 0; r < c.rows; ++r) {
-            const uint8_t p = sprite_pixel(static_cast<uint16_t>(src + r));
+            const uint8_t p = far_read8(far_add(pixels, static_cast<uint16_t>(src + r)));
             if (p != 0) vga_write8(d, p);
             d = static_cast<uint16_t>(d + ROW_BYTES);
         }

@@ -22,10 +22,10 @@ struct Pc {
     // VGA memory accesses that f makes, counted through the access cost (f must not wait).
     template <typename F>
     uint64_t dots(F f, sim::AccessCost cost) {
-        m.cost = cost;
+        m.set_cost(cost);
         const uint64_t before = m.clock.now();
         f();
-        m.cost = sim::AccessCost{};
+        m.set_cost(sim::AccessCost{});
         return m.clock.now() - before;
     }
 };

@@ -39,7 +39,7 @@ uint8_t Machine::port_in8(uint16_t port) {
     if (port == STATUS_PORT) return read_status();
     activity();
     ++counts_.port_reads;
-    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
+    if (cost_.port_dots != 0) clock.advance_by(cost_.port_dots);
     return vga.read_port(port);
 }
 
@@ -58,19 +58,18 @@ uint8_t Machine::port_in8(uint16_t port) {
 uint8_t Machine::read_status() {
     ++counts_.status_reads;
     const uint64_t previous = last_status_read_;
-    const bool streak = (quiet_ & STATUS_STREAK) != 0;
-    quiet_ = 0;  // a program polling the status port is not idle, whatever else it reads
-    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
+    const bool streak = quiet_ == STATUS_STREAK;
+    if (cost_.port_dots != 0) clock.advance_by(cost_.port_dots);
     if (streak && streak_changes_ >= STATUS_CHANGES_BEFORE_JUMP) {
         const uint64_t edge = RasterClock::next_retrace_change(previous);
         if (edge > clock.now()) {
             uint64_t at = edge;
-            if (cost.port_dots != 0) {
+            if (cost_.port_dots != 0) {
                 // Reads come every port_dots from the previous one.
-                const uint64_t reads = (edge - previous + cost.port_dots - 1) / cost.port_dots;
-                at = reads > (RasterClock::END_OF_TIME - previous) / cost.port_dots
+                const uint64_t reads = (edge - previous + cost_.port_dots - 1) / cost_.port_dots;
+                at = reads > (RasterClock::END_OF_TIME - previous) / cost_.port_dots
                          ? RasterClock::END_OF_TIME
-                         : previous + reads * cost.port_dots;
+                         : previous + reads * cost_.port_dots;
             }
             clock.advance_to(at);
         }
@@ -83,12 +82,13 @@ uint8_t Machine::read_status() {
     last_status_ = status;
     last_status_read_ = clock.now();
     quiet_ = STATUS_STREAK;
+    idle_reads_ = 0;
     vga.status_read();
     return status;
 }
 
 void Machine::before_port_write(uint16_t port, uint8_t value) {
-    if (cost.port_dots != 0) clock.advance_by(cost.port_dots);
+    if (cost_.port_dots != 0) clock.advance_by(cost_.port_dots);
     if (port_write_listener_) port_write_listener_(port, value);
 }
 
@@ -131,8 +131,22 @@ void Machine::far_write8_above(uint32_t a, uint8_t value) {
     memory.write8(a, value);
 }
 
+void Machine::look_at_far_read(uint32_t a) {
+    if (idle_reads_ == 0 || a != idle_address_) {  // the first read looked at, or another byte
+        idle_address_ = a;
+        idle_reads_ = 0;
+    }
+    quiet_ = 1;  // the next read is looked at too
+    if (++idle_reads_ > IDLE_READ_LIMIT) [[unlikely]] idle_skip();
+}
+
+void Machine::set_cost(AccessCost cost) {
+    cost_ = cost;
+    vga.set_write_shortcut(cost_.vram_dots == 0);
+}
+
 void Machine::idle_skip() {
-    quiet_ = 0;
+    activity();
     const uint64_t wake = wake_source_ ? wake_source_(frame()) : 0;
     if (wake == 0 || wake <= frame())
         throw MachineStalled("the program waits for input that never comes");

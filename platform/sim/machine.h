@@ -71,7 +71,9 @@ public:
     Memory memory;
     Vga vga;
     RasterClock clock;
-    AccessCost cost;
+
+    const AccessCost& cost() const { return cost_; }
+    void set_cost(AccessCost cost);
 
     // The seam's calls, as the current machine answers them. The memory paths are inline: they
     // are most of what a program does, and an access that costs no time does no clock work.
@@ -79,20 +81,22 @@ public:
     void port_out8(uint16_t port, uint8_t value) {
         activity();
         ++counts_.port_writes;
-        if (cost.port_dots != 0 || port_write_listener_) [[unlikely]] before_port_write(port, value);
+        if (cost_.port_dots != 0 || port_write_listener_) [[unlikely]] before_port_write(port, value);
         vga.write_port(port, value, clock.now());
     }
     void port_out16(uint16_t port, uint16_t value);
     uint8_t vga_read8(uint16_t offset) {
         activity();
         ++counts_.vram_reads;
-        if (cost.vram_dots != 0) [[unlikely]] clock.advance_by(cost.vram_dots);
+        if (cost_.vram_dots != 0) [[unlikely]] clock.advance_by(cost_.vram_dots);
         return vga.read_memory(offset);
     }
     void vga_write8(uint16_t offset, uint8_t value) {
         activity();
         ++counts_.vram_writes;
-        if (cost.vram_dots != 0) [[unlikely]] clock.advance_by(cost.vram_dots);
+        // The blits' case in one compare: the shortcut is off while an access costs time.
+        if (vga.write_shortcut(offset, value)) [[likely]] return;
+        if (cost_.vram_dots != 0) [[unlikely]] clock.advance_by(cost_.vram_dots);
         vga.write_memory(offset, value);
     }
     void vga_write16(uint16_t offset, uint16_t value) {
@@ -160,17 +164,18 @@ public:
 private:
     void on_clock(RasterClock::Event e, uint64_t frame);
     // Anything but a read of far memory or of the status port: neither wait is idle any more.
-    void activity() { quiet_ = 0; }
-    // The idle detector: the same byte read again and again with nothing else going on.
-    void watch_far_read(uint32_t a) {
-        if (a != idle_address_) {
-            idle_address_ = a;
-            quiet_ = 0;
-        } else {
-            quiet_ = (quiet_ & IDLE_READS) + 1;  // a far read ends a status wait's streak
-            if (quiet_ > IDLE_READ_LIMIT) [[unlikely]] idle_skip();
-        }
+    void activity() {
+        quiet_ = QUIET_READS;
+        idle_reads_ = 0;  // stored with the word before it as one
     }
+    // The idle detector, in two steps so that a read costs one decrement: QUIET_READS reads of far
+    // memory with nothing else going on, and then each read is looked at, until the same byte has
+    // been read IDLE_READ_LIMIT times in a row. Far reads take no virtual time, so a wait that
+    // polls one byte is skipped at the same moment whichever of its reads notices it.
+    void watch_far_read(uint32_t a) {
+        if (--quiet_ == 0) [[unlikely]] look_at_far_read(a);
+    }
+    void look_at_far_read(uint32_t a);
     // The access cost and the listener of a port write, in that order.
     void before_port_write(uint16_t port, uint8_t value);
     uint8_t far_read8_above(uint32_t a);
@@ -195,13 +200,16 @@ private:
     uint64_t last_status_read_ = UINT64_MAX;
     uint8_t last_status_ = 0;
     uint32_t streak_changes_ = 0;       // changes the streak saw in this phase of the retrace bit
-    // What the two detectors of a waiting program have seen, in one word so that any other access
-    // ends both with one store: reads of idle_address_ in a row since anything else happened
-    // (IDLE_READS), and STATUS_STREAK, nothing but status reads since the last status read.
-    static constexpr uint32_t IDLE_READS = 0x7FFFFFFF;
-    static constexpr uint32_t STATUS_STREAK = 0x80000000;
-    uint32_t quiet_ = 0;
-    uint32_t idle_address_ = 0xFFFFFFFF;
+    // What the two detectors of a waiting program have seen, in two words side by side so that
+    // any other access ends both with one store: far reads left before the idle detector looks at
+    // each one (1 while it does), or STATUS_STREAK, nothing but status reads since the last status
+    // read; and the reads in a row of idle_address_ that it has looked at.
+    static constexpr uint32_t QUIET_READS = 1u << 16;
+    static constexpr uint32_t STATUS_STREAK = QUIET_READS + 1;
+    alignas(8) uint32_t quiet_ = QUIET_READS;
+    uint32_t idle_reads_ = 0;
+    uint32_t idle_address_ = 0;
+    AccessCost cost_;
     AccessCounts counts_;
 };
 

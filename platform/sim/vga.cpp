@@ -66,15 +66,19 @@ void Vga::set_unchained_mode() {
     ++direct_changes_;
     latched_start_ = 0;
     latches_ = 0;
-    for (auto& p : planes_) p.fill(0);
+    planes_.fill(PlaneByte{0});
     dac_.pel_mask = 0xFF;
     decode_access_path();
 }
 
-std::span<const uint8_t> Vga::plane(int index) const { return planes_.at(static_cast<size_t>(index)); }
+std::span<const uint8_t> Vga::plane(int index) const {
+    if (index < 0 || index >= PLANES) throw std::out_of_range("Vga::plane: no such plane");
+    return {plane_bytes(index), PLANE_SIZE};
+}
 std::span<uint8_t> Vga::plane_mut(int index) {
+    if (index < 0 || index >= PLANES) throw std::out_of_range("Vga::plane_mut: no such plane");
     ++direct_changes_;
-    return planes_.at(static_cast<size_t>(index));
+    return {reinterpret_cast<uint8_t*>(&cell(index, 0)), PLANE_SIZE};
 }
 uint8_t Vga::latch(int plane) const {
     if (plane < 0 || plane >= PLANES) throw std::out_of_range("Vga::latch: no such plane");

@@ -48,38 +48,48 @@ public:
 
     // CPU access to segment 0xA000.
     uint8_t read_memory(uint16_t offset) {
-        latches_ = uint32_t{planes_[0][offset]} | uint32_t{planes_[1][offset]} << 8 |
-                   uint32_t{planes_[2][offset]} << 16 | uint32_t{planes_[3][offset]} << 24;
+        latches_ = byte_at(0, offset) | byte_at(1, offset) << 8 | byte_at(2, offset) << 16 | byte_at(3, offset) << 24;
         return path_.read_compares ? read_compare() : latch_of(path_.read_plane);
     }
     void write_memory(uint16_t offset, uint8_t value) {
         // The blits' case first, then the copies', each with one compare.
-        if (path_.one_plane < PLANES) [[likely]] {
-            planes_[path_.one_plane][offset] = value;
+        if (path_.one_plane_at < ALL_PLANES) [[likely]] {
+            planes_[path_.one_plane_at + offset] = PlaneByte{value};
             return;
         }
         if (path_.write == WritePath::AllLatches) {
             const uint32_t l = latches_;
-            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = static_cast<uint8_t>(l >> 8 * p);
+            for (int p = 0; p < PLANES; ++p) cell(p, offset) = PlaneByte(l >> 8 * p);
             return;
         }
         switch (path_.write) {
         case WritePath::OnePlane:
         case WritePath::AllLatches: return;
         case WritePath::AllPlanes:
-            for (int p = 0; p < PLANES; ++p) planes_[p][offset] = value;
+            for (int p = 0; p < PLANES; ++p) cell(p, offset) = PlaneByte{value};
             return;
         case WritePath::Planes:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = value;
+                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = PlaneByte{value};
             return;
         case WritePath::Latches:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) planes_[p][offset] = latch_of(p);
+                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = PlaneByte{latch_of(p)};
             return;
         case WritePath::General: write_general(offset, value); return;
         }
     }
+
+    // The blits' write, when the access path is a plain store into one plane and the machine has
+    // not turned the shortcut off: the store, and true. False when the write needs write_memory().
+    bool write_shortcut(uint16_t offset, uint8_t value) {
+        if (shortcut_at_ >= ALL_PLANES) return false;
+        planes_[shortcut_at_ + offset] = PlaneByte{value};
+        return true;
+    }
+    // The machine turns the shortcut off while a memory access costs time, so that its write path
+    // needs one compare.
+    void set_write_shortcut(bool on);
 
     // A read of Input Status 1 (which the machine answers) also sets the Attribute Controller's
     // flip-flop back to its index.
@@ -149,7 +159,7 @@ private:
     // Map Mask changes.
     struct AccessPath {
         WritePath write = WritePath::General;
-        uint8_t one_plane = PLANES;  // the plane of WritePath::OnePlane; PLANES on every other path
+        uint32_t one_plane_at = ALL_PLANES;  // the plane of WritePath::OnePlane times PLANE_SIZE; else ALL_PLANES
         uint8_t map_mask = 0;
         uint8_t read_plane = 0;
         bool read_compares = false;
@@ -202,7 +212,22 @@ private:
     uint8_t combine(int plane, uint8_t data, uint8_t bit_mask) const;
     void write_general(uint16_t offset, uint8_t value);
 
-    std::array<std::array<uint8_t, PLANE_SIZE>, PLANES> planes_{};
+    // A byte of a plane has a type of its own, not a character type, so that the compiler knows that
+    // a store into a plane leaves the machine's other state alone and keeps that in registers
+    // across a blit. Read as bytes through plane_bytes().
+    // The planes lie one after the other, so that a one-plane write is one indexed store.
+    enum class PlaneByte : uint8_t {};
+    static constexpr uint32_t ALL_PLANES = uint32_t{PLANES} * PLANE_SIZE;
+    std::array<PlaneByte, ALL_PLANES> planes_{};
+    PlaneByte& cell(int plane, uint16_t offset) { return planes_[uint32_t(plane) * PLANE_SIZE + offset]; }
+    uint32_t byte_at(int plane, uint16_t offset) const {
+        return static_cast<uint32_t>(planes_[uint32_t(plane) * PLANE_SIZE + offset]);
+    }
+    const uint8_t* plane_bytes(int plane) const {
+        return reinterpret_cast<const uint8_t*>(planes_.data() + uint32_t(plane) * PLANE_SIZE);
+    }
+    bool write_shortcut_on_ = true;
+    uint32_t shortcut_at_ = ALL_PLANES;  // path_.one_plane_at while the shortcut is on
     // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one
     // store and a latch copy takes them with one load.
     uint32_t latches_ = 0;

@@ -39,10 +39,10 @@ void Vga::decode_write_path() {
     path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);
     const bool plain = path_.passes_data && (path_.enable_set_reset & path_.map_mask) == 0;
 
-    path_.one_plane = PLANES;
+    path_.one_plane_at = ALL_PLANES;
     if (plain && map_mask.single_plane() >= 0) {
         path_.write = WritePath::OnePlane;
-        path_.one_plane = static_cast<uint8_t>(map_mask.single_plane());
+        path_.one_plane_at = static_cast<uint32_t>(map_mask.single_plane()) * PLANE_SIZE;
     } else if (plain) {
         path_.write = path_.map_mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
     } else if (path_.stores_latches) {
@@ -50,6 +50,12 @@ void Vga::decode_write_path() {
     } else {
         path_.write = WritePath::General;
     }
+    shortcut_at_ = write_shortcut_on_ ? path_.one_plane_at : ALL_PLANES;
+}
+
+void Vga::set_write_shortcut(bool on) {
+    write_shortcut_on_ = on;
+    shortcut_at_ = on ? path_.one_plane_at : ALL_PLANES;
 }
 
 }  // namespace sim

@@ -50,7 +50,7 @@ void Vga::write_general(uint16_t offset, uint8_t value) {
 
     for (int p = 0; p < PLANES; ++p) {
         if (!map_mask.enables(p)) continue;
-        uint8_t& cell = planes_[p][offset];
+        uint8_t cell = 0;
         switch (write_mode) {
         case 0:  // rotated CPU byte, or Set/Reset in the planes Enable Set/Reset picks; ALU; Bit Mask
             cell = combine(p, (enable_set_reset >> p & 1) != 0 ? expand_bit(set_reset, p) : rotated, bit_mask);
@@ -65,6 +65,7 @@ void Vga::write_general(uint16_t offset, uint8_t value) {
             cell = combine(p, expand_bit(set_reset, p), static_cast<uint8_t>(rotated & bit_mask));
             break;
         }
+        this->cell(p, offset) = PlaneByte{cell};
     }
 }
 

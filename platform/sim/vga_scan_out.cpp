@@ -58,7 +58,7 @@ void Vga::scan_rows(Frame& frame, uint8_t mask) const {
             const __m128i m = _mm_set1_epi8(static_cast<char>(mask));
             for (unsigned a = 0; a < ADDRESSES; a += 16) {
                 const auto load = [&](int p) {
-                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes_[p].data() + first + a));
+                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane_bytes(p) + first + a));
                 };
                 const __m128i p0 = load(0), p1 = load(1), p2 = load(2), p3 = load(3);
                 const __m128i lo01 = _mm_unpacklo_epi8(p0, p1), hi01 = _mm_unpackhi_epi8(p0, p1);
@@ -76,10 +76,10 @@ void Vga::scan_rows(Frame& frame, uint8_t mask) const {
             if (first + ADDRESSES <= PLANE_SIZE) {  // the row does not wrap: four pixels a word
                 // Gathered in a buffer of our own, which nothing else can alias, so that the
                 // compiler interleaves the planes many addresses at a time.
-                const uint8_t* p0 = planes_[0].data() + first;
-                const uint8_t* p1 = planes_[1].data() + first;
-                const uint8_t* p2 = planes_[2].data() + first;
-                const uint8_t* p3 = planes_[3].data() + first;
+                const uint8_t* p0 = plane_bytes(0) + first;
+                const uint8_t* p1 = plane_bytes(1) + first;
+                const uint8_t* p2 = plane_bytes(2) + first;
+                const uint8_t* p3 = plane_bytes(3) + first;
                 const uint32_t mask4 = mask * 0x01010101u;
                 std::array<uint32_t, ADDRESSES> line;
                 for (unsigned a = 0; a < ADDRESSES; ++a)
@@ -90,10 +90,10 @@ void Vga::scan_rows(Frame& frame, uint8_t mask) const {
         }
         for (unsigned a = 0; a < ADDRESSES; ++a) {
             const uint16_t address = static_cast<uint16_t>(row + a);
-            out[4 * a + 0] = planes_[0][address] & mask;
-            out[4 * a + 1] = planes_[1][address] & mask;
-            out[4 * a + 2] = planes_[2][address] & mask;
-            out[4 * a + 3] = planes_[3][address] & mask;
+            out[4 * a + 0] = plane_bytes(0)[address] & mask;
+            out[4 * a + 1] = plane_bytes(1)[address] & mask;
+            out[4 * a + 2] = plane_bytes(2)[address] & mask;
+            out[4 * a + 3] = plane_bytes(3)[address] & mask;
         }
     }
 }

@@ -39,7 +39,7 @@ class StatusWait : public ::testing::TestWithParam<WaitCase> {};
 uint64_t wait_end(const WaitCase& c, bool with_memory_read, uint64_t& reads) {
     sim::Machine m;
     sim::MachineScope scope{m};
-    m.cost.port_dots = c.port_dots;
+    m.set_cost({m.cost().vram_dots, c.port_dots});
     m.clock.advance_to(c.start);
     const auto poll = [&] {
         if (with_memory_read) (void)far_read8(FarPtr{0x4000, 0});

@@ -36,7 +36,7 @@ protected:
         page_set = PageSet{PAGE_0, PAGE_1, PAGE_2};
         draw_page_mirror = PAGE_1;
         sprite_sheet = SpriteSheet{DIRECTORY, PIXELS, 0};
-        m.cost = sim::AccessCost{};
+        m.set_cost(sim::AccessCost{});
     }
 
     // Appends an entry to the sheet; returns its frame number.
@@ -105,10 +105,10 @@ protected:
 
 private:
     uint64_t dots(const std::function<void()>& f, sim::AccessCost cost) {
-        m.cost = cost;
+        m.set_cost(cost);
         const uint64_t before = m.clock.now();
         f();
-        m.cost = sim::AccessCost{};
+        m.set_cost(sim::AccessCost{});
         return m.clock.now() - before;
     }
 

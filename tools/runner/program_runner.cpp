@@ -81,7 +81,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
 
     sim::Machine machine;
     sim::MachineScope scope(machine);
-    machine.cost = {o.vram_cost, o.port_cost};
+    machine.set_cost({o.vram_cost, o.port_cost});
     const RunLimit limit = run_limit(o.max_frames, host.input, o.window);
     machine.set_frame_limit(limit.frames);
     HostMusic music;
