@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,7 +14,7 @@ constexpr uint32_t MEMORY_SIZE = 1u << 20;
 
 class Memory {
 public:
-    Memory() : bytes_(MEMORY_SIZE, 0) {}
+    Memory();
 
     uint8_t read8(uint32_t addr) const {
         if (addr >= MEMORY_SIZE) [[unlikely]] fault("read", addr);
@@ -36,7 +38,11 @@ public:
 private:
     [[noreturn]] static void fault(const char* what, uint32_t addr);
 
-    std::vector<uint8_t> bytes_;
+    // Zeroed pages from the system: the pages a run never touches cost it nothing.
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace sim
