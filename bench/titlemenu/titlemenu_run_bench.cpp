@@ -1,6 +1,8 @@
 // A whole titlemenu run in the simulator, as bench-animscene measures the scene: the whole process
-// and the run alone against the machine time. The script goes through the menu with the mouse
-// and Enter; while the program is only its frame, the run ends at once and shows the fixed cost.
+// and the run alone against the machine time. The script goes through the intro and the title to
+// the menu, opens the middle button's information screen, comes back with its back button and
+// starts the game with the left button, as `make demo` does (pointer anchors; the tip is 6 right,
+// 1 down).
 #include <cstdio>
 #include <fstream>
 
@@ -11,7 +13,9 @@ namespace {
 
 std::string menu_script() {
     const std::string path = scratch_path("menu.txt");
-    std::ofstream(path) << "10 mouse 100 80\n30 mouse 160 100 left\n32 mouse 160 100\n60 key enter down\n62 key enter up\n";
+    std::ofstream(path) << "600 mouse 179 159\n670 mouse 179 159 left\n674 mouse 179 159\n"
+                           "760 mouse 271 136\n830 mouse 271 136 left\n834 mouse 271 136\n"
+                           "910 mouse 94 159\n985 mouse 94 159 left\n989 mouse 94 159\n";
     return path;
 }
 

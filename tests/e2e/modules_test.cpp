@@ -47,19 +47,23 @@ TEST(Modules, TheSampleArchiveWithoutTheArtModuleIsBadInputAndARunWithoutItRuns)
     EXPECT_EQ(nohost.status, 255) << nohost.err;
 }
 
-// The music's module is loaded when a program first asks for music: the title menu never does.
-TEST(Modules, MusicWithoutTheMusicModuleStopsTheRunThatAsksForIt) {
+// The music's module is loaded when a program first asks for music that somebody hears: the title
+// menu never asks, and a scene without a WAV or a window gets its answers without AdPlug.
+TEST(Modules, MusicWithoutTheMusicModuleStopsOnlyTheRunThatPlaysIt) {
     const LoneBrim lone;
     fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim-art.so", lone.dir / "libexec/brim/brim-art.so");
     const BrimResult menu = lone.run("run titlemenu --max-frames 5");
     EXPECT_EQ(menu.status, 3) << menu.err;
-    const BrimResult scene = lone.run("run animscene");
+    const BrimResult silent = lone.run("run animscene");
+    EXPECT_EQ(silent.status, 0) << silent.err;
+    const BrimResult scene = lone.run("run animscene --wav " + (lone.dir / "scene.wav").string());
     EXPECT_EQ(scene.status, 2);
     EXPECT_EQ(scene.err.rfind("brim: brim-music.so is not installed (not in " +
                                   (lone.dir / "libexec/brim/brim-music.so").string(),
                               0),
               0u)
         << scene.err;
+    EXPECT_FALSE(fs::exists(lone.dir / "scene.wav"));
 }
 
 }  // namespace

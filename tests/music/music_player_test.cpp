@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/music/imf_block.h"
 #include "host/music/imf_stream.h"
 #include "host/music/sample_tune.h"
 
@@ -154,6 +155,37 @@ INSTANTIATE_TEST_SUITE_P(Corrupt, MusicPlayerRefuses,
                                            BadBlock{"LengthFarPastTheBlock", with_length_word(TUNE, 0xFFFC)},
                                            BadBlock{"NoWaitAnywhere", {0x08, 0x00, 0x01, 0x20, 0, 0, 0xB0, 0x31, 0, 0}},
                                            BadBlock{"AllZero", std::vector<uint8_t>(BLOCK_LENGTH, 0)}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A host that plays nothing answers a music load with imf_commands alone, so AdPlug must take every
+// block that it takes, at its edges too.
+std::vector<uint8_t> piece_of(std::size_t commands, std::size_t tail) {
+    std::vector<uint8_t> b(2 + 4 * commands + tail, 0);
+    b[0] = static_cast<uint8_t>(4 * commands);
+    b[1] = static_cast<uint8_t>(4 * commands >> 8);
+    for (std::size_t i = 0; i < commands; ++i) {
+        b[2 + 4 * i] = 0x20;
+        b[2 + 4 * i + 1] = static_cast<uint8_t>(i);
+        b[2 + 4 * i + 2] = 1;  // every command waits a tick
+    }
+    return b;
+}
+
+class AdPlugTakes : public ::testing::TestWithParam<BadBlock> {};
+
+TEST_P(AdPlugTakes, EveryBlockThatTheCommandCheckTakes) {
+    ASSERT_TRUE(imf_commands(GetParam().bytes).has_value());
+    MusicPlayer player;
+    EXPECT_TRUE(player.load(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AdPlugTakes,
+                         ::testing::Values(BadBlock{"TheSampleTune", TUNE}, BadBlock{"TwoCommands", piece_of(2, 0)},
+                                           BadBlock{"TwoCommandsAndATail", piece_of(2, 100)},
+                                           BadBlock{"OnlyTheFirstWaits",
+                                                    {0x08, 0x00, 0x20, 0x01, 0x05, 0x00, 0xB0, 0x31, 0x00, 0x00}},
+                                           BadBlock{"TheLongestLengthWord", piece_of(0xFFFC / 4, 0)},
+                                           BadBlock{"ASegmentWithAShortPiece", piece_of(3, 0xFFFF - 14)}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

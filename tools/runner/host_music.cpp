@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/music/imf_block.h"
+
 HostMusic::~HostMusic() {
     if (music_) device_->destroy(music_);
 }
@@ -17,21 +19,25 @@ BrimMusic* HostMusic::player() {
 }
 
 bool HostMusic::load(std::span<const uint8_t> block) {
+    if (!heard_) return brim::music::imf_commands(block).has_value();
     BrimMusic* m = player();
     return device_->load(m, block.data(), block.size()) != 0;
 }
 
 void HostMusic::play() {
+    if (!heard_) return;
     BrimMusic* m = player();
     device_->start(m);
 }
 
 void HostMusic::stop() {
+    if (!heard_) return;
     BrimMusic* m = player();
     device_->stop(m);
 }
 
 void HostMusic::render(double seconds, std::vector<int16_t>& out) {
+    if (!heard_) throw std::logic_error("HostMusic::render: the music is not heard in this run");
     BrimMusic* m = player();
     device_->render(
         m, seconds,

@@ -19,10 +19,12 @@
 
 // The host's music: the player is made when the program first asks for music (or the music is
 // first rendered), so a run without music never loads it (music_device.h). A fresh player then is
-// what one made at the start would be, as nothing has happened to it.
+// what one made at the start would be, as nothing has happened to it. When nobody hears the music
+// (no window, no WAV) the player is never made: AdPlug takes every block that imf_commands takes,
+// and that answer is all the program can see of the music.
 class HostMusic final : public sim::MusicDevice {
 public:
-    HostMusic() = default;
+    explicit HostMusic(bool heard) : heard_(heard) {}
     ~HostMusic() override;
     HostMusic(const HostMusic&) = delete;
     HostMusic& operator=(const HostMusic&) = delete;
@@ -37,6 +39,7 @@ public:
 private:
     BrimMusic* player();
 
+    bool heard_;
     const BrimMusicDevice* device_ = nullptr;
     BrimMusic* music_ = nullptr;
 };
