@@ -206,7 +206,9 @@ private:
     void write_map_mask(uint8_t value);
     // Decodes the whole access path: after a Graphics Controller write and at set-up.
     void decode_access_path();
-    // Decodes the part that depends on the Map Mask.
+    // Fills mask_paths_ from the Graphics Controller's part of the path.
+    void decode_mask_paths();
+    // Takes the part that depends on the Map Mask from mask_paths_.
     void decode_write_path();
     uint8_t read_compare() const;
     uint8_t combine(int plane, uint8_t data, uint8_t bit_mask) const;
@@ -226,6 +228,11 @@ private:
     const uint8_t* plane_bytes(int plane) const {
         return reinterpret_cast<const uint8_t*>(planes_.data() + uint32_t(plane) * PLANE_SIZE);
     }
+    struct MaskPath {
+        WritePath write = WritePath::General;
+        uint32_t one_plane_at = ALL_PLANES;
+    };
+    std::array<MaskPath, 16> mask_paths_{};
     bool write_shortcut_on_ = true;
     uint32_t shortcut_at_ = ALL_PLANES;  // path_.one_plane_at while the shortcut is on
     // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one

@@ -1,6 +1,7 @@
 // Decoding the Sequencer's Map Mask and the Graphics Controller into the path a CPU access takes.
 // Called after every write to one of those registers, so that an access reads no register. A Map
-// Mask write, many times more frequent than the others, redoes only the part that depends on it.
+// Mask write, many times more frequent than the others, only looks its path up in a table of the
+// 16 masks that the Graphics Controller's writes fill.
 #include "platform/sim/vga.h"
 #include "platform/sim/vga_registers.h"
 
@@ -24,6 +25,7 @@ void Vga::decode_access_path() {
     // Write mode 1 stores the latches; so does any other mode whose Bit Mask keeps no bit of the
     // data, since the ALU's result is then masked away whatever it is.
     path_.stores_latches = write_mode == 1 || bit_mask == 0x00;
+    decode_mask_paths();
     decode_write_path();
 }
 
@@ -34,28 +36,38 @@ void Vga::write_map_mask(uint8_t value) {
     decode_write_path();
 }
 
-void Vga::decode_write_path() {
-    const MapMask map_mask{seq_.regs[SEQ_MAP_MASK]};
-    path_.map_mask = static_cast<uint8_t>(map_mask.raw & 0x0F);
-    const bool plain = path_.passes_data && (path_.enable_set_reset & path_.map_mask) == 0;
-
-    path_.one_plane_at = ALL_PLANES;
-    if (plain && map_mask.single_plane() >= 0) {
-        path_.write = WritePath::OnePlane;
-        path_.one_plane_at = static_cast<uint32_t>(map_mask.single_plane()) * PLANE_SIZE;
-    } else if (plain) {
-        path_.write = path_.map_mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
-    } else if (path_.stores_latches) {
-        path_.write = path_.map_mask == 0x0F ? WritePath::AllLatches : WritePath::Latches;
-    } else {
-        path_.write = WritePath::General;
+// The write path of each of the 16 Map Masks under the Graphics Controller as it stands.
+void Vga::decode_mask_paths() {
+    for (uint8_t mask = 0; mask < 16; ++mask) {
+        const MapMask map_mask{mask};
+        const bool plain = path_.passes_data && (path_.enable_set_reset & mask) == 0;
+        MaskPath& m = mask_paths_[mask];
+        m.one_plane_at = ALL_PLANES;
+        if (plain && map_mask.single_plane() >= 0) {
+            m.write = WritePath::OnePlane;
+            m.one_plane_at = static_cast<uint32_t>(map_mask.single_plane()) * PLANE_SIZE;
+        } else if (plain) {
+            m.write = mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
+        } else if (path_.stores_latches) {
+            m.write = mask == 0x0F ? WritePath::AllLatches : WritePath::Latches;
+        } else {
+            m.write = WritePath::General;
+        }
     }
-    shortcut_at_ = write_shortcut_on_ ? path_.one_plane_at : ALL_PLANES;
+}
+
+void Vga::decode_write_path() {
+    const uint8_t mask = seq_.regs[SEQ_MAP_MASK] & 0x0F;
+    const MaskPath& m = mask_paths_[mask];
+    path_.map_mask = mask;
+    path_.write = m.write;
+    path_.one_plane_at = m.one_plane_at;
+    shortcut_at_ = write_shortcut_on_ ? m.one_plane_at : ALL_PLANES;
 }
 
 void Vga::set_write_shortcut(bool on) {
     write_shortcut_on_ = on;
-    shortcut_at_ = on ? path_.one_plane_at : ALL_PLANES;
+    decode_write_path();
 }
 
 }  // namespace sim
