@@ -156,9 +156,12 @@ public:
     void set_port_write_listener(PortWriteListener l) { port_write_listener_ = std::move(l); }
     void set_frame_limit(uint64_t frames) { frame_limit_ = frames; }
 
-    // A program that reads one byte of memory this often in a row, with nothing else happening,
-    // is waiting for the outside world (a key release); the machine then skips to the next
-    // scripted change.
+    // A program that has read far memory QUIET_READS times with nothing else happening, and goes on
+    // to read one byte IDLE_READ_LIMIT + 1 times in a row, is waiting for the outside world (a key
+    // release); the machine then skips to the next scripted change. Far reads take no virtual
+    // time, so a wait that polls one byte is skipped at the same moment whichever of its reads
+    // notices it; a long copy out of memory, which reads each byte once, is never taken for one.
+    static constexpr uint32_t QUIET_READS = 1u << 16;
     static constexpr uint32_t IDLE_READ_LIMIT = 4096;
 
 private:
@@ -168,10 +171,8 @@ private:
         quiet_ = QUIET_READS;
         idle_reads_ = 0;  // stored with the word before it as one
     }
-    // The idle detector, in two steps so that a read costs one decrement: QUIET_READS reads of far
-    // memory with nothing else going on, and then each read is looked at, until the same byte has
-    // been read IDLE_READ_LIMIT times in a row. Far reads take no virtual time, so a wait that
-    // polls one byte is skipped at the same moment whichever of its reads notices it.
+    // The idle detector, in two steps so that a read costs one decrement: it counts QUIET_READS
+    // reads down, and then looks at each read.
     void watch_far_read(uint32_t a) {
         if (--quiet_ == 0) [[unlikely]] look_at_far_read(a);
     }
@@ -204,7 +205,6 @@ private:
     // any other access ends both with one store: far reads left before the idle detector looks at
     // each one (1 while it does), or STATUS_STREAK, nothing but status reads since the last status
     // read; and the reads in a row of idle_address_ that it has looked at.
-    static constexpr uint32_t QUIET_READS = 1u << 16;
     static constexpr uint32_t STATUS_STREAK = QUIET_READS + 1;
     alignas(8) uint32_t quiet_ = QUIET_READS;
     uint32_t idle_reads_ = 0;

@@ -117,6 +117,60 @@ TEST_F(MachineTest, ReadingThroughABufferIsNotAnIdleWait) {
     EXPECT_EQ(m.frame(), 0u);
 }
 
+// The watch looks at single reads only after QUIET_READS far reads with nothing else going on; what
+// it then counts must be one byte read IDLE_READ_LIMIT + 1 times in a row, with nothing else since,
+// wherever in such a run the poll begins.
+struct IdleCase {
+    const char* name;
+    uint32_t reads_before;   // far reads of other bytes before the poll, after a port write
+    bool poll_first;         // the byte was polled, then a port write, then the reads before
+    uint32_t poll_reads;     // reads of the polled byte
+    uint64_t frame;          // where the run is after them
+};
+
+class IdleWatch : public ::testing::TestWithParam<IdleCase> {};
+
+TEST_P(IdleWatch, SkipsOnlyAfterTheLimitOfReadsOfOneByteInARow) {
+    const IdleCase& c = GetParam();
+    sim::Machine m;
+    sim::MachineScope scope(m);
+    m.set_wake_source([](uint64_t after) { return after < 50 ? uint64_t{50} : 0; });
+    const FarPtr polled{0x4000, 0};
+    if (c.poll_first) {
+        port_out8(0x3C8, 0);  // something happens: the count starts from here
+        for (uint32_t i = 0; i < 200000; ++i) far_read8(FarPtr{0x3000, static_cast<uint16_t>(i)});
+        for (uint32_t i = 0; i < sim::Machine::IDLE_READ_LIMIT - 100; ++i) far_read8(polled);
+    }
+    port_out8(0x3C8, 0);
+    for (uint32_t i = 0; i < c.reads_before; ++i) far_read8(FarPtr{0x3000, static_cast<uint16_t>(i)});
+    for (uint32_t i = 0; i < c.poll_reads; ++i) far_read8(polled);
+    EXPECT_EQ(m.frame(), c.frame);
+}
+
+constexpr uint32_t LIMIT = sim::Machine::IDLE_READ_LIMIT;
+constexpr uint32_t QUIET = sim::Machine::QUIET_READS;
+
+INSTANTIATE_TEST_SUITE_P(
+    Polls, IdleWatch,
+    ::testing::Values(IdleCase{"at_once_one_read_short", 0, false, QUIET + LIMIT - 1, 0},
+                      IdleCase{"at_once_at_the_limit", 0, false, QUIET + LIMIT, 50},
+                      IdleCase{"after_a_long_copy_one_read_short", 300000, false, LIMIT, 0},
+                      IdleCase{"after_a_long_copy_at_the_limit", 300000, false, LIMIT + 1, 50},
+                      IdleCase{"an_earlier_poll_does_not_count_on", 0, true, QUIET + 200, 0},
+                      IdleCase{"after_an_earlier_poll_at_the_limit", 0, true, QUIET + LIMIT, 50},
+                      IdleCase{"a_copy_between_two_polls", 300000, true, LIMIT + 1, 50}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(MachineTest, AnyOtherAccessStartsTheCountAgain) {
+    m.set_wake_source([](uint64_t) { return uint64_t{50}; });
+    // Far longer than the watch's first stretch, but never that stretch and the limit in a row.
+    for (int round = 0; round < 100; ++round) {
+        for (uint32_t i = 0; i < QUIET + LIMIT - 1; ++i) far_read8(FarPtr{0x4000, 0});
+        vga_write8(0, 1);
+    }
+    EXPECT_EQ(m.frame(), 0u);
+}
+
 TEST_F(MachineTest, AnIdlePollWithNothingToComeStalls) {
     m.memory.write8(0x40000, 1);
     EXPECT_THROW(
