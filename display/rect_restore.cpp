@@ -22,11 +22,12 @@ void rect_restore(int16_t x, int16_t y, int16_t width, int16_t height) {
     set_write_mode(1);
     const int16_t columns = static_cast<int16_t>(((x & 3) + width + 3) >> 2);
     uint16_t start = static_cast<uint16_t>((x >> 2) + ROW_BYTES * y);
+    const uint16_t from = page_set.background_page, to = page_set.draw_page;  // kept in registers
     for (int16_t r = 0; r < height; ++r) {
         for (int16_t c = 0; c < columns; ++c) {
             const uint16_t at = static_cast<uint16_t>(start + c);
-            const uint8_t any = vga_read8(static_cast<uint16_t>(page_set.background_page + at));
-            vga_write8(static_cast<uint16_t>(page_set.draw_page + at), any);
+            const uint8_t any = vga_read8(static_cast<uint16_t>(from + at));
+            vga_write8(static_cast<uint16_t>(to + at), any);
         }
         start = static_cast<uint16_t>(start + ROW_BYTES);
     }

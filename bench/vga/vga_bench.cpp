@@ -39,7 +39,7 @@ void BM_MapMaskAndPixel(benchmark::State& state) {
         }
         ++offset;
     }
-    benchmark::DoNotOptimize(vga->plane(3).data());
+    benchmark::DoNotOptimize(vga->plane(3)[0]);
     state.SetItemsProcessed(state.iterations() * 4);
 }
 BENCHMARK(BM_MapMaskAndPixel);

@@ -66,19 +66,19 @@ void Vga::set_unchained_mode() {
     ++direct_changes_;
     latched_start_ = 0;
     latches_ = 0;
-    planes_.fill(PlaneByte{0});
+    planes_.fill(0);
     dac_.pel_mask = 0xFF;
     decode_access_path();
 }
 
-std::span<const uint8_t> Vga::plane(int index) const {
+Vga::PlaneView<const uint8_t> Vga::plane(int index) const {
     if (index < 0 || index >= PLANES) throw std::out_of_range("Vga::plane: no such plane");
-    return {plane_bytes(index), PLANE_SIZE};
+    return PlaneView<const uint8_t>(&planes_[static_cast<size_t>(index)]);
 }
-std::span<uint8_t> Vga::plane_mut(int index) {
+Vga::PlaneView<uint8_t> Vga::plane_mut(int index) {
     if (index < 0 || index >= PLANES) throw std::out_of_range("Vga::plane_mut: no such plane");
     ++direct_changes_;
-    return {reinterpret_cast<uint8_t*>(&cell(index, 0)), PLANE_SIZE};
+    return PlaneView<uint8_t>(&planes_[static_cast<size_t>(index)]);
 }
 uint8_t Vga::latch(int plane) const {
     if (plane < 0 || plane >= PLANES) throw std::out_of_range("Vga::latch: no such plane");

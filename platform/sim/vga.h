@@ -16,6 +16,8 @@
 #include <stdint.h>
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -48,33 +50,35 @@ public:
 
     // CPU access to segment 0xA000.
     uint8_t read_memory(uint16_t offset) {
-        latches_ = byte_at(0, offset) | byte_at(1, offset) << 8 | byte_at(2, offset) << 16 | byte_at(3, offset) << 24;
+        const uint8_t* cells = cells_of(offset);  // one 32-bit load
+        latches_ = uint32_t{cells[0]} | uint32_t{cells[1]} << 8 | uint32_t{cells[2]} << 16 | uint32_t{cells[3]} << 24;
         return path_.read_compares ? read_compare() : latch_of(path_.read_plane);
     }
     void write_memory(uint16_t offset, uint8_t value) {
         // The blits' case first, then the copies', each with one compare.
-        if (path_.one_plane_at < ALL_PLANES) [[likely]] {
-            planes_[path_.one_plane_at + offset] = PlaneByte{value};
+        if (path_.one_plane < PLANES) [[likely]] {
+            cell(path_.one_plane, offset) = value;
             return;
         }
         if (path_.write == WritePath::AllLatches) {
             const uint32_t l = latches_;
-            for (int p = 0; p < PLANES; ++p) cell(p, offset) = PlaneByte(l >> 8 * p);
+            uint8_t* cells = cells_of(offset);  // one 32-bit store
+            for (int p = 0; p < PLANES; ++p) cells[p] = static_cast<uint8_t>(l >> 8 * p);
             return;
         }
         switch (path_.write) {
         case WritePath::OnePlane:
         case WritePath::AllLatches: return;
         case WritePath::AllPlanes:
-            for (int p = 0; p < PLANES; ++p) cell(p, offset) = PlaneByte{value};
+            for (int p = 0; p < PLANES; ++p) cell(p, offset) = value;
             return;
         case WritePath::Planes:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = PlaneByte{value};
+                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = value;
             return;
         case WritePath::Latches:
             for (int p = 0; p < PLANES; ++p)
-                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = PlaneByte{latch_of(p)};
+                if ((path_.map_mask >> p & 1) != 0) cell(p, offset) = latch_of(p);
             return;
         case WritePath::General: write_general(offset, value); return;
         }
@@ -83,8 +87,8 @@ public:
     // The blits' write, when the access path is a plain store into one plane and the machine has
     // not turned the shortcut off: the store, and true. False when the write needs write_memory().
     bool write_shortcut(uint16_t offset, uint8_t value) {
-        if (shortcut_at_ >= ALL_PLANES) return false;
-        planes_[shortcut_at_ + offset] = PlaneByte{value};
+        if (shortcut_plane_ >= PLANES) return false;
+        cell(shortcut_plane_, offset) = value;
         return true;
     }
     // The machine turns the shortcut off while a memory access costs time, so that its write path
@@ -128,9 +132,48 @@ public:
     // machine counts): a mode set, a plane handed out for writing.
     uint64_t direct_changes() const { return direct_changes_; }
 
+    // One plane's 65536 bytes, in address order, inside the interleaved memory.
+    template <typename Byte>
+    class PlaneView {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = uint8_t;
+            using difference_type = std::ptrdiff_t;
+            using pointer = Byte*;
+            using reference = Byte&;
+            iterator() = default;
+            iterator(Byte* first, uint32_t address) : first_(first), address_(address) {}
+            reference operator*() const { return first_[size_t{address_} * PLANES]; }
+            iterator& operator++() {
+                ++address_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator before = *this;
+                ++address_;
+                return before;
+            }
+            bool operator==(const iterator& other) const { return address_ == other.address_; }
+
+        private:
+            Byte* first_ = nullptr;
+            uint32_t address_ = 0;
+        };
+        explicit PlaneView(Byte* first) : first_(first) {}
+        Byte& operator[](size_t address) const { return first_[address * PLANES]; }
+        static constexpr size_t size() { return PLANE_SIZE; }
+        iterator begin() const { return {first_, 0}; }
+        iterator end() const { return {first_, PLANE_SIZE}; }
+
+    private:
+        Byte* first_;
+    };
+
     // Inspection, for tests, dumps and the recorder.
-    std::span<const uint8_t> plane(int index) const;
-    std::span<uint8_t> plane_mut(int index);
+    PlaneView<const uint8_t> plane(int index) const;
+    PlaneView<uint8_t> plane_mut(int index);
     uint8_t latch(int plane) const;
     uint8_t dac_entry(int index, int component) const;  // 6-bit value
     uint16_t latched_start_address() const;
@@ -159,7 +202,7 @@ private:
     // Map Mask changes.
     struct AccessPath {
         WritePath write = WritePath::General;
-        uint32_t one_plane_at = ALL_PLANES;  // the plane of WritePath::OnePlane times PLANE_SIZE; else ALL_PLANES
+        uint32_t one_plane = PLANES;  // the plane of WritePath::OnePlane; PLANES on every other path
         uint8_t map_mask = 0;
         uint8_t read_plane = 0;
         bool read_compares = false;
@@ -214,27 +257,20 @@ private:
     uint8_t combine(int plane, uint8_t data, uint8_t bit_mask) const;
     void write_general(uint16_t offset, uint8_t value);
 
-    // A byte of a plane has a type of its own, not a character type, so that the compiler knows that
-    // a store into a plane leaves the machine's other state alone and keeps that in registers
-    // across a blit. Read as bytes through plane_bytes().
-    // The planes lie one after the other, so that a one-plane write is one indexed store.
-    enum class PlaneByte : uint8_t {};
-    static constexpr uint32_t ALL_PLANES = uint32_t{PLANES} * PLANE_SIZE;
-    std::array<PlaneByte, ALL_PLANES> planes_{};
-    PlaneByte& cell(int plane, uint16_t offset) { return planes_[uint32_t(plane) * PLANE_SIZE + offset]; }
-    uint32_t byte_at(int plane, uint16_t offset) const {
-        return static_cast<uint32_t>(planes_[uint32_t(plane) * PLANE_SIZE + offset]);
-    }
-    const uint8_t* plane_bytes(int plane) const {
-        return reinterpret_cast<const uint8_t*>(planes_.data() + uint32_t(plane) * PLANE_SIZE);
-    }
+    // The planes interleaved by address: the bytes of planes 0 to 3 at address a lie at 4a to
+    // 4a + 3, so a latch load or store is one 32-bit access and a row of pixels is a run of bytes
+    // (pixel x of a row at address r is byte 4r + x).
+    std::array<uint8_t, PLANES * PLANE_SIZE> planes_{};
+    uint8_t* cells_of(uint16_t offset) { return &planes_[uint32_t{offset} * PLANES]; }
+    const uint8_t* cells_of(uint16_t offset) const { return &planes_[uint32_t{offset} * PLANES]; }
+    uint8_t& cell(uint32_t plane, uint16_t offset) { return planes_[uint32_t{offset} * PLANES + plane]; }
     struct MaskPath {
         WritePath write = WritePath::General;
-        uint32_t one_plane_at = ALL_PLANES;
+        uint32_t one_plane = PLANES;
     };
     std::array<MaskPath, 16> mask_paths_{};
     bool write_shortcut_on_ = true;
-    uint32_t shortcut_at_ = ALL_PLANES;  // path_.one_plane_at while the shortcut is on
+    uint32_t shortcut_plane_ = PLANES;  // path_.one_plane while the shortcut is on
     // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one
     // store and a latch copy takes them with one load.
     uint32_t latches_ = 0;

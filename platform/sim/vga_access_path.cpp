@@ -42,10 +42,10 @@ void Vga::decode_mask_paths() {
         const MapMask map_mask{mask};
         const bool plain = path_.passes_data && (path_.enable_set_reset & mask) == 0;
         MaskPath& m = mask_paths_[mask];
-        m.one_plane_at = ALL_PLANES;
+        m.one_plane = PLANES;
         if (plain && map_mask.single_plane() >= 0) {
             m.write = WritePath::OnePlane;
-            m.one_plane_at = static_cast<uint32_t>(map_mask.single_plane()) * PLANE_SIZE;
+            m.one_plane = static_cast<uint32_t>(map_mask.single_plane());
         } else if (plain) {
             m.write = mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
         } else if (path_.stores_latches) {
@@ -61,8 +61,8 @@ void Vga::decode_write_path() {
     const MaskPath& m = mask_paths_[mask];
     path_.map_mask = mask;
     path_.write = m.write;
-    path_.one_plane_at = m.one_plane_at;
-    shortcut_at_ = write_shortcut_on_ ? m.one_plane_at : ALL_PLANES;
+    path_.one_plane = m.one_plane;
+    shortcut_plane_ = write_shortcut_on_ ? m.one_plane : PLANES;
 }
 
 void Vga::set_write_shortcut(bool on) {

@@ -65,7 +65,7 @@ void Vga::write_general(uint16_t offset, uint8_t value) {
             cell = combine(p, expand_bit(set_reset, p), static_cast<uint8_t>(rotated & bit_mask));
             break;
         }
-        this->cell(p, offset) = PlaneByte{cell};
+        this->cell(static_cast<uint32_t>(p), offset) = cell;
     }
 }
 

@@ -3,11 +3,7 @@
 // beam begins.
 #include "platform/sim/vga.h"
 
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/sim/raster_clock.h"
 #include "platform/sim/vga_registers.h"
@@ -43,58 +39,21 @@ void Vga::scan_out(Frame& frame) const {
 void Vga::scan_rows(Frame& frame, uint8_t mask) const {
     // Byte mode, as the unchained host mode leaves it: each byte address holds four pixels, one per
     // plane, and a row is Offset * 2 addresses long. The address counter is 16 bits and wraps.
-    // Address by address, so each plane is read in order and each address gives its four pixels.
+    // The planes are interleaved by address, so a row that does not wrap is one run of bytes.
     const unsigned row_bytes = crtc_.regs[CRTC_OFFSET] * 2u;
     constexpr unsigned ADDRESSES = FRAME_WIDTH / 4;
-    static_assert(ADDRESSES % 16 == 0);
     for (int y = 0; y < FRAME_HEIGHT; ++y) {
         const unsigned row = latched_start_ + static_cast<unsigned>(y) * row_bytes;
         uint8_t* out = &frame.pixels[static_cast<size_t>(y) * FRAME_WIDTH];
         const unsigned first = row & 0xFFFFu;
-#if defined(__SSE2__)
-        if (first + ADDRESSES <= PLANE_SIZE) {  // the row does not wrap: 16 addresses at a time
-            // Interleaving bytes of planes 0 and 1, and of 2 and 3, then the pairs, gives the
-            // four pixels of each address in order.
-            const __m128i m = _mm_set1_epi8(static_cast<char>(mask));
-            for (unsigned a = 0; a < ADDRESSES; a += 16) {
-                const auto load = [&](int p) {
-                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane_bytes(p) + first + a));
-                };
-                const __m128i p0 = load(0), p1 = load(1), p2 = load(2), p3 = load(3);
-                const __m128i lo01 = _mm_unpacklo_epi8(p0, p1), hi01 = _mm_unpackhi_epi8(p0, p1);
-                const __m128i lo23 = _mm_unpacklo_epi8(p2, p3), hi23 = _mm_unpackhi_epi8(p2, p3);
-                __m128i* o = reinterpret_cast<__m128i*>(out + 4 * a);
-                _mm_storeu_si128(o + 0, _mm_and_si128(_mm_unpacklo_epi16(lo01, lo23), m));
-                _mm_storeu_si128(o + 1, _mm_and_si128(_mm_unpackhi_epi16(lo01, lo23), m));
-                _mm_storeu_si128(o + 2, _mm_and_si128(_mm_unpacklo_epi16(hi01, hi23), m));
-                _mm_storeu_si128(o + 3, _mm_and_si128(_mm_unpackhi_epi16(hi01, hi23), m));
-            }
-            continue;
+        if (first + ADDRESSES <= PLANE_SIZE) {
+            std::memcpy(out, cells_of(static_cast<uint16_t>(first)), FRAME_WIDTH);
+        } else {
+            for (unsigned a = 0; a < ADDRESSES; ++a)
+                std::memcpy(out + 4 * a, cells_of(static_cast<uint16_t>(row + a)), PLANES);
         }
-#endif
-        if constexpr (std::endian::native == std::endian::little) {
-            if (first + ADDRESSES <= PLANE_SIZE) {  // the row does not wrap: four pixels a word
-                // Gathered in a buffer of our own, which nothing else can alias, so that the
-                // compiler interleaves the planes many addresses at a time.
-                const uint8_t* p0 = plane_bytes(0) + first;
-                const uint8_t* p1 = plane_bytes(1) + first;
-                const uint8_t* p2 = plane_bytes(2) + first;
-                const uint8_t* p3 = plane_bytes(3) + first;
-                const uint32_t mask4 = mask * 0x01010101u;
-                std::array<uint32_t, ADDRESSES> line;
-                for (unsigned a = 0; a < ADDRESSES; ++a)
-                    line[a] = (uint32_t{p0[a]} | uint32_t{p1[a]} << 8 | uint32_t{p2[a]} << 16 | uint32_t{p3[a]} << 24) & mask4;
-                std::memcpy(out, line.data(), sizeof line);
-                continue;
-            }
-        }
-        for (unsigned a = 0; a < ADDRESSES; ++a) {
-            const uint16_t address = static_cast<uint16_t>(row + a);
-            out[4 * a + 0] = plane_bytes(0)[address] & mask;
-            out[4 * a + 1] = plane_bytes(1)[address] & mask;
-            out[4 * a + 2] = plane_bytes(2)[address] & mask;
-            out[4 * a + 3] = plane_bytes(3)[address] & mask;
-        }
+        if (mask != 0xFF)
+            for (int x = 0; x < FRAME_WIDTH; ++x) out[x] &= mask;
     }
 }
 
