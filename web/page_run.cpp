@@ -22,6 +22,7 @@
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/shown_frames.h"
 
 namespace {
 
@@ -39,14 +40,15 @@ struct PageRun {
     sim::Machine machine;
     sim::PlayerMusic music;
     std::optional<sim::SimHost> host;
-    sim::Frame frame;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
     std::vector<int16_t> samples;  // rendered since the page last took them
     double music_seconds = 0.0;
-    bool started = false;
+    // Each frame as the beam draws it, whole once the beam has passed its last row: at the next
+    // retrace, before that retrace's input and music.
+    std::optional<sim::ShownFrames> shown;
+    bool ended = false;  // the program has ended: the page draws the last frame itself
 
-    void show_frame(uint64_t number) {
-        machine.vga.scan_out(frame);
+    void show_frame(const sim::Frame& frame) {
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
             const uint8_t* rgb = &frame.palette_of_row(static_cast<int>(i / sim::FRAME_WIDTH))[frame.pixels[i] * 3u];
             uint8_t* out = &rgba[i * 4];
@@ -55,7 +57,10 @@ struct PageRun {
             out[2] = rgb[2];
             out[3] = 0xFF;
         }
-        frame.number = number;
+        if (!ended && page_frame_shown(static_cast<double>(frame.number))) {
+            page_wait(rgba.data(), static_cast<double>(frame.number), samples.data(), static_cast<int>(samples.size()));
+            samples.clear();
+        }
     }
 
     // At the same moments as the recorder of `brim run --wav`, so the samples are the same.
@@ -73,17 +78,9 @@ struct PageRun {
                                      static_cast<uint16_t>((m >> 18) & 3)});
     }
 
-    void on_clock(sim::RasterClock::Event e, uint64_t f) {
-        if (e == sim::RasterClock::Event::RetraceStart) {
-            take_input();
-            render_music();
-            return;
-        }
-        show_frame(f);
-        if (page_frame_shown(static_cast<double>(f))) {
-            page_wait(rgba.data(), static_cast<double>(f), samples.data(), static_cast<int>(samples.size()));
-            samples.clear();
-        }
+    void on_retrace() {
+        take_input();
+        render_music();
     }
 };
 
@@ -106,9 +103,15 @@ EMSCRIPTEN_KEEPALIVE int web_run(const uint8_t* archive, uint32_t size) {
     run.host.emplace(run.machine, std::move(options));
     // A program waiting on memory goes on frame by frame, so the page keeps its turns.
     run.machine.set_wake_source([](uint64_t after) { return after + 1; });
-    run.machine.add_frame_listener([&run](sim::RasterClock::Event e, uint64_t f) { run.on_clock(e, f); });
-    run.show_frame(0);  // what the host left on screen when the program started
+    // From what the host left on screen when the program started.
+    run.shown.emplace(run.machine, [](uint64_t) { return true; },
+                      [&run](const sim::Frame& frame, double) { run.show_frame(frame); });
+    run.machine.add_frame_listener([&run](sim::RasterClock::Event e, uint64_t) {
+        if (e == sim::RasterClock::Event::RetraceStart) run.on_retrace();
+    });
     const int status = program_main() & 0xFF;
+    run.ended = true;
+    run.shown->flush();  // the frame on screen when the program ended
     run.render_music();
     return status;
 }

@@ -10,8 +10,8 @@
 #include "host/music/music_player.h"
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/shown_frames.h"
 #include "tools/capture/gif_recorder.h"
-#include "tools/capture/shown_frames.h"
 #include "tools/files/progress_line.h"
 #include "tools/runner/music_device.h"
 #include "tools/runner/run_options.h"
@@ -67,5 +67,5 @@ private:
     std::vector<int16_t> samples_;
     double music_seconds_ = 0.0;
     ProgressLine progress_;
-    std::optional<capture::ShownFrames> shown_;  // last: it hands frames to the members above
+    std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above
 };

@@ -25,20 +25,23 @@ SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music
     update_title();
     // The program's busy waits on memory go on frame by frame, so the window keeps answering.
     machine_.set_wake_source([this](uint64_t after) { return after + 1; });
+    // Each frame as the beam draws it, whole once the beam has passed its last row (at the next
+    // retrace, before the input below): a DAC change during the display shows from its row, as
+    // in a recording.
+    shown_.emplace(machine_, [](uint64_t) { return true; },
+                   [this](const sim::Frame& frame, double) { on_frame_shown(frame); });
     // What a person does reaches the host at the next retrace, as a script's event at that frame
     // would: so a recording of the window plays back to the same frames.
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) apply_input();
-        if (e == sim::RasterClock::Event::ActiveDisplayStart) on_frame_shown();
     });
 }
 
 SimWindow::~SimWindow() { device_.close(screen_); }
 
-void SimWindow::on_frame_shown() {
-    machine_.vga.scan_out(frame_);
-    shown_frame_ = machine_.frame();
-    frame_.number = shown_frame_;
+void SimWindow::on_frame_shown(const sim::Frame& frame) {
+    frame_ = frame;
+    shown_frame_ = frame.number;
     ++title_frames_;
     update_title();
     const std::vector<uint8_t> rgb = frame_.rgb();

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/shown_frames.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/window/window_device.h"
 
@@ -30,7 +32,7 @@ public:
     SimWindow& operator=(const SimWindow&) = delete;
 
 private:
-    void on_frame_shown();
+    void on_frame_shown(const sim::Frame& frame);
     void pump_events();
     void apply_input();
     void queue_music();
@@ -55,4 +57,5 @@ private:
     // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
     std::vector<MouseReading> mouse_states_;
+    std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above
 };

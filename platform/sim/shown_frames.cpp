@@ -1,19 +1,19 @@
-#include "tools/capture/shown_frames.h"
+#include "platform/sim/shown_frames.h"
 
-namespace capture {
+namespace sim {
 
-ShownFrames::ShownFrames(sim::Machine& machine, Wanted wanted, Shown shown)
+ShownFrames::ShownFrames(Machine& machine, Wanted wanted, Shown shown)
     : machine_(machine), wanted_(std::move(wanted)), shown_(std::move(shown)) {
-    machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
+    machine_.add_frame_listener([this](RasterClock::Event e, uint64_t frame) {
         // The last row has been drawn long before the retrace begins.
-        if (e == sim::RasterClock::Event::RetraceStart) flush();
+        if (e == RasterClock::Event::RetraceStart) flush();
         else display_starts(frame);
     });
     display_starts(machine_.frame());
 }
 
 ShownFrames::Changes ShownFrames::changes() const {
-    const sim::AccessCounts& c = machine_.counts();
+    const AccessCounts& c = machine_.counts();
     return {c.vram_writes, c.port_writes, machine_.vga.direct_changes(), machine_.vga.latched_start_address()};
 }
 
@@ -40,4 +40,4 @@ void ShownFrames::flush() {
     shown_(frame_, seconds_);
 }
 
-}  // namespace capture
+}  // namespace sim

@@ -1,6 +1,6 @@
 // Frames as the beam shows them: a small program on the seam changes the DAC or the start address
 // at a known dot of the raster, and the rows above and below show what a monitor would.
-#include "tools/capture/shown_frames.h"
+#include "platform/sim/shown_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct SeamRun {
     std::unique_ptr<sim::Machine> machine = std::make_unique<sim::Machine>();
     sim::MachineScope scope{*machine};
     std::vector<sim::Frame> frames;
-    capture::ShownFrames shown{*machine, [](uint64_t) { return true; },
+    sim::ShownFrames shown{*machine, [](uint64_t) { return true; },
                                [this](const sim::Frame& f, double) { frames.push_back(f); }};
 };
 

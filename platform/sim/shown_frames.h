@@ -10,18 +10,18 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/machine.h"
 
-namespace capture {
+namespace sim {
 
 class ShownFrames {
 public:
     // Asked at the start of each display whether that frame is wanted.
     using Wanted = std::function<bool(uint64_t frame)>;
     // A whole wanted frame, with the machine time its display began at.
-    using Shown = std::function<void(const sim::Frame& frame, double seconds_at_display)>;
+    using Shown = std::function<void(const Frame& frame, double seconds_at_display)>;
 
     // Listens to the machine for as long as the machine runs, so it must outlive the run; the
     // display under way when it is made (the host's picture at the program's start) is the first.
-    ShownFrames(sim::Machine& machine, Wanted wanted, Shown shown);
+    ShownFrames(Machine& machine, Wanted wanted, Shown shown);
     ShownFrames(const ShownFrames&) = delete;
     ShownFrames& operator=(const ShownFrames&) = delete;
 
@@ -41,14 +41,14 @@ private:
     Changes changes() const;
     void display_starts(uint64_t frame);
 
-    sim::Machine& machine_;
+    Machine& machine_;
     Wanted wanted_;
     Shown shown_;
-    sim::Frame frame_;
+    Frame frame_;
     double seconds_ = 0.0;
     bool pending_ = false;
     bool scanned_ = false;
     Changes scanned_at_;
 };
 
-}  // namespace capture
+}  // namespace sim
