@@ -199,7 +199,7 @@ TEST_P(capture_start_latch, TheNewStartShowsFromItsFrame) {
     port_out16(0x3D4, 0x000D);
     run.machine->clock.advance_to(sim::RasterClock::retrace_start_time(4));
     ASSERT_GE(run.frames.size(), 4u);
-    for (uint64_t f = 1; f < 4; ++f)
+    for (size_t f = 1; f < 4; ++f)
         EXPECT_EQ(run.frames[f].pixels[0], f >= c.first_frame ? 2 : 1) << "frame " << f;
 }
 
