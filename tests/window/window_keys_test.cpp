@@ -16,13 +16,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A window on SDL's dummy drivers, working in a folder of its own (F12 writes there); the folder
+// stays until the test has looked at it.
+struct WindowFolder {
+    WindowFolder() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char tmpl[] = "/tmp/brim-window-XXXXXX";
+        dir = mkdtemp(tmpl);
+        fs::current_path(dir);
+    }
+    ~WindowFolder() {
+        leave();
+        fs::remove_all(dir);
+    }
+    void leave() { fs::current_path(before); }
+    fs::path before = fs::current_path();
+    fs::path dir;
+};
+
 TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/brim-window-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    const fs::path before = fs::current_path();
-    fs::current_path(dir);
+    WindowFolder folder;
+    const fs::path& dir = folder.dir;
     {
         sim::Machine machine;
         sim::MachineScope scope(machine);
@@ -41,24 +56,19 @@ TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 0 written to brim-0.png\n");
         EXPECT_EQ(machine.memory.read8(sim::linear(sim::HOST_KEY_TABLE) + 0x58), 0) << "F12 reached the KeyTable";
     }
-    fs::current_path(before);
+    folder.leave();
     EXPECT_TRUE(fs::exists(dir / "brim-0.png")) << "files: " << [&] {
         std::string names;
         for (const auto& f : fs::directory_iterator(dir)) names += f.path().filename().string() + " ";
         return names;
     }();
-    fs::remove_all(dir);
 }
 
 // A DAC change in the middle of the display shows in the window from the row the beam begins
 // next, as a monitor shows it, and the screenshot of that frame has both colours.
 TEST(WindowFrames, ADacWriteDuringTheDisplayShowsFromTheNextRow) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/brim-window-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    const fs::path before = fs::current_path();
-    fs::current_path(dir);
+    WindowFolder folder;
+    const fs::path& dir = folder.dir;
     const auto dac = [](uint8_t r, uint8_t g, uint8_t b) {
         port_out8(0x3C8, 1);
         port_out8(0x3C9, r);
@@ -85,12 +95,11 @@ TEST(WindowFrames, ADacWriteDuringTheDisplayShowsFromTheNextRow) {
         machine.clock.advance_to(sim::RasterClock::retrace_start_time(2) + 1);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 1 written to brim-1.png\n");
     }
-    fs::current_path(before);
+    folder.leave();
     const RgbImage shot = read_png((dir / "brim-1.png").string());
     ASSERT_EQ(shot.height, 200);
     EXPECT_EQ(std::vector<uint8_t>(shot.at(17, 99), shot.at(17, 99) + 3), (std::vector<uint8_t>{40, 81, 121}));
     EXPECT_EQ(std::vector<uint8_t>(shot.at(17, 100), shot.at(17, 100) + 3), (std::vector<uint8_t>{162, 203, 243}));
-    fs::remove_all(dir);
 }
 
 }  // namespace
