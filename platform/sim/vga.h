@@ -18,7 +18,6 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
-#include <span>
 #include <vector>
 
 #include "platform/sim/frame.h"
@@ -197,18 +196,13 @@ private:
         Latches,     // the same with any other Map Mask
         General,     // anything else: through the whole Graphics Controller
     };
-    // A plane index rather than a pointer, so that a copied Vga stays sound. The fields after
-    // `read_compares` come from the Graphics Controller alone and stay as they are when only the
-    // Map Mask changes.
+    // A plane index rather than a pointer, so that a copied Vga stays sound.
     struct AccessPath {
         WritePath write = WritePath::General;
         uint32_t one_plane = PLANES;  // the plane of WritePath::OnePlane; PLANES on every other path
         uint8_t map_mask = 0;
         uint8_t read_plane = 0;
         bool read_compares = false;
-        bool passes_data = false;       // write mode 0 passes the CPU byte through, Set/Reset apart
-        bool stores_latches = false;    // the planes take the latches whatever the CPU byte is
-        uint8_t enable_set_reset = 0;   // planes that take Set/Reset instead of the CPU byte
     };
 
     // One register file behind an index port and a data port.
@@ -249,8 +243,10 @@ private:
     void write_map_mask(uint8_t value);
     // Decodes the whole access path: after a Graphics Controller write and at set-up.
     void decode_access_path();
-    // Fills mask_paths_ from the Graphics Controller's part of the path.
-    void decode_mask_paths();
+    // Fills mask_paths_ from the Graphics Controller's part of the path: whether write mode 0
+    // passes the CPU byte through (Set/Reset apart), the planes that take Set/Reset instead, and
+    // whether the planes take the latches whatever the CPU byte is.
+    void decode_mask_paths(bool passes_data, uint8_t enable_set_reset, bool stores_latches);
     // Takes the part that depends on the Map Mask from mask_paths_.
     void decode_write_path();
     uint8_t read_compare() const;

@@ -19,13 +19,12 @@ void Vga::decode_access_path() {
     path_.read_compares = mode.read_compares();
     // Write mode 0 passes the CPU byte through untouched when nothing is rotated, the ALU replaces
     // and the Bit Mask keeps every bit of the data, in the planes that take no Set/Reset.
-    path_.passes_data = write_mode == 0 && rotate.rotate_count() == 0 && rotate.op() == LogicalOp::Replace &&
-                        bit_mask == 0xFF;
-    path_.enable_set_reset = gc_.regs[GC_ENABLE_SET_RESET];
+    const bool passes_data =
+        write_mode == 0 && rotate.rotate_count() == 0 && rotate.op() == LogicalOp::Replace && bit_mask == 0xFF;
     // Write mode 1 stores the latches; so does any other mode whose Bit Mask keeps no bit of the
     // data, since the ALU's result is then masked away whatever it is.
-    path_.stores_latches = write_mode == 1 || bit_mask == 0x00;
-    decode_mask_paths();
+    const bool stores_latches = write_mode == 1 || bit_mask == 0x00;
+    decode_mask_paths(passes_data, gc_.regs[GC_ENABLE_SET_RESET], stores_latches);
     decode_write_path();
 }
 
@@ -37,10 +36,10 @@ void Vga::write_map_mask(uint8_t value) {
 }
 
 // The write path of each of the 16 Map Masks under the Graphics Controller as it stands.
-void Vga::decode_mask_paths() {
+void Vga::decode_mask_paths(bool passes_data, uint8_t enable_set_reset, bool stores_latches) {
     for (uint8_t mask = 0; mask < 16; ++mask) {
         const MapMask map_mask{mask};
-        const bool plain = path_.passes_data && (path_.enable_set_reset & mask) == 0;
+        const bool plain = passes_data && (enable_set_reset & mask) == 0;
         MaskPath& m = mask_paths_[mask];
         m.one_plane = PLANES;
         if (plain && map_mask.single_plane() >= 0) {
@@ -48,7 +47,7 @@ void Vga::decode_mask_paths() {
             m.one_plane = static_cast<uint32_t>(map_mask.single_plane());
         } else if (plain) {
             m.write = mask == 0x0F ? WritePath::AllPlanes : WritePath::Planes;
-        } else if (path_.stores_latches) {
+        } else if (stores_latches) {
             m.write = mask == 0x0F ? WritePath::AllLatches : WritePath::Latches;
         } else {
             m.write = WritePath::General;
