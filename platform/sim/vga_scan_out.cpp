@@ -32,7 +32,7 @@ void widen_into(Palette& out, const std::array<uint8_t, 768>& entries, uint8_t m
 
 void Vga::scan_out(Frame& frame) const {
     scan_rows(frame, dac_.pel_mask);
-    for (size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = widen(dac_.entries[i]);
+    widen_into(frame.palette, dac_.entries, 0xFF);
     frame.bands.clear();
 }
 
