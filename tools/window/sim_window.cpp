@@ -40,23 +40,21 @@ SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music
 SimWindow::~SimWindow() { device_.close(screen_); }
 
 void SimWindow::on_frame_shown(const sim::Frame& frame) {
-    frame_ = frame;
-    shown_frame_ = frame.number;
     ++title_frames_;
     update_title();
-    const std::vector<uint8_t> rgb = frame_.rgb();
+    const std::vector<uint8_t> rgb = frame.rgb();
     device_.show(screen_, rgb.data());
-    pump_events();
+    pump_events(frame);
     queue_music();
     keep_real_time();
 }
 
-void SimWindow::pump_events() {
+void SimWindow::pump_events(const sim::Frame& shown) {
     BrimWindowEvent e;
     while (device_.poll(screen_, &e)) {
         switch (e.kind) {
         case BRIM_WINDOW_QUIT: throw WindowClosed();
-        case BRIM_WINDOW_SCREENSHOT: save_screenshot(); break;
+        case BRIM_WINDOW_SCREENSHOT: save_screenshot(shown); break;
         case BRIM_WINDOW_KEY: key_changes_.emplace_back(e.code, e.down != 0); break;
         case BRIM_WINDOW_MOUSE_MOVE:
             if (e.placed) mouse_ = {e.x, e.y, mouse_.buttons};
@@ -111,11 +109,11 @@ void SimWindow::keep_real_time() {
     std::this_thread::sleep_until(due);
 }
 
-void SimWindow::save_screenshot() {
-    const std::string name = "brim-" + std::to_string(shown_frame_) + ".png";
+void SimWindow::save_screenshot(const sim::Frame& frame) {
+    const std::string name = "brim-" + std::to_string(frame.number) + ".png";
     try {
-        capture::write_png(frame_, name);
-        std::cerr << "brim: frame " << shown_frame_ << " written to " << name << "\n";
+        capture::write_png(frame, name);
+        std::cerr << "brim: frame " << frame.number << " written to " << name << "\n";
     } catch (const std::exception& e) {
         std::cerr << "brim: " << e.what() << "\n";
     }

@@ -33,11 +33,12 @@ public:
 
 private:
     void on_frame_shown(const sim::Frame& frame);
-    void pump_events();
+    // Events that came while `shown` was on screen, which F12 writes.
+    void pump_events(const sim::Frame& shown);
     void apply_input();
     void queue_music();
     void keep_real_time();
-    void save_screenshot();
+    void save_screenshot(const sim::Frame& frame);
     void update_title();
 
     sim::Machine& machine_;
@@ -50,9 +51,7 @@ private:
     std::string program_;
     std::chrono::steady_clock::time_point title_since_;
     uint64_t title_frames_ = 0;
-    uint64_t shown_frame_ = 0;
     double music_seconds_ = 0.0;
-    sim::Frame frame_;
     MouseReading mouse_{160, 100, 0};
     // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
