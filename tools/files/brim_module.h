@@ -1,5 +1,6 @@
 // brim's modules: shared objects of its own that it loads only for what needs them, so that a run
-// does not load their libraries (SDL for the window, FreeType for the sample art). A module is
+// does not load their libraries (SDL for the window, FreeType for the sample art, AdPlug for
+// music that is heard). A module is
 // found beside the executable (a build tree) or in the installation's library folder for brim.
 #pragma once
 

@@ -1,4 +1,4 @@
-// brim's own music device: AdPlug is loaded with brim-music.so when a program first asks for music.
+// brim's own music device: AdPlug is loaded with brim-music.so when music is first played.
 #include "tools/files/brim_module.h"
 #include "tools/runner/music_device.h"
 
