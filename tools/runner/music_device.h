@@ -1,8 +1,8 @@
 // The host's music player (AdPlug's OPL emulator) behind a table of plain C functions. brim loads
 // it from the module brim-music.so when a program first asks for music that is heard (a window, a
 // WAV), so that a run of the title menu, a scene without sound, or brim --version, does not load
-// AdPlug and its C++ libraries; the tests link it
-// (music_device_linked.cpp). Only C types cross the table, and no exception leaves it.
+// AdPlug and its C++ libraries; the tests link it (music_device_linked.cpp). Only C types cross
+// the table, and no exception leaves it.
 #pragma once
 
 #include <stddef.h>
