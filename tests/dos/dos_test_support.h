@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,30 @@ inline std::string x_display_command() { return "sh " BRIM_SOURCE_DIR "/tests/do
 #define SKIP_WITHOUT_DOSBOX() SKIP_UNLESS(!dosbox_command().empty(), "dosbox")
 
 inline std::filesystem::path dos_build_dir() { return std::filesystem::path(BRIM_BUILD_DIR) / "dos"; }
+
+// What a probe that runs on its own (without HOST.COM) leaves in its result file.
+struct ProbeFile {
+    std::vector<char> bytes;
+    std::string problem;  // why there is no result of the size asked for, or ""
+};
+
+// Runs build/dos/COM on a drive of its own and reads back the file `result` it writes there,
+// which must hold `size` bytes.
+inline ProbeFile run_lone_probe(const std::string& com, const std::string& result, size_t size,
+                                Emulator emulator = Emulator::Dosbox) {
+    RunFolder folder;
+    std::filesystem::copy_file(dos_build_dir() / com, folder.path() / com);
+    DosboxJob job;
+    job.emulator = emulator;
+    job.folder = folder.path();
+    job.batch = {com};
+    const DosboxOutcome outcome = run_dosbox(job);
+    ProbeFile f;
+    std::ifstream in(folder.path() / result, std::ios::binary);
+    f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (outcome.timed_out || f.bytes.size() != size) f.problem = com + " left no " + result + "\n" + outcome.log;
+    return f;
+}
 
 // The two machines put the program, the SharedArea and the program's lent blocks at different
 // segments. In each trace the program's data segment (DS of the first request) becomes "PROG", the

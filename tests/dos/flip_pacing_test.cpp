@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "display/pages.h"
 #include "platform/sim/machine.h"
@@ -26,21 +25,10 @@ struct Pacing {
 
 // On its own, without HOST.COM: the host's frame clock would have the timer.
 Pacing on_dosbox() {
-    RunFolder folder;
-    std::filesystem::copy_file(dos_build_dir() / "FLIPPROB.COM", folder.path() / "FLIPPROB.COM");
-    DosboxJob job;
-    job.folder = folder.path();
-    job.batch = {"FLIPPROB.COM"};
-    job.timeout = std::chrono::seconds(60);
-    const DosboxOutcome outcome = run_dosbox(job);
     Pacing p;
-    std::ifstream in(folder.path() / "FLIP.BIN", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (outcome.timed_out || bytes.size() != sizeof p.r) {
-        p.problem = "FLIPPROB.COM left no FLIP.BIN\n" + outcome.log;
-        return p;
-    }
-    std::memcpy(&p.r, bytes.data(), sizeof p.r);
+    const ProbeFile f = run_lone_probe("FLIPPROB.COM", "FLIP.BIN", sizeof p.r);
+    p.problem = f.problem;
+    if (p.problem.empty()) std::memcpy(&p.r, f.bytes.data(), sizeof p.r);
     return p;
 }
 

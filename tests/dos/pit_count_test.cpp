@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "tests/dos/dos_test_support.h"
 #include "tests/dos/programs/pit_probe.h"
@@ -29,21 +28,10 @@ struct PitReadings {
 };
 
 PitReadings probe_pit(Emulator emulator) {
-    RunFolder folder;
-    std::filesystem::copy_file(dos_build_dir() / "PITPROBE.COM", folder.path() / "PITPROBE.COM");
-    DosboxJob job;
-    job.emulator = emulator;
-    job.folder = folder.path();
-    job.batch = {"PITPROBE.COM"};
-    const DosboxOutcome outcome = run_dosbox(job);
     PitReadings p;
-    std::ifstream in(folder.path() / "PIT.BIN", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (outcome.timed_out || bytes.size() != sizeof p.r) {
-        p.problem = "PITPROBE.COM left no PIT.BIN\n" + outcome.log;
-        return p;
-    }
-    std::memcpy(p.r, bytes.data(), sizeof p.r);
+    const ProbeFile f = run_lone_probe("PITPROBE.COM", "PIT.BIN", sizeof p.r, emulator);
+    p.problem = f.problem;
+    if (p.problem.empty()) std::memcpy(p.r, f.bytes.data(), sizeof p.r);
     return p;
 }
 
