@@ -35,6 +35,14 @@ struct WindowFolder {
     fs::path dir;
 };
 
+// F12 pressed, for the window to take at its next frame.
+bool press_f12() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    return SDL_PushEvent(&e) == 1;
+}
+
 TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
     WindowFolder folder;
     const fs::path& dir = folder.dir;
@@ -46,10 +54,7 @@ TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
         options.archive.resize(16);
         sim::SimHost host(machine, std::move(options));
         SimWindow window(machine, &host, nullptr, "animscene", false);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = SDL_SCANCODE_F12;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_TRUE(press_f12()) << SDL_GetError();
         // The window takes its events as each frame has been drawn: frame 0, at the first retrace.
         ::testing::internal::CaptureStderr();
         machine.clock.advance_to(sim::RasterClock::retrace_start_time(1) + 1);
@@ -87,10 +92,7 @@ TEST(WindowFrames, ADacWriteDuringTheDisplayShowsFromTheNextRow) {
         const uint64_t row_100 = sim::RasterTiming::DOTS_PER_FRAME + 200u * sim::RasterTiming::DOTS_PER_LINE;
         machine.clock.advance_to(row_100 - 40);
         dac(40, 50, 60);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = SDL_SCANCODE_F12;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_TRUE(press_f12()) << SDL_GetError();
         ::testing::internal::CaptureStderr();
         machine.clock.advance_to(sim::RasterClock::retrace_start_time(2) + 1);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 1 written to brim-1.png\n");
