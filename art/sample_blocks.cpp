@@ -6,10 +6,10 @@
 #include <string>
 
 #include "host/music/sample_tune.h"
-#include "tools/archive/archive_builder.h"
-#include "tools/archive/image_codecs.h"
-#include "art/scene_art.h"
-#include "art/title_art.h"
+#include "archive/archive_builder.h"
+#include "archive/image_codecs.h"
+#include "art/scene/scene_art.h"
+#include "art/title/title_art.h"
 
 namespace brim::art {
 

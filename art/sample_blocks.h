@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::art {
 

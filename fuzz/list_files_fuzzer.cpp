@@ -1,7 +1,7 @@
 // The two list files of an unpack folder that `brim archive pack` reads: blocks.txt and a sheet's
 // frames.txt. The first byte chooses which.
 #include "fuzz/fuzz_file.h"
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/frames_file.h"
 

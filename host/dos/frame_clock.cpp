@@ -1,6 +1,6 @@
 #include "host/dos/frame_clock.h"
 
-#include "host/dos/frame_ticks.h"
+#include "host/dos/frame_clock_ticks.h"
 #include "host/dos/pit_one_shot.h"
 #include "platform/dos/dos_api.h"
 #include "platform/dos/interrupt_guard.h"

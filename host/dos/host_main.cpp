@@ -17,7 +17,7 @@
 #include "host/dos/break_handlers.h"
 #include "host/dos/file_writer.h"
 #include "host/dos/host_options.h"
-#include "host/dos/machine_state.h"
+#include "host/dos/machine_restore.h"
 #include "host/dos/run_control.h"
 
 namespace {

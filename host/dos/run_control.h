@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "host/dos/dos_machine.h"
+#include "host/dos/service_machine.h"
 #include "host/dos/host_options.h"
 #include "host/dos/interrupts.h"
 #include "host/host_core.h"

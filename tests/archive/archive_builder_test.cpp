@@ -1,4 +1,5 @@
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tools/archive/archive_command.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 #include "art/sample_blocks.h"
 
 namespace brim::archive::testing {

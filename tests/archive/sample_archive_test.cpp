@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "host/music/imf_block.h"
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tests/archive/archive_test_support.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive {
 namespace {

@@ -1,4 +1,4 @@
-#include "art/scene_art.h"
+#include "art/scene/scene_art.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "tests/archive/scene_playback.h"
 #include "tests/archive/archive_test_support.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 #include "art/sample_blocks.h"
-#include "art/scene_objects.h"
+#include "art/scene/scene_objects.h"
 
 namespace brim::archive {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/archive/sprite_sheet.h"
+#include "archive/sprite_sheet.h"
 
 namespace brim::archive::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/archive/scene_playback.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 #include "tools/archive/indexed_png.h"
 #include "art/sample_blocks.h"
 

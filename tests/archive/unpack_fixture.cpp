@@ -13,9 +13,9 @@
 
 #include "host/music/sample_tune.h"
 #include "tools/archive/archive_command.h"
-#include "tools/archive/image_codecs.h"
+#include "archive/image_codecs.h"
 #include "tools/archive/indexed_png.h"
-#include "tools/archive/unpacked_layout.h"
+#include "archive/unpacked_layout.h"
 #include "tools/archive/unpacked_png.h"
 
 namespace brim::archive::testing {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/archive/archive_test_support.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive::testing {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "unpack_fixture.h"
 
 namespace brim::archive {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <set>
 
-#include "art/menu_palette.h"
+#include "art/menu/menu_palette.h"
 #include "art/sample_blocks.h"
-#include "art/text_render.h"
+#include "art/paint/text_render.h"
 #include "tests/art/sample_art.h"
 #include "tests/art/title_screen.h"
-#include "tools/archive/image_codecs.h"
+#include "archive/image_codecs.h"
 
 namespace brim::art::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/art/title_screen.h"
 #include "tests/e2e/menu_run.h"
 #include "tests/e2e/png_reader.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::art::testing {
 namespace {

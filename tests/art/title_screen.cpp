@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/archive/archive_layout.h"
-#include "tools/archive/image_codecs.h"
+#include "archive/archive_layout.h"
+#include "archive/image_codecs.h"
 
 namespace brim::art::testing {
 

@@ -1,7 +1,7 @@
 // HOST.COM's files are its own: no child inherits them, and the host writes them as itself, so a
 // child that closes every handle it has and opens files of its own takes nothing from the trace,
 // the recording or the page dumps, and gets none of their bytes. HANDPROB.COM
-// (tests/dos/programs/handprob_main.cpp) closes handles 5 to 19 after its first request, then
+// (tests/dos/programs/handle_probe_main.cpp) closes handles 5 to 19 after its first request, then
 // holds MINE.TXT open under the lowest free handle while it makes a mouse request at each BIOS tick.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What HOST.COM does not let a program do, and how it ends the program then: HOSTPROB.COM does one
-// such thing per case (tests/dos/programs/hostprobe_main.cpp) and must not get past it.
+// such thing per case (tests/dos/programs/host_probe_main.cpp) and must not get past it.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -6,7 +6,7 @@
 
 #include "tests/dos/dos_test_support.h"
 #include "tests/e2e/run_brim.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace {
 

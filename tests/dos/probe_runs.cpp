@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "tests/dos/dos_test_support.h"
-#include "tests/dos/programs/probe_vga.h"
+#include "tests/dos/programs/vga_probe.h"
 #include "tools/dos/dos_run.h"
 
 namespace {

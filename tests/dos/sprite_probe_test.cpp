@@ -5,7 +5,7 @@
 
 #include "tests/dos/dos_test_support.h"
 #include "tests/dos/probe_runs.h"
-#include "tests/dos/programs/probe_vga.h"
+#include "tests/dos/programs/vga_probe.h"
 #include "tests/dos/programs/sprite_probe.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "tests/e2e/run_brim.h"
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive {
 void PrintTo(const ArchiveBlock& b, std::ostream* os) { *os << b.name; }

@@ -6,7 +6,8 @@
 #include <iostream>
 #include <memory>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
 #include "tools/archive/sample_art.h"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/sheet_files.h"
-#include "tools/archive/unpacked_layout.h"
+#include "archive/unpacked_layout.h"
 
 namespace brim::archive {
 

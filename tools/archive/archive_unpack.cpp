@@ -5,12 +5,12 @@
 #include <map>
 #include <string_view>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/sheet_files.h"
-#include "tools/archive/unpacked_layout.h"
+#include "archive/unpacked_layout.h"
 #include "tools/files/input_file.h"
 
 namespace brim::archive {

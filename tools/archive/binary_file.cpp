@@ -4,7 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
+#include "tools/files/output_file.h"
 
 namespace brim::archive {
 
@@ -32,6 +33,18 @@ void write_binary_file(const std::string& path, std::span<const uint8_t> bytes) 
     out.close();
     if (!out) {
         throw ArchiveError(path + ": cannot write (" + std::strerror(errno) + ")");
+    }
+}
+
+void write_archive_file(const std::string& path, std::span<const uint8_t> bytes) {
+    // A temporary file of an unpredictable name beside the archive, synced and renamed over it;
+    // removed if anything fails or brim is stopped, so the old archive stays whole.
+    try {
+        OutputFile out(path);
+        out.write(bytes);
+        out.commit();
+    } catch (const std::runtime_error& e) {
+        throw ArchiveError(e.what());
     }
 }
 

@@ -15,4 +15,8 @@ std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit
 // Creates or replaces the file. Throws ArchiveError naming the path.
 void write_binary_file(const std::string& path, std::span<const uint8_t> bytes);
 
+// Writes the bytes to `path` through a temporary file (mkstemp beside it), synced and renamed, so
+// that a reader never sees half an archive. Throws ArchiveError naming the path.
+void write_archive_file(const std::string& path, std::span<const uint8_t> bytes);
+
 }  // namespace brim::archive

@@ -6,11 +6,11 @@
 
 #include "host/music/imf_block.h"
 #include "host/imf_format.h"
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
-#include "tools/archive/image_codecs.h"
+#include "archive/image_codecs.h"
 #include "tools/archive/indexed_png.h"
-#include "tools/archive/unpacked_layout.h"
+#include "archive/unpacked_layout.h"
 #include "tools/archive/unpacked_png.h"
 
 namespace brim::archive {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/list_file.h"
 
 namespace brim::archive {

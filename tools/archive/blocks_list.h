@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 
 namespace brim::archive {
 

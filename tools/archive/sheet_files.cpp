@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/frames_file.h"
-#include "tools/archive/sprite_sheet.h"
+#include "archive/sprite_sheet.h"
 #include "tools/archive/unpacked_png.h"
 
 namespace brim::archive {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/archive/unpacked_layout.h"
+#include "archive/unpacked_layout.h"
 
 namespace brim::archive {
 

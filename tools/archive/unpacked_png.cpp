@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 
 namespace brim::archive {
 

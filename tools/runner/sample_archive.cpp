@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "tools/archive/archive_builder.h"
+#include "archive/archive_builder.h"
 #include "tools/archive/archive_command.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/executable_path.h"

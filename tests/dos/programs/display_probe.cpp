@@ -5,7 +5,7 @@
 #include "display/pages.h"
 #include "display/palette.h"
 #include "platform/platform.h"
-#include "tests/dos/programs/probe_vga.h"
+#include "tests/dos/programs/vga_probe.h"
 
 // Both plain restores and every case of the clipped one: widening to whole 4-pixel columns on
 // either side, the two hidden columns, rows cut at the top and the bottom, rows cut at either end

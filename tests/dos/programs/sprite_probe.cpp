@@ -6,7 +6,7 @@
 #include "sprites/sprite_list.h"
 #include "sprites/sprite_scaled.h"
 #include "sprites/sprite_sheet.h"
-#include "tests/dos/programs/probe_vga.h"
+#include "tests/dos/programs/vga_probe.h"
 
 const SpriteProbeShape sprite_probe_shapes[PROBE_FRAME_COUNT] = {
     {10, 10, 0, 0, 3}, {12, 9, 3, 2, 5}, {3, 3, 0, 0, 0},   {0, 5, 0, 0, 0},    {130, 4, 0, 0, 0},

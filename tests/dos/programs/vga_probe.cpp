@@ -216,3 +216,27 @@ void vga_probe_modes_run(VgaProbeReadings& r) {
     record(r, get(GRAPHICS, DATA_ROTATE));
     record(r, get(GRAPHICS, BIT_MASK));
 }
+
+void probe_record_registers(ProbeReadings& r) {
+    probe_record(r, get(GRAPHICS, BIT_MASK));
+    probe_record(r, get(GRAPHICS, MODE));
+    probe_record(r, get(SEQUENCER, MAP_MASK));
+}
+
+void probe_record_crtc(ProbeReadings& r, uint8_t index) { probe_record(r, get(CRTC, index)); }
+
+void probe_record_dac(ProbeReadings& r) {
+    port_out8(DAC_READ_INDEX, 0);
+    probe_record(r, port_in8(DAC_READ_INDEX));
+    for (uint16_t i = 0; i < 768; ++i) probe_record(r, port_in8(DAC_DATA));
+    probe_record(r, port_in8(DAC_WRITE_INDEX));
+}
+
+void probe_fill_planes(uint16_t first, uint32_t end, uint8_t seed) {
+    for (int plane = 0; plane < 4; ++plane) {
+        port_out16(SEQUENCER, static_cast<uint16_t>((1 << plane) << 8 | MAP_MASK));
+        for (uint32_t o = first; o < end; ++o)
+            vga_write8(static_cast<uint16_t>(o), probe_fill_byte(plane, o, seed));
+    }
+    port_out16(SEQUENCER, static_cast<uint16_t>(0x0F << 8 | MAP_MASK));
+}
