@@ -1,13 +1,14 @@
 // The main function of the animated scene: the host check, the frame budget, and the SharedArea,
 // whose start serves first as the picture buffer and then as the sprite pixel buffer.
 #include "animscene/animscene_state.h"
+#include "animscene/scene_blocks.h"
 #include "display/page_transfers.h"
 #include "hostlink/host_services.h"
 #include "hostlink/program_frame.h"
 #include "sprites/sprite_sheet.h"
 
-constexpr uint16_t SCENE_DIRECTORY_OFFSET = 0x944F;  // right behind the 37967-byte pixel block
-constexpr uint16_t SCENE_SPRITES = 17;
+// The directory goes right behind the pixel block in the SharedArea.
+constexpr uint16_t SCENE_DIRECTORY_OFFSET = SCENE_SPRITE_PIXEL_BYTES;
 
 uint16_t frames_left;
 

@@ -1,11 +1,10 @@
 // What the scene lends the host: a far block request over HostReserve, a far no-op, and the music
 // block it has the host load.
 #include "animscene/animscene_state.h"
+#include "animscene/scene_blocks.h"
 #include "hostlink/host_services.h"
 
 namespace {
-constexpr uint32_t MUSIC_BLOCK = 0x15FD11;
-constexpr uint32_t MUSIC_BLOCK_BYTES = 3589;
 constexpr uint16_t FIRST_BLOCK_BYTES = 16;
 
 uint32_t reserve_block_request_body() {
@@ -40,4 +39,4 @@ void callbacks_register() {
     far_write16(far_add(table, 10), no_op.seg);
 }
 
-void music_load() { music_handle = svc_music_load(MUSIC_BLOCK, MUSIC_BLOCK_BYTES); }
+void music_load() { music_handle = svc_music_load(SCENE_MUSIC, SCENE_MUSIC_BYTES); }

@@ -1,19 +1,12 @@
 // Start-up, scene set-up and shutdown of the scene program.
 #include "animscene/animscene_state.h"
+#include "animscene/scene_blocks.h"
 #include "display/page_transfers.h"
 #include "display/pages.h"
 #include "hostlink/archive_read.h"
 #include "hostlink/host_services.h"
 #include "hostlink/input_state.h"
 #include "sprites/sprite_sheet.h"
-
-namespace {
-constexpr uint32_t SCENE_PICTURE = 0x27E532;
-constexpr uint32_t SCENE_SPRITE_PIXELS = 0x2CD5F4;
-constexpr uint16_t SCENE_SPRITE_PIXEL_BYTES = 37967;
-constexpr uint32_t SCENE_SPRITE_DIRECTORY = 0x2617C8;
-constexpr uint16_t SCENE_SPRITE_DIRECTORY_BYTES = 136;
-}  // namespace
 
 void program_start() {
     svc_73();

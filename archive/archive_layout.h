@@ -1,10 +1,15 @@
 // Every block of the data archive that the two programs read: where it lies, how long it is and
-// what it holds. The programs name blocks by ArchiveOffset only; the names here are ours, for the
-// builder, for error messages and for the files of an unpacked archive.
+// what it holds. The places and lengths are the programs' own (titlemenu/menu_blocks.h,
+// animscene/scene_blocks.h); the names are ours, for the builder, for error messages and for the
+// files of an unpacked archive.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "animscene/scene_blocks.h"
+#include "display/palette.h"
+#include "titlemenu/menu_blocks.h"
 
 namespace brim::archive {
 
@@ -32,48 +37,46 @@ struct ArchiveBlock {
 };
 
 // Lengths that several places need.
-constexpr uint32_t PICTURE_BLOCK_LENGTH = 36608;
-constexpr uint32_t SCENE_SPRITE_PIXELS_LENGTH = 37967;
-constexpr uint32_t SCENE_SPRITE_COUNT = 17;
-constexpr uint32_t MUSIC_LENGTH = 3589;
+constexpr uint32_t PICTURE_BLOCK_LENGTH = SCENE_PICTURE_BYTES;
+constexpr uint32_t SCENE_SPRITE_PIXELS_LENGTH = SCENE_SPRITE_PIXEL_BYTES;
+constexpr uint32_t SCENE_SPRITE_COUNT = SCENE_SPRITES;
+constexpr uint32_t MUSIC_LENGTH = SCENE_MUSIC_BYTES;
 
-constexpr uint32_t intro_frame_offset(uint32_t i) { return 0x287464 + 14356 * i; }
-
-// In order of offset.
+// In order of offset, each where the program that reads it looks for it.
 inline constexpr ArchiveBlock ARCHIVE_BLOCKS[] = {
-    {"scene_music", 0x15FD11, MUSIC_LENGTH, BlockFormat::Music, Program::Animscene, 0},
-    {"menu_sprite_directory", 0x261686, 312, BlockFormat::SpriteDirectory, Program::Titlemenu, 0},
-    {"scene_sprite_directory", 0x2617C8, 8 * SCENE_SPRITE_COUNT, BlockFormat::SpriteDirectory, Program::Animscene, 0},
-    {"menu_palette", 0x268AB0, 768, BlockFormat::Palette, Program::Titlemenu, 0},
-    {"title_picture", 0x275900, 35844, BlockFormat::Picture, Program::Titlemenu, 0},
-    {"scene_picture", 0x27E532, PICTURE_BLOCK_LENGTH, BlockFormat::PictureBlock, Program::Animscene, 0},
-    {"intro_frame_00", intro_frame_offset(0), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 0},
-    {"intro_frame_01", intro_frame_offset(1), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 1},
-    {"intro_frame_02", intro_frame_offset(2), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 2},
-    {"intro_frame_03", intro_frame_offset(3), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 3},
-    {"intro_frame_04", intro_frame_offset(4), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 4},
-    {"intro_frame_05", intro_frame_offset(5), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 5},
-    {"intro_frame_06", intro_frame_offset(6), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 6},
-    {"intro_frame_07", intro_frame_offset(7), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 7},
-    {"intro_frame_08", intro_frame_offset(8), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 8},
-    {"intro_frame_09", intro_frame_offset(9), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 9},
-    {"intro_frame_10", intro_frame_offset(10), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 10},
-    {"intro_frame_11", intro_frame_offset(11), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 11},
-    {"intro_frame_12", intro_frame_offset(12), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 12},
-    {"intro_frame_13", intro_frame_offset(13), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 13},
-    {"intro_frame_14", intro_frame_offset(14), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 14},
-    {"intro_frame_15", intro_frame_offset(15), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 15},
-    {"intro_frame_16", intro_frame_offset(16), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 16},
-    {"intro_frame_17", intro_frame_offset(17), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 17},
-    {"intro_frame_18", intro_frame_offset(18), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 18},
-    {"intro_frame_19", intro_frame_offset(19), 14336, BlockFormat::SpritePixels, Program::Titlemenu, 19},
-    {"scene_sprite_pixels", 0x2CD5F4, SCENE_SPRITE_PIXELS_LENGTH, BlockFormat::SpritePixels, Program::Animscene, 0},
-    {"menu_sprite_pixels", 0x2F6F4C, 14336, BlockFormat::SpritePixels, Program::Titlemenu, 0},
-    {"info_image_2", 0x5E0FB2, 35844, BlockFormat::HeadedImage, Program::Titlemenu, 2},
-    {"info_image_1", 0x5E9BE8, 35844, BlockFormat::HeadedImage, Program::Titlemenu, 1},
-    {"button_image_2", 0x61BD02, 2404, BlockFormat::HeadedImage, Program::Titlemenu, 2},
-    {"button_image_0", 0x61C670, 2404, BlockFormat::HeadedImage, Program::Titlemenu, 0},
-    {"button_image_1", 0x61CFDE, 2404, BlockFormat::HeadedImage, Program::Titlemenu, 1},
+    {"scene_music", SCENE_MUSIC, SCENE_MUSIC_BYTES, BlockFormat::Music, Program::Animscene, 0},
+    {"menu_sprite_directory", MENU_SPRITE_DIRECTORY, MENU_SPRITE_DIRECTORY_BYTES, BlockFormat::SpriteDirectory, Program::Titlemenu, 0},
+    {"scene_sprite_directory", SCENE_SPRITE_DIRECTORY, SCENE_SPRITE_DIRECTORY_BYTES, BlockFormat::SpriteDirectory, Program::Animscene, 0},
+    {"menu_palette", MENU_PALETTE, PALETTE_BYTES, BlockFormat::Palette, Program::Titlemenu, 0},
+    {"title_picture", TITLE_PICTURE, TITLE_PICTURE_BYTES, BlockFormat::Picture, Program::Titlemenu, 0},
+    {"scene_picture", SCENE_PICTURE, SCENE_PICTURE_BYTES, BlockFormat::PictureBlock, Program::Animscene, 0},
+    {"intro_frame_00", intro_frame_offsets[0], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 0},
+    {"intro_frame_01", intro_frame_offsets[1], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 1},
+    {"intro_frame_02", intro_frame_offsets[2], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 2},
+    {"intro_frame_03", intro_frame_offsets[3], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 3},
+    {"intro_frame_04", intro_frame_offsets[4], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 4},
+    {"intro_frame_05", intro_frame_offsets[5], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 5},
+    {"intro_frame_06", intro_frame_offsets[6], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 6},
+    {"intro_frame_07", intro_frame_offsets[7], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 7},
+    {"intro_frame_08", intro_frame_offsets[8], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 8},
+    {"intro_frame_09", intro_frame_offsets[9], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 9},
+    {"intro_frame_10", intro_frame_offsets[10], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 10},
+    {"intro_frame_11", intro_frame_offsets[11], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 11},
+    {"intro_frame_12", intro_frame_offsets[12], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 12},
+    {"intro_frame_13", intro_frame_offsets[13], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 13},
+    {"intro_frame_14", intro_frame_offsets[14], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 14},
+    {"intro_frame_15", intro_frame_offsets[15], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 15},
+    {"intro_frame_16", intro_frame_offsets[16], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 16},
+    {"intro_frame_17", intro_frame_offsets[17], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 17},
+    {"intro_frame_18", intro_frame_offsets[18], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 18},
+    {"intro_frame_19", intro_frame_offsets[19], SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 19},
+    {"scene_sprite_pixels", SCENE_SPRITE_PIXELS, SCENE_SPRITE_PIXEL_BYTES, BlockFormat::SpritePixels, Program::Animscene, 0},
+    {"menu_sprite_pixels", MENU_SPRITE_PIXELS, SPRITE_PIXEL_BLOCK_BYTES, BlockFormat::SpritePixels, Program::Titlemenu, 0},
+    {"info_image_2", INFO_IMAGE_2, INFO_IMAGE_BYTES, BlockFormat::HeadedImage, Program::Titlemenu, 2},
+    {"info_image_1", INFO_IMAGE_1, INFO_IMAGE_BYTES, BlockFormat::HeadedImage, Program::Titlemenu, 1},
+    {"button_image_2", button_image_offsets[2], BUTTON_IMAGE_BYTES, BlockFormat::HeadedImage, Program::Titlemenu, 2},
+    {"button_image_0", button_image_offsets[0], BUTTON_IMAGE_BYTES, BlockFormat::HeadedImage, Program::Titlemenu, 0},
+    {"button_image_1", button_image_offsets[1], BUTTON_IMAGE_BYTES, BlockFormat::HeadedImage, Program::Titlemenu, 1},
 };
 
 inline constexpr std::span<const ArchiveBlock> archive_blocks() { return ARCHIVE_BLOCKS; }

@@ -20,33 +20,33 @@ HostCore::HostCore(HostMachine& machine, const HostConfig& config)
 void HostCore::serve(Regs& r) {
     if (config_.tracing) trace_request(r);
     switch (r.ax) {
-    case HOST_SVC_BLOCK_OPEN: block_open(r); break;
-    case HOST_SVC_BLOCK_READ: block_read(r); break;
-    case HOST_SVC_BLOCK_CLOSE: block_close(r); break;
-    case HOST_SVC_SHARED_AREA:
+    case SVC_BLOCK_OPEN: block_open(r); break;
+    case SVC_BLOCK_READ: block_read(r); break;
+    case SVC_BLOCK_CLOSE: block_close(r); break;
+    case SVC_SHARED_AREA:
         r.es = config_.shared_area.seg;
         r.dx = config_.shared_area.off;
         break;
-    case HOST_SVC_MOUSE: {
+    case SVC_MOUSE: {
         const MouseReading mouse = m_.mouse();
         r.cx = mouse.x;
         r.dx = mouse.y;
         r.bx = mouse.buttons;
         break;
     }
-    case HOST_SVC_73:
-    case HOST_SVC_77: break;
-    case HOST_SVC_KEY_TABLE:
+    case SVC_73:
+    case SVC_77: break;
+    case SVC_KEY_TABLE:
         r.es = config_.key_table.seg;
         r.dx = config_.key_table.off;
         break;
-    case HOST_SVC_CALLBACKS:
+    case SVC_CALLBACKS:
         r.dx = config_.callback_table.seg;
         r.ax = config_.callback_table.off;
         break;
-    case HOST_SVC_MUSIC_LOAD: music_load(r); break;
-    case HOST_SVC_MUSIC_PLAY: music_play(r); break;
-    case HOST_SVC_MUSIC_RELEASE: music_release(r); break;
+    case SVC_MUSIC_LOAD: music_load(r); break;
+    case SVC_MUSIC_PLAY: music_play(r); break;
+    case SVC_MUSIC_RELEASE: music_release(r); break;
     default: break;  // unknown codes return with the registers as they came
     }
 }

@@ -6,18 +6,21 @@
 #include "hostlink/archive_read.h"
 #include "hostlink/input_state.h"
 #include "titlemenu/menu_blocks.h"
+#include "titlemenu/menu_layout.h"
 #include "titlemenu/menu_state.h"
 #include "titlemenu/titlemenu_state.h"
 
 namespace {
 
-constexpr HotSpot BACK_HOT_SPOT{241, 129, 313, 146};
+constexpr HotSpot BACK_HOT_SPOT{BACK_BUTTON_LEFT, BACK_BUTTON_TOP,
+                                static_cast<int16_t>(BACK_BUTTON_LEFT + BACK_BUTTON_WIDTH - 1),
+                                static_cast<int16_t>(BACK_BUTTON_TOP + BACK_BUTTON_HEIGHT - 1)};
 constexpr int16_t BACK_BUTTON = 0;
 
 void info_screen_show(int16_t button) {
     archive_read(button == 1 ? INFO_IMAGE_1 : INFO_IMAGE_2, INFO_IMAGE_BYTES, picture_buffer);
     draw_page_clear();
-    image_draw(0, 40);
+    image_draw(0, INFO_IMAGE_TOP);
     menu_page_flip();
     page_copy_from_display();
     palette_fade_in();

@@ -5,6 +5,7 @@
 #include "display/palette.h"
 #include "hostlink/input_state.h"
 #include "titlemenu/button_anim.h"
+#include "titlemenu/menu_layout.h"
 #include "titlemenu/menu_state.h"
 #include "titlemenu/titlemenu_state.h"
 
@@ -15,8 +16,9 @@ constexpr int16_t POINTER_DELAY = 10;
 constexpr uint16_t CHOICE_RETRACES = 7;
 
 HotSpot button_hot_spot(int16_t i) {
-    const int16_t x = static_cast<int16_t>(60 + 85 * i);
-    return HotSpot{x, 145, static_cast<int16_t>(x + 79), 174};
+    const int16_t x = menu_button_left(i);
+    return HotSpot{x, MENU_BUTTON_TOP, static_cast<int16_t>(x + MENU_BUTTON_WIDTH - 1),
+                   static_cast<int16_t>(MENU_BUTTON_TOP + MENU_BUTTON_HEIGHT - 1)};
 }
 
 // Esc, then Enter: Enter wins when both are down.

@@ -9,6 +9,7 @@
 #include "sprites/sprite_sheet.h"
 #include "titlemenu/button_anim.h"
 #include "titlemenu/menu_blocks.h"
+#include "titlemenu/menu_layout.h"
 #include "titlemenu/titlemenu_state.h"
 
 SpriteList menu_sprites;
@@ -67,9 +68,9 @@ void menu_objects_create() {
         a.state = ANIM_WAITING;
     }
     pointer_object = menu_object_add(POINTER_FRAME, 160, 100, 0);
-    back_highlight_object = menu_object_add(BACK_HIGHLIGHT_FRAME, 241, 129, 1);
+    back_highlight_object = menu_object_add(BACK_HIGHLIGHT_FRAME, BACK_BUTTON_LEFT, BACK_BUTTON_TOP, 1);
     for (int16_t i = 0; i < 3; ++i)
-        highlight_object[i] = menu_object_add(HIGHLIGHT_FRAME, static_cast<int16_t>(60 + 85 * i), 145, 1);
+        highlight_object[i] = menu_object_add(HIGHLIGHT_FRAME, menu_button_left(i), MENU_BUTTON_TOP, 1);
 }
 
 void program_end() {

@@ -5,6 +5,7 @@
 #include "sprites/sprite_sheet.h"
 #include "titlemenu/button_anim.h"
 #include "titlemenu/menu_blocks.h"
+#include "titlemenu/menu_layout.h"
 #include "titlemenu/menu_state.h"
 #include "titlemenu/titlemenu_state.h"
 
@@ -21,7 +22,7 @@ void menu_frame_render() {
 void menu_buttons_draw() {
     for (int16_t i = 0; i < static_cast<int16_t>(MENU_BUTTONS); ++i) {
         archive_read(button_image_offsets[i], BUTTON_IMAGE_BYTES, picture_buffer);
-        image_draw(static_cast<int16_t>(60 + 85 * i), 145);
+        image_draw(menu_button_left(i), MENU_BUTTON_TOP);
     }
 }
 

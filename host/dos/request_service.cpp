@@ -36,7 +36,7 @@ extern "C" void host_int3_service(uint16_t frame_seg, uint16_t frame_off) {
     Regs r = regs_of(f);
     const uint16_t service = r.ax;
     run_core()->serve(r);
-    if (service == HOST_SVC_MOUSE && run_options().dump == DumpMode::MouseRequests)
+    if (service == SVC_MOUSE && run_options().dump == DumpMode::MouseRequests)
         page_dump(frame_clock_frame(), frame_clock_shown_start());
     f.eax = low_word(f.eax, r.ax);
     f.ebx = low_word(f.ebx, r.bx);

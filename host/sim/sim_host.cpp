@@ -49,12 +49,13 @@ void SimHost::install_handler() {
     const uint32_t base = linear(options_.handler);
     std::vector<uint8_t> code(HOST_HANDLER_SIZE, 0x90);
     const size_t sig = options_.signature_offset;
-    const size_t iret = std::min<size_t>(sig + 13, HOST_HANDLER_SIZE - 1);
+    const size_t iret = std::min<size_t>(sig + HOST_SIGNATURE_LENGTH, HOST_HANDLER_SIZE - 1);
     if (sig >= 2 && iret - 2 < 128) {
         code[0] = 0xEB;
         code[1] = static_cast<uint8_t>(iret - 2);
     }
-    if (sig + 13 <= code.size()) std::memcpy(code.data() + sig, HOST_SIGNATURE, 13);
+    if (sig + HOST_SIGNATURE_LENGTH <= code.size())
+        std::memcpy(code.data() + sig, HOST_SIGNATURE, HOST_SIGNATURE_LENGTH);
     code[iret] = OPCODE_IRET;
     machine_.memory.write_block(base, code);
     machine_.install_int3(options_.handler, this);

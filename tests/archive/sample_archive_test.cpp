@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/music/imf_block.h"
 #include "archive/archive_builder.h"
 #include "tests/archive/archive_test_support.h"
 #include "archive/archive_layout.h"
+#include "animscene/scene_blocks.h"
+#include "display/palette.h"
+#include "titlemenu/menu_blocks.h"
 
 namespace brim::archive {
 namespace {
@@ -18,30 +23,41 @@ std::span<const uint8_t> block_bytes(const char* name) { return testing::sample_
 
 TEST(ArchiveLayout, HasNoOverlaps) { EXPECT_NO_THROW(check_layout(archive_blocks())); }
 
-// The places the programs read, as their own tables give them.
+// Each block where the program that reads it looks for it, by the program's own headers, and no
+// block that no program reads.
 TEST(ArchiveLayout, PutsBlocksWhereTheProgramsReadThem) {
     struct Expected {
-        const char* name;
+        std::string name;
         uint32_t offset;
         uint32_t length;
     };
-    const Expected expected[] = {
-        {"scene_picture", 0x27E532, 36608},        {"scene_sprite_pixels", 0x2CD5F4, 37967},
-        {"scene_sprite_directory", 0x2617C8, 136}, {"scene_music", 0x15FD11, 3589},
-        {"menu_sprite_directory", 0x261686, 312},  {"menu_palette", 0x268AB0, 768},
-        {"title_picture", 0x275900, 35844},        {"menu_sprite_pixels", 0x2F6F4C, 14336},
-        {"intro_frame_00", 0x287464, 14336},       {"intro_frame_10", 0x2AA52C, 14336},
-        {"intro_frame_19", 0x2C9DE0, 14336},       {"button_image_0", 0x61C670, 2404},
-        {"button_image_1", 0x61CFDE, 2404},        {"button_image_2", 0x61BD02, 2404},
-        {"info_image_1", 0x5E9BE8, 35844},         {"info_image_2", 0x5E0FB2, 35844},
+    std::vector<Expected> expected = {
+        {"scene_picture", SCENE_PICTURE, SCENE_PICTURE_BYTES},
+        {"scene_sprite_pixels", SCENE_SPRITE_PIXELS, SCENE_SPRITE_PIXEL_BYTES},
+        {"scene_sprite_directory", SCENE_SPRITE_DIRECTORY, SCENE_SPRITE_DIRECTORY_BYTES},
+        {"scene_music", SCENE_MUSIC, SCENE_MUSIC_BYTES},
+        {"menu_sprite_directory", MENU_SPRITE_DIRECTORY, MENU_SPRITE_DIRECTORY_BYTES},
+        {"menu_palette", MENU_PALETTE, PALETTE_BYTES},
+        {"title_picture", TITLE_PICTURE, TITLE_PICTURE_BYTES},
+        {"menu_sprite_pixels", MENU_SPRITE_PIXELS, SPRITE_PIXEL_BLOCK_BYTES},
+        {"info_image_1", INFO_IMAGE_1, INFO_IMAGE_BYTES},
+        {"info_image_2", INFO_IMAGE_2, INFO_IMAGE_BYTES},
     };
+    for (uint16_t i = 0; i < INTRO_FRAMES; ++i) {
+        const std::string n = std::to_string(i);
+        expected.push_back({"intro_frame_" + std::string(2 - n.size(), '0') + n, intro_frame_offsets[i],
+                            SPRITE_PIXEL_BLOCK_BYTES});
+    }
+    for (uint16_t i = 0; i < MENU_BUTTONS; ++i) {
+        expected.push_back({"button_image_" + std::to_string(i), button_image_offsets[i], BUTTON_IMAGE_BYTES});
+    }
     for (const Expected& e : expected) {
-        const ArchiveBlock* b = find_block(archive_blocks(), e.name);
+        const ArchiveBlock* b = find_block(archive_blocks(), e.name.c_str());
         ASSERT_NE(b, nullptr) << e.name;
         EXPECT_EQ(b->offset, e.offset) << e.name;
         EXPECT_EQ(b->length, e.length) << e.name;
     }
-    EXPECT_EQ(archive_blocks().size(), 33u);  // the 16 above and the other 17 intro frames
+    EXPECT_EQ(archive_blocks().size(), expected.size());
 }
 
 TEST(SampleArchive, IsAsLongAsTheLastBlockReaches) {

@@ -70,7 +70,7 @@ TEST(TitleMenuRun, ShowsTheIntroTheMenuAndTheInformationScreenAsTheBlocksCompose
     std::vector<int> intro_shown;
     for (const int i : {0, 9, 19}) {
         // Read, drawn and flipped at once; on screen for the 8 retraces after.
-        intro_shown.push_back(last_open(first, archive::intro_frame_offset(static_cast<uint32_t>(i))) + 4);
+        intro_shown.push_back(last_open(first, intro_frame_offsets[i]) + 4);
     }
     const int menu_shown = pass_frame(264);  // buttons revealed, the pointer not yet shown
     const int info_shown = info_open + 40;   // the page drawn and faded in

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "hostlink/host_contract.h"
 #include "platform/sim/machine.h"
 
 struct RecordingHost : sim::Int3Service {
@@ -27,7 +28,7 @@ struct HostedMachine {
 
     HostedMachine() {
         std::vector<uint8_t> code(256, 0x90);
-        std::memcpy(code.data() + 2, "KRANOVELT 1.1", 13);
+        std::memcpy(code.data() + 2, HOST_SIGNATURE, HOST_SIGNATURE_LENGTH);
         machine.memory.write_block(sim::linear(ENTRY), code);
         machine.install_int3(ENTRY, &host);
     }

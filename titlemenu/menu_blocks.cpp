@@ -1,9 +1,0 @@
-#include "titlemenu/menu_blocks.h"
-
-// 14356 bytes apart: each 14336-byte frame, then 20 bytes nobody reads.
-const uint32_t intro_frame_offsets[INTRO_FRAMES] = {
-    0x287464, 0x28AC78, 0x28E48C, 0x291CA0, 0x2954B4, 0x298CC8, 0x29C4DC, 0x29FCF0, 0x2A3504, 0x2A6D18,
-    0x2AA52C, 0x2ADD40, 0x2B1554, 0x2B4D68, 0x2B857C, 0x2BBD90, 0x2BF5A4, 0x2C2DB8, 0x2C65CC, 0x2C9DE0,
-};
-
-const uint32_t button_image_offsets[MENU_BUTTONS] = {0x61C670, 0x61CFDE, 0x61BD02};
