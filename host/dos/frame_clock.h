@@ -22,7 +22,7 @@
 //   behind the clock's busy waits.
 //
 // The clock's parts: the PIT as a one-shot alarm on absolute time (pit_one_shot.h), the ticks
-// (frame_ticks.h), and the retraces and the order of a frame's interrupts (frame_clock.cpp).
+// (frame_clock_ticks.h), and the retraces and the order of a frame's interrupts (frame_clock.cpp).
 //
 // On request the clock also gives ticks, FRAME_CLOCK_TICKS_PER_FRAME a frame, evenly spaced
 // through the frame half a spacing off its retrace start, each from an interrupt of its own aimed

@@ -10,7 +10,7 @@
 //   error WHAT                 the run could not be made
 // HOST.COM's own exit code is the child's when it ended by itself, else that of `brim dos run`
 // for the same end: 2 no run, 3 limit, 4 fault or resident, 5 break or critical error. Every way
-// out gives the machine back the same way (machine_state.h) before the result is written.
+// out gives the machine back the same way (machine_restore.h) before the result is written.
 #include <stdint.h>
 
 #include "platform/dos/dos_api.h"

@@ -20,7 +20,7 @@ void input_script_memory(uint32_t& start, uint32_t& end);
 void input_script_apply_until(uint32_t frame);
 
 // The interactive sources: INT 9 for the KeyTable (given back with the other vectors,
-// machine_state.h), INT 33h for the mouse.
+// machine_restore.h), INT 33h for the mouse.
 void keyboard_hook();
 bool mouse_driver_reset();
 

@@ -1,5 +1,5 @@
 // The run: what the options name is opened, the host's interrupts go in, the child is started and
-// waited for, and how it ended is kept. Giving the machine back is machine_state.h's, for every
+// waited for, and how it ended is kept. Giving the machine back is machine_restore.h's, for every
 // way out alike.
 #pragma once
 
