@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -46,6 +47,47 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ScaleWithoutVideo", "--video-scale 2", "--video-scale: goes with --video FILE"},
         Refused{"SameAsWav", "--video /tmp/same.mkv --wav /tmp/same.mkv", "/tmp/same.mkv: given to both --wav and --video"}),
     [](const ::testing::TestParamInfo<Refused>& p) { return std::string(p.param.name); });
+
+// A full disk takes the open and refuses every write: the video's bytes go through brim's own
+// writes, which say so.
+TEST(VideoOutput, AWriteThatFailsIsStatus2NamingTheFile) {
+    ScratchDir dir;
+    fs::create_symlink("/dev/full", dir / "full.mkv");
+    const auto r = run_brim("run animscene --video " + (dir / "full.mkv").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "brim: " + (dir / "full.mkv").string() + ": cannot be written (No space left on device)\n")
+        << r.err;
+}
+
+// A pipe cannot go back to fill in the index: the MP4 then comes in fragments, each frame still at
+// its time.
+TEST(VideoOutput, AnMp4IntoAPipeComesInFragments) {
+    ScratchDir dir;
+    const fs::path pipe = dir / "pipe.mp4";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread reader([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        std::ofstream(dir / "got.mp4", std::ios::binary) << in.rdbuf();
+    });
+    const auto r = run_brim("run animscene --max-frames 30 --video-scale 1 --video " + pipe.string());
+    reader.join();
+    EXPECT_EQ(r.status, 3) << r.err;
+    const ReadVideo v = read_video((dir / "got.mp4").string());
+    ASSERT_TRUE(v.opened) << v.error;
+    ASSERT_EQ(v.streams.size(), 2u);
+    const ReadStream& picture = v.streams[0];
+    EXPECT_GE(picture.pts.size(), 30u);
+    const ReadStream& sound = v.streams[1];
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / sound.sample_rate,
+                static_cast<double>(picture.pts.size() * RATE_DEN) / RATE_NUM, 2.0 * RATE_DEN / RATE_NUM)
+        << "the sound as long as the pictures";
+    ASSERT_FALSE(sound.pts.empty());
+    EXPECT_LE(av_rescale_q(sound.pts[0], sound.time_base, {1, 44100}), 0) << "the sound from time zero";
+    for (size_t n = 0; n < picture.pts.size(); ++n)
+        EXPECT_EQ(picture.pts[n], av_rescale_q(static_cast<int64_t>(n), {RATE_DEN, RATE_NUM}, picture.time_base))
+            << "frame " << n;
+}
 
 pid_t start_brim(const std::vector<std::string>& args) {
     std::vector<std::string> all{std::string(BRIM_BUILD_DIR) + "/brim"};

@@ -134,6 +134,9 @@ void AvVideoWriter::open_video() {
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(to_yuv_, rgb, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
+    // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
+    // index in fragments that have none: there every frame refers only to earlier ones.
+    if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
     video_->open(c.video_options);
     AVStream* s = video_->stream();
     s->avg_frame_rate = v->framerate;
