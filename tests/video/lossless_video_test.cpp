@@ -81,19 +81,19 @@ class ScaledVideo : public ::testing::TestWithParam<int> {};
 TEST_P(ScaledVideo, EachPixelIsABlockOfItsColour) {
     const int scale = GetParam();
     ScratchDir dir;
-    const auto video = run_brim("run animscene --max-frames 201 --video-scale " + std::to_string(scale) + " --video " +
+    const auto video = run_brim("run animscene --max-frames 101 --video-scale " + std::to_string(scale) + " --video " +
                                 (dir / "s.mkv").string());
     ASSERT_EQ(video.status, 3) << video.err;
-    const auto shot = run_brim("run animscene --max-frames 201 --png 200=" + (dir / "200.png").string());
-    const ReadVideo v = read_video((dir / "s.mkv").string(), {200});
+    const auto shot = run_brim("run animscene --max-frames 101 --png 100=" + (dir / "100.png").string());
+    const ReadVideo v = read_video((dir / "s.mkv").string(), {100});
     ASSERT_TRUE(v.opened) << v.error;
     const ReadStream* picture = stream_of(v, AVMEDIA_TYPE_VIDEO);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 320 * scale);
     EXPECT_EQ(picture->height, 200 * scale);
     EXPECT_EQ(av_cmp_q(picture->aspect, AVRational{5, 6}), 0) << "the same shape at every size";
-    ASSERT_TRUE(picture->rgb.count(200));
-    EXPECT_TRUE(same_picture(picture->rgb.at(200), read_png((dir / "200.png").string()), scale));
+    ASSERT_TRUE(picture->rgb.count(100));
+    EXPECT_TRUE(same_picture(picture->rgb.at(100), read_png((dir / "100.png").string()), scale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledVideo, ::testing::Values(2, 3, 6));

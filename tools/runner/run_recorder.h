@@ -22,8 +22,8 @@
 // The host's music: the player is made when the program first asks for music (or the music is
 // first rendered), so a run without music never loads it (music_device.h). A fresh player then is
 // what one made at the start would be, as nothing has happened to it. When nobody hears the music
-// (no window, no WAV, no video) the player is never made: AdPlug takes every block that imf_commands takes,
-// and that answer is all the program can see of the music.
+// (no window, no WAV, no video) the player is never made: AdPlug takes every block that
+// imf_commands takes, and that answer is all the program can see of the music.
 class HostMusic final : public sim::MusicDevice {
 public:
     explicit HostMusic(bool heard) : heard_(heard) {}

@@ -65,7 +65,6 @@ AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink si
         const int written = avformat_write_header(container_, &options);
         av_dict_free(&options);
         check(written, "the container's header");
-        header_written_ = true;
     } catch (...) {
         release();
         throw;
@@ -241,20 +240,25 @@ void AvVideoWriter::add_samples(const int16_t* samples, size_t count) {
         void* in[1] = {const_cast<int16_t*>(samples)};
         if (av_audio_fifo_write(pending_, in, frames) < frames) throw std::runtime_error("out of memory");
     } else {
-        const int room = swr_get_out_samples(resample_, frames);
-        uint8_t** out = nullptr;
-        check(av_samples_alloc_array_and_samples(&out, nullptr, settings_.channels, room,
-                                                 audio_->codec()->sample_fmt, 0),
-              "resampled sound");
-        const auto* in = reinterpret_cast<const uint8_t*>(samples);
-        const int made = swr_convert(resample_, out, room, &in, frames);
-        const int kept = made > 0 ? av_audio_fifo_write(pending_, reinterpret_cast<void**>(out), made) : 0;
-        av_freep(&out[0]);
-        av_freep(&out);
-        check(made, "resampling");
-        if (kept < made) throw std::runtime_error("out of memory");
+        resample(reinterpret_cast<const uint8_t*>(samples), frames);
     }
     send_audio(false);
+}
+
+// `frames` of our samples through the resampler into what waits for the encoder; nullptr: what
+// the resampler holds back for its filter. Returns how many it gave.
+int AvVideoWriter::resample(const uint8_t* samples, int frames) {
+    const int room = std::max(swr_get_out_samples(resample_, frames), 1);
+    uint8_t** out = nullptr;
+    check(av_samples_alloc_array_and_samples(&out, nullptr, settings_.channels, room, audio_->codec()->sample_fmt, 0),
+          "resampled sound");
+    const int made = samples ? swr_convert(resample_, out, room, &samples, frames) : swr_convert(resample_, out, room, nullptr, 0);
+    const int kept = made > 0 ? av_audio_fifo_write(pending_, reinterpret_cast<void**>(out), made) : 0;
+    av_freep(&out[0]);
+    av_freep(&out);
+    check(made, "resampling");
+    if (kept < made) throw std::runtime_error("out of memory");
+    return made;
 }
 
 void AvVideoWriter::send_audio(bool all) {
@@ -274,25 +278,13 @@ void AvVideoWriter::send_audio(bool all) {
 }
 
 void AvVideoWriter::finish(uint64_t end_frame) {
-    if (last_frame_) video_->send(picture_, static_cast<int64_t>(std::max<uint64_t>(end_frame, *last_frame_ + 1) - *last_frame_));
+    // The last frame stays on screen until the run's end, for one frame at least.
+    if (last_frame_) video_->send(picture_, static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
     last_frame_.reset();
     video_->send(nullptr, 0);
-    if (resample_) {
-        // What the resampler holds back for its filter.
-        for (;;) {
-            const int room = 4096;
-            uint8_t** out = nullptr;
-            check(av_samples_alloc_array_and_samples(&out, nullptr, settings_.channels, room,
-                                                     audio_->codec()->sample_fmt, 0),
-                  "resampled sound");
-            const int made = swr_convert(resample_, out, room, nullptr, 0);
-            if (made > 0) av_audio_fifo_write(pending_, reinterpret_cast<void**>(out), made);
-            av_freep(&out[0]);
-            av_freep(&out);
-            check(made, "resampling");
-            if (made == 0) break;
+    if (resample_)
+        while (resample(nullptr, 0) > 0) {
         }
-    }
     send_audio(true);
     audio_->send(nullptr);
     check(av_write_trailer(container_), "the container's end");

@@ -39,6 +39,7 @@ private:
     void open_video();
     void open_audio();
     void scale_into(const uint8_t* rgb);
+    int resample(const uint8_t* samples, int frames);
     void send_audio(bool all);
 
     BrimVideoSettings settings_;
@@ -55,7 +56,6 @@ private:
     std::vector<uint8_t> scaled_;  // one frame at its scale, 8-bit RGB
     std::optional<uint64_t> last_frame_;
     int64_t samples_sent_ = 0;
-    bool header_written_ = false;
 };
 
 }  // namespace video
