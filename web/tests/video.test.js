@@ -1,6 +1,7 @@
-// The .webm that `brim run --video` writes, played by a <video> element in headless Chromium: it
-// plays to its end, in the monitor's shape, and its length is the run's within one frame. The file is made by the native
-// brim and served, with a page of one <video>, by python3 -m http.server on 127.0.0.1.
+// The .webm and .mp4 that `brim run --video` writes, played by a <video> element in headless
+// Chromium: each plays to its end, in the monitor's shape, and lasts the run within one frame. The
+// files are made by the native brim and served, with a page of one <video>, by python3 -m
+// http.server on 127.0.0.1.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
 const { spawn, spawnSync } = require('node:child_process');
@@ -13,6 +14,7 @@ const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
 // A whole animscene run: 488 frames at 25,175,000 / (800 x 449) frames a second.
 const FRAME_SECONDS = 1796 / 125875;
 const SCENE_FRAMES = 488;
+const FILES = ['scene.webm', 'scene.mp4'];
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-video-'));
 let server;
@@ -31,10 +33,11 @@ function chromium() {
 }
 
 before(async () => {
-  const made = spawnSync(BRIM, ['run', 'animscene', '--video', path.join(scratch, 'scene.webm')], { encoding: 'utf8' });
-  assert.strictEqual(made.status, 0, made.stderr);
-  fs.writeFileSync(path.join(scratch, 'index.html'),
-                   '<!doctype html><video id="v" src="scene.webm" muted playsinline preload="auto"></video>\n');
+  for (const name of FILES) {
+    const made = spawnSync(BRIM, ['run', 'animscene', '--video', path.join(scratch, name)], { encoding: 'utf8' });
+    assert.strictEqual(made.status, 0, made.stderr);
+  }
+  fs.writeFileSync(path.join(scratch, 'index.html'), '<!doctype html><video id="v" muted playsinline></video>\n');
   server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', scratch],
                  { stdio: ['ignore', 'pipe', 'pipe'] });
   origin = await new Promise((resolve, reject) => {
@@ -65,19 +68,19 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-test('the webm of a whole scene plays to its end and lasts the run', async () => {
+for (const name of FILES) test(`${name} of a whole scene plays to its end and lasts the run`, async () => {
   const page = await browser.newPage();
   await page.goto(`${origin}/index.html`);
-  const played = await page.evaluate(() => new Promise((resolve) => {
+  const played = await page.evaluate((src) => new Promise((resolve) => {
     const v = document.getElementById('v');
+    v.src = src;
     v.addEventListener('error', () => resolve({ error: v.error && v.error.message }));
     v.addEventListener('ended', () => resolve({
       ended: v.ended, duration: v.duration, currentTime: v.currentTime,
       width: v.videoWidth, height: v.videoHeight,
     }));
     v.addEventListener('loadedmetadata', () => { v.playbackRate = 4; v.play(); });
-    if (v.readyState >= 1) { v.playbackRate = 4; v.play(); }
-  }));
+  }), name);
   assert.strictEqual(played.error, undefined, `Chromium refused the file: ${played.error}`);
   assert.strictEqual(played.ended, true);
   // The pixels' shape is in the file: Chromium shows the 1280 x 800 picture as 4:3.
