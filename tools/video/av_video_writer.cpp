@@ -2,8 +2,6 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -27,7 +25,7 @@ struct Codecs {
 
 Codecs codecs_of(uint8_t format) {
     switch (format) {
-    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slicecrc=1:coder=ac:context=1", 0};
+    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slicecrc=1:coder=range_tab:context=1", 0};
     case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 128000};
     case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=7:row-mt=1", 96000};
     default: throw std::runtime_error("unknown video format");
