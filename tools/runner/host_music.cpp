@@ -39,6 +39,7 @@ void HostMusic::stop() {
 void HostMusic::render(double seconds, std::vector<int16_t>& out) {
     if (!heard_) throw std::logic_error("HostMusic::render: the music is not heard in this run");
     BrimMusic* m = player();
+    const size_t before = out.size();
     device_->render(
         m, seconds,
         [](void* to, const int16_t* samples, size_t count) {
@@ -46,4 +47,5 @@ void HostMusic::render(double seconds, std::vector<int16_t>& out) {
             into.insert(into.end(), samples, samples + count);
         },
         &out);
+    if (listener_) listener_(std::span<const int16_t>(out).subspan(before));
 }

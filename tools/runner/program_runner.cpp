@@ -84,7 +84,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     machine.set_cost({o.vram_cost, o.port_cost});
     const RunLimit limit = run_limit(o.max_frames, host.input, o.window);
     machine.set_frame_limit(limit.frames);
-    HostMusic music(o.window || !o.wav.empty());
+    HostMusic music(o.window || !o.wav.empty() || !o.video.empty());
     host.music = &music;
     std::optional<sim::SimHost> sim_host;
     if (!o.no_host) sim_host.emplace(machine, std::move(host));

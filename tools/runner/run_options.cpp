@@ -9,6 +9,7 @@
 #include "host/quoted_word.h"
 #include "tools/files/bad_input.h"
 #include "tools/runner/run_limit.h"
+#include "tools/video/video_file.h"
 
 uint32_t parse_offset(const std::string& text, const std::string& option) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -56,6 +57,10 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_option("--gif", o.gif, "Write the whole run as an animated GIF that loops")->type_name("FILE");
     app.add_flag("--gif-once", o.gif_once, "With --gif: play the animation once instead of looping");
     app.add_option("--wav", o.wav, "Write the music the host plays")->type_name("FILE");
+    app.add_option("--video", o.video, "Write the run with its sound as .mkv (lossless), .mp4 or .webm")
+        ->type_name("FILE");
+    app.add_option("--video-scale", t.video_scale, "With --video: each pixel N x N (1 to 6; .mkv 1, else 4)")
+        ->type_name("N");
     app.add_flag("--window", o.window, "Run in an interactive window (F12 writes brim-FRAME.png)");
     app.add_option("--record", o.record, "Write the keyboard and mouse input the program gets as an input script")
         ->type_name("FILE");
@@ -87,6 +92,11 @@ void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
     if (!t.vram_cost.empty()) o.vram_cost = static_cast<uint32_t>(parse_count(t.vram_cost, "--vram-cost", 0, MAX_COST));
     if (!t.port_cost.empty()) o.port_cost = static_cast<uint32_t>(parse_count(t.port_cost, "--port-cost", 0, MAX_COST));
     if (o.gif_once && o.gif.empty()) throw BadInput("--gif-once", "goes with --gif FILE");
+    if (!o.video.empty()) video_format_of(o.video);
+    if (!t.video_scale.empty()) {
+        if (o.video.empty()) throw BadInput("--video-scale", "goes with --video FILE");
+        o.video_scale = static_cast<uint8_t>(parse_count(t.video_scale, "--video-scale", 1, 6));
+    }
 }
 
 namespace {

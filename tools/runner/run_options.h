@@ -24,6 +24,8 @@ struct RunOptions {
     std::string gif;
     bool gif_once = false;
     std::string wav;
+    std::string video;        // the run with its sound, the format by the name's ending
+    uint8_t video_scale = 0;  // 0: the format's default
     bool window = false;
     std::string record;  // the input the program got, as an input script
     bool verbose = false;
@@ -44,6 +46,7 @@ struct RunOptionTexts {
     std::string max_frames;
     std::string vram_cost;
     std::string port_cost;
+    std::string video_scale;
 };
 
 // Adds the options shared by both machines (input, trace, host behaviour) to `app`.

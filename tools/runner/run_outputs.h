@@ -1,7 +1,7 @@
 // The files one run writes, all made before the run starts: a path that cannot be written, or one
-// given twice, is bad input before anything runs. The GIF, WAV and PNGs appear whole when the run
-// has ended (a PNG as soon as its frame is shown), or not at all; the trace is a log that grows a
-// line at a time.
+// given twice, is bad input before anything runs. The GIF, WAV, video and PNGs appear whole when
+// the run has ended (a PNG as soon as its frame is shown), or not at all; the trace is a log that
+// grows a line at a time.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@ struct RunOutputs {
     std::optional<OutputFile> record;
     std::optional<OutputFile> gif;
     std::optional<OutputFile> wav;
+    std::optional<OutputFile> video;
     std::vector<PngOutput> pngs;
 };
 

@@ -11,13 +11,20 @@
 
 RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOutputs& outputs, HostMusic* music,
                          uint64_t frame_limit)
-    : machine_(machine), outputs_(outputs), music_(outputs.wav ? music : nullptr), frame_limit_(frame_limit) {
+    // The window renders the music it plays itself; the video takes it from there.
+    : machine_(machine), outputs_(outputs), music_(outputs.wav || (outputs.video && !options.window) ? music : nullptr),
+      frame_limit_(frame_limit) {
     if (outputs_.gif) {
         // giflib closes the descriptor it is given; the output file keeps its own to sync and rename.
         const int fd = ::dup(outputs_.gif->fd());
         if (fd < 0) throw BadInput(outputs_.gif->path(), std::string("cannot be written (") + std::strerror(errno) + ")");
         gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
                                                       options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
+    }
+    if (outputs_.video) {
+        video_ = std::make_unique<VideoFile>(*outputs_.video, options.video_scale, brim::music::MusicPlayer::SAMPLE_RATE,
+                                             brim::music::MusicPlayer::CHANNELS);
+        music->listen([this](std::span<const int16_t> samples) { video_->add_samples(samples); });
     }
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) render_music();
@@ -37,7 +44,7 @@ double display_seconds(uint64_t frame) {
 
 bool RunRecorder::wants(uint64_t frame) {
     // A frame the GIF would drop for the next one is not even scanned out, unless a PNG wants it.
-    bool wanted = gif_ && gif_->needs(display_seconds(frame), display_seconds(frame + 1));
+    bool wanted = video_ || (gif_ && gif_->needs(display_seconds(frame), display_seconds(frame + 1)));
     for (const PngOutput& p : outputs_.pngs) wanted |= p.frame == frame && !p.written;
     return wanted;
 }
@@ -49,11 +56,12 @@ void RunRecorder::on_frame_shown(const sim::Frame& frame, double seconds_at_disp
         p.file.commit();
         p.written = true;
     }
-    if (gif_) {
-        gif_->add(frame, seconds_at_display);
-        progress_.update("brim: recording " + outputs_.gif->path() + ": frame " + std::to_string(frame.number) +
+    if (gif_) gif_->add(frame, seconds_at_display);
+    if (video_) video_->add_frame(frame);
+    if (gif_ || video_)
+        progress_.update("brim: recording " + (gif_ ? outputs_.gif : outputs_.video)->path() + ": frame " +
+                         std::to_string(frame.number) +
                          (frame_limit_ != 0 ? " of at most " + std::to_string(frame_limit_) : std::string()));
-    }
 }
 
 void RunRecorder::render_music() {
@@ -61,6 +69,7 @@ void RunRecorder::render_music() {
     const double now = machine_.clock.seconds();
     music_->render(now - music_seconds_, samples_);
     music_seconds_ = now;
+    if (!outputs_.wav) samples_.clear();  // the video has them already; only a WAV keeps the run's
 }
 
 std::vector<std::string> RunRecorder::finish() {
@@ -78,12 +87,13 @@ std::vector<std::string> RunRecorder::finish() {
         p.file.discard();
         p.written = true;  // said once
     }
-    if (music_) {
-        render_music();
+    if (music_) render_music();
+    if (outputs_.wav) {
         outputs_.wav->write(brim::music::wav_file_bytes(samples_, brim::music::MusicPlayer::SAMPLE_RATE,
                                                          brim::music::MusicPlayer::CHANNELS));
         outputs_.wav->commit();
     }
+    if (video_) video_->finish(machine_.frame());
     if (outputs_.trace) outputs_.trace->commit();
     return notes;
 }

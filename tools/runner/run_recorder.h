@@ -1,7 +1,8 @@
-// What a simulated run records as it goes: the frames asked for as PNG, the whole run as a GIF, and
-// the music the host plays, rendered in step with the virtual clock.
+// What a simulated run records as it goes: the frames asked for as PNG, the whole run as a GIF or a
+// video, and the music the host plays, rendered in step with the virtual clock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,13 @@
 #include "tools/runner/music_device.h"
 #include "tools/runner/run_options.h"
 #include "tools/runner/run_outputs.h"
+#include "tools/video/video_file.h"
 
 // The host's music: the player is made when the program first asks for music (or the music is
 // first rendered), so a run without music never loads it (music_device.h). A fresh player then is
 // what one made at the start would be, as nothing has happened to it. When nobody hears the music
-// (no window, no WAV) the player is never made: AdPlug takes every block that imf_commands takes,
-// and that answer is all the program can see of the music.
+// (no window, no WAV, no video) the player is never made: AdPlug takes every block that
+// imf_commands takes, and that answer is all the program can see of the music.
 class HostMusic final : public sim::MusicDevice {
 public:
     explicit HostMusic(bool heard) : heard_(heard) {}
@@ -33,8 +35,12 @@ public:
     bool load(std::span<const uint8_t> block) override;
     void play() override;
     void stop() override;
-    // Appends the samples of the next `seconds` (brim::music::MusicPlayer::render).
+    // Appends the samples of the next `seconds` (brim::music::MusicPlayer::render), and hands
+    // them to the listener.
     void render(double seconds, std::vector<int16_t>& out);
+    // Who else gets every sample rendered, whoever renders them (the recorder, or the window).
+    void listen(std::function<void(std::span<const int16_t>)> listener) { listener_ = std::move(listener); }
+    bool listened() const { return static_cast<bool>(listener_); }
 
 private:
     BrimMusic* player();
@@ -42,6 +48,7 @@ private:
     bool heard_;
     const BrimMusicDevice* device_ = nullptr;
     BrimMusic* music_ = nullptr;
+    std::function<void(std::span<const int16_t>)> listener_;
 };
 
 class RunRecorder {
@@ -64,6 +71,7 @@ private:
     HostMusic* music_;
     uint64_t frame_limit_;
     std::unique_ptr<capture::GifRecorder> gif_;
+    std::unique_ptr<VideoFile> video_;
     std::vector<int16_t> samples_;
     double music_seconds_ = 0.0;
     ProgressLine progress_;

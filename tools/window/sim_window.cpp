@@ -94,13 +94,14 @@ void SimWindow::apply_input() {
     mouse_states_.erase(mouse_states_.begin(), mouse_states_.begin() + static_cast<std::ptrdiff_t>(last + 1));
 }
 
+// Rendered for a video of the window too (the music's listener), with a sound card or without.
 void SimWindow::queue_music() {
-    if (!music_ || !audio_) return;
+    if (!music_ || (!audio_ && !music_->listened())) return;
     const double now = machine_.clock.seconds();
     std::vector<int16_t> samples;
     music_->render(now - music_seconds_, samples);
     music_seconds_ = now;
-    device_.queue_audio(screen_, samples.data(), samples.size());
+    if (audio_) device_.queue_audio(screen_, samples.data(), samples.size());
 }
 
 void SimWindow::keep_real_time() {

@@ -1,0 +1,293 @@
+#include "tools/video/av_video_writer.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace video {
+
+namespace {
+
+constexpr int IO_BUFFER_SIZE = 1 << 16;
+
+struct Codecs {
+    const char* container;
+    const char* video;
+    const char* audio;
+    // Private options of the encoders: the lossless one's smallest file in a time near the run's
+    // own; for the lossy ones what looks like the screen at a size a page can carry, as quickly.
+    const char* video_options;
+    int64_t audio_bit_rate;
+};
+
+Codecs codecs_of(uint8_t format) {
+    switch (format) {
+    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slicecrc=1:coder=range_tab:context=1", 0};
+    case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 128000};
+    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=7:row-mt=1", 96000};
+    default: throw std::runtime_error("unknown video format");
+    }
+}
+
+int write_bytes(void* opaque, uint8_t* bytes, int size) {
+    const BrimVideoSink& sink = *static_cast<const BrimVideoSink*>(opaque);
+    return sink.write(sink.to, bytes, static_cast<size_t>(size)) == 0 ? size : AVERROR(EIO);
+}
+
+int64_t seek_bytes(void* opaque, int64_t offset, int whence) {
+    const BrimVideoSink& sink = *static_cast<const BrimVideoSink*>(opaque);
+    const int64_t at = (whence & AVSEEK_SIZE) ? sink.size(sink.to) : sink.seek(sink.to, offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(EIO) : at;
+}
+
+void check(int code, const char* what) {
+    if (code < 0) throw std::runtime_error(std::string(what) + ": " + av_error_text(code));
+}
+
+}  // namespace
+
+AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink sink) : settings_(settings), sink_(sink) {
+    try {
+        if (settings_.scale < 1 || settings_.width == 0 || settings_.height == 0 || settings_.channels < 1)
+            throw std::runtime_error("no picture or no sound to write");
+        keep_library_quiet();
+        open_container();
+        open_video();
+        open_audio();
+        AVDictionary* options = nullptr;
+        // An MP4 that cannot go back to write its index at the start writes it in pieces instead.
+        if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) av_dict_set(&options, "movflags", "frag_keyframe+empty_moov", 0);
+        const int written = avformat_write_header(container_, &options);
+        av_dict_free(&options);
+        check(written, "the container's header");
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+AvVideoWriter::~AvVideoWriter() { release(); }
+
+void AvVideoWriter::release() {
+    video_.reset();
+    audio_.reset();
+    av_frame_free(&picture_);
+    av_frame_free(&sound_);
+    sws_freeContext(to_yuv_);
+    to_yuv_ = nullptr;
+    swr_free(&resample_);
+    if (pending_) av_audio_fifo_free(pending_);
+    pending_ = nullptr;
+    avformat_free_context(container_);  // with our own AVIO it leaves io_ to us
+    container_ = nullptr;
+    if (io_) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+}
+
+void AvVideoWriter::open_container() {
+    const Codecs c = codecs_of(settings_.format);
+    check(avformat_alloc_output_context2(&container_, nullptr, c.container, nullptr), c.container);
+    auto* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
+    if (!buffer) throw std::runtime_error("out of memory");
+    io_ = avio_alloc_context(buffer, IO_BUFFER_SIZE, 1, &sink_, nullptr, write_bytes, sink_.seek ? seek_bytes : nullptr);
+    if (!io_) {
+        av_free(buffer);
+        throw std::runtime_error("out of memory");
+    }
+    io_->seekable = sink_.seek ? AVIO_SEEKABLE_NORMAL : 0;
+    container_->pb = io_;
+    container_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Opus starts before time zero by its encoder's delay, which Matroska holds as the track's
+    // codec delay: moving every stream later by it would put the first frame off time zero.
+    container_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+}
+
+void AvVideoWriter::open_video() {
+    const Codecs c = codecs_of(settings_.format);
+    video_ = std::make_unique<AvStream>(container_, c.video);
+    AVCodecContext* v = video_->codec();
+    v->width = settings_.width * settings_.scale;
+    v->height = settings_.height * settings_.scale;
+    v->time_base = {settings_.rate_den, settings_.rate_num};
+    v->framerate = {settings_.rate_num, settings_.rate_den};
+    v->sample_aspect_ratio = {settings_.aspect_num, settings_.aspect_den};
+    const bool lossless = settings_.format == BRIM_VIDEO_MKV;
+    v->pix_fmt = lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+    if (!lossless) {
+        // Full-range RGB to the limited range of BT.709 that players assume for a picture this size,
+        // said in the file too.
+        v->colorspace = AVCOL_SPC_BT709;
+        v->color_primaries = AVCOL_PRI_BT709;
+        v->color_trc = AVCOL_TRC_BT709;
+        v->color_range = AVCOL_RANGE_MPEG;
+        // Nearest neighbour has already made every pixel a block; the conversion only colours it.
+        to_yuv_ = sws_getContext(v->width, v->height, AV_PIX_FMT_RGB24, v->width, v->height, AV_PIX_FMT_YUV420P,
+                                 SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        if (!to_yuv_) throw std::runtime_error("no conversion to yuv420p");
+        const int* rgb = sws_getCoefficients(SWS_CS_DEFAULT);
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(to_yuv_, rgb, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+    // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
+    // index in fragments that have none: there every frame refers only to earlier ones.
+    if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
+    video_->open(c.video_options);
+    AVStream* s = video_->stream();
+    s->avg_frame_rate = v->framerate;
+    s->r_frame_rate = v->framerate;
+    s->sample_aspect_ratio = v->sample_aspect_ratio;
+    picture_ = av_frame_alloc();
+    if (!picture_) throw std::runtime_error("out of memory");
+    picture_->format = v->pix_fmt;
+    picture_->width = v->width;
+    picture_->height = v->height;
+    check(av_frame_get_buffer(picture_, 0), "a picture");
+    scaled_.resize(static_cast<size_t>(v->width) * v->height * 3);
+}
+
+void AvVideoWriter::open_audio() {
+    const Codecs c = codecs_of(settings_.format);
+    audio_ = std::make_unique<AvStream>(container_, c.audio);
+    AVCodecContext* a = audio_->codec();
+    const AVCodec* encoder = a->codec;
+    // Our rate and 16-bit samples where the encoder takes them (FLAC: the very samples), else its own.
+    a->sample_rate = settings_.sample_rate;
+    if (encoder->supported_samplerates) {
+        bool takes = false;
+        for (const int* r = encoder->supported_samplerates; *r; ++r) takes |= *r == settings_.sample_rate;
+        if (!takes) a->sample_rate = encoder->supported_samplerates[0];
+    }
+    a->sample_fmt = AV_SAMPLE_FMT_S16;
+    if (encoder->sample_fmts) {
+        bool takes = false;
+        for (const AVSampleFormat* f = encoder->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f) takes |= *f == AV_SAMPLE_FMT_S16;
+        if (!takes) a->sample_fmt = encoder->sample_fmts[0];
+    }
+    av_channel_layout_default(&a->ch_layout, settings_.channels);
+    a->time_base = {1, a->sample_rate};
+    a->bit_rate = c.audio_bit_rate;
+    audio_->open("");
+    if (a->sample_rate != settings_.sample_rate || a->sample_fmt != AV_SAMPLE_FMT_S16) {
+        AVChannelLayout ours{};
+        av_channel_layout_default(&ours, settings_.channels);
+        check(swr_alloc_set_opts2(&resample_, &a->ch_layout, a->sample_fmt, a->sample_rate, &ours, AV_SAMPLE_FMT_S16,
+                                  settings_.sample_rate, 0, nullptr),
+              "a resampler");
+        av_channel_layout_uninit(&ours);
+        check(swr_init(resample_), "a resampler");
+    }
+    const int frame_size = a->frame_size > 0 ? a->frame_size : 4096;
+    pending_ = av_audio_fifo_alloc(a->sample_fmt, settings_.channels, frame_size);
+    sound_ = av_frame_alloc();
+    if (!pending_ || !sound_) throw std::runtime_error("out of memory");
+    sound_->format = a->sample_fmt;
+    sound_->sample_rate = a->sample_rate;
+    sound_->nb_samples = frame_size;
+    check(av_channel_layout_copy(&sound_->ch_layout, &a->ch_layout), "a sound frame");
+    check(av_frame_get_buffer(sound_, 0), "a sound frame");
+}
+
+void AvVideoWriter::scale_into(const uint8_t* rgb) {
+    const int s = settings_.scale;
+    const size_t w = settings_.width, h = settings_.height;
+    const size_t row = w * s * 3;
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* out = &scaled_[y * s * row];
+        const uint8_t* in = rgb + y * w * 3;
+        for (size_t x = 0; x < w; ++x)
+            for (int i = 0; i < s; ++i, out += 3) std::copy_n(in + x * 3, 3, out);
+        // The other rows of the pixel row are copies of its first.
+        for (int i = 1; i < s; ++i) std::copy_n(&scaled_[y * s * row], row, &scaled_[(y * s + i) * row]);
+    }
+    check(av_frame_make_writable(picture_), "a picture");
+    if (to_yuv_) {
+        const uint8_t* planes[1] = {scaled_.data()};
+        const int strides[1] = {static_cast<int>(row)};
+        sws_scale(to_yuv_, planes, strides, 0, static_cast<int>(h * s), picture_->data, picture_->linesize);
+        return;
+    }
+    // 8-bit RGB as FFV1 takes it: blue, green, red and a byte unused.
+    for (int y = 0; y < picture_->height; ++y) {
+        const uint8_t* in = &scaled_[static_cast<size_t>(y) * row];
+        uint8_t* out = picture_->data[0] + static_cast<ptrdiff_t>(y) * picture_->linesize[0];
+        for (int x = 0; x < picture_->width; ++x, in += 3, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 0;
+        }
+    }
+}
+
+// A frame is sent when the next one comes, so that it lasts until then.
+void AvVideoWriter::add_frame(const uint8_t* rgb, uint64_t frame) {
+    if (last_frame_ && frame <= *last_frame_) return;
+    if (last_frame_) video_->send(picture_, static_cast<int64_t>(frame - *last_frame_));
+    scale_into(rgb);
+    picture_->pts = static_cast<int64_t>(frame);
+    last_frame_ = frame;
+}
+
+void AvVideoWriter::add_samples(const int16_t* samples, size_t count) {
+    const int frames = static_cast<int>(count / static_cast<size_t>(settings_.channels));
+    if (frames == 0) return;
+    if (!resample_) {
+        void* in[1] = {const_cast<int16_t*>(samples)};
+        if (av_audio_fifo_write(pending_, in, frames) < frames) throw std::runtime_error("out of memory");
+    } else {
+        resample(reinterpret_cast<const uint8_t*>(samples), frames);
+    }
+    send_audio(false);
+}
+
+// `frames` of our samples through the resampler into what waits for the encoder; nullptr: what
+// the resampler holds back for its filter. Returns how many it gave.
+int AvVideoWriter::resample(const uint8_t* samples, int frames) {
+    const int room = std::max(swr_get_out_samples(resample_, frames), 1);
+    uint8_t** out = nullptr;
+    check(av_samples_alloc_array_and_samples(&out, nullptr, settings_.channels, room, audio_->codec()->sample_fmt, 0),
+          "resampled sound");
+    const int made = samples ? swr_convert(resample_, out, room, &samples, frames) : swr_convert(resample_, out, room, nullptr, 0);
+    const int kept = made > 0 ? av_audio_fifo_write(pending_, reinterpret_cast<void**>(out), made) : 0;
+    av_freep(&out[0]);
+    av_freep(&out);
+    check(made, "resampling");
+    if (kept < made) throw std::runtime_error("out of memory");
+    return made;
+}
+
+void AvVideoWriter::send_audio(bool all) {
+    // Whole frames of the encoder's size; the last may be short (every encoder here takes that).
+    const int whole = audio_->codec()->frame_size > 0 ? audio_->codec()->frame_size : 4096;
+    while (av_audio_fifo_size(pending_) >= whole || (all && av_audio_fifo_size(pending_) > 0)) {
+        const int n = std::min(whole, av_audio_fifo_size(pending_));
+        sound_->nb_samples = whole;  // the size its buffer was made for, if it must be made again
+        check(av_frame_make_writable(sound_), "a sound frame");
+        sound_->nb_samples = n;
+        if (av_audio_fifo_read(pending_, reinterpret_cast<void**>(sound_->data), n) < n)
+            throw std::runtime_error("lost samples");
+        sound_->pts = samples_sent_;
+        samples_sent_ += n;
+        audio_->send(sound_);
+    }
+}
+
+void AvVideoWriter::finish(uint64_t end_frame) {
+    // The last frame stays on screen until the run's end, for one frame at least.
+    if (last_frame_) video_->send(picture_, static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
+    last_frame_.reset();
+    video_->send(nullptr, 0);
+    if (resample_)
+        while (resample(nullptr, 0) > 0) {
+        }
+    send_audio(true);
+    audio_->send(nullptr);
+    check(av_write_trailer(container_), "the container's end");
+    avio_flush(io_);
+    check(io_->error, "writing");
+}
+
+}  // namespace video
