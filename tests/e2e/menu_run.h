@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art/menu/menu_buttons.h"
 #include "tests/e2e/run_brim.h"
 #include "tests/e2e/trace_reader.h"
 
@@ -18,8 +19,23 @@ constexpr int keys_frame(int k) { return pass_frame(k) + 1; }
 inline std::string mouse_tip_at(int x, int y, bool left = false) {
     return "mouse " + std::to_string(x - 6) + " " + std::to_string(y - 1) + (left ? " left" : "");
 }
+// A rectangle of the screen, both ends included.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// Menu button i's picture, which is also its hot spot for the pointer's tip.
+constexpr Rect button_rect(int i) {
+    using namespace brim::art::title;
+    return {button_left(i), BUTTON_TOP, button_left(i) + BUTTON_WIDTH - 1, BUTTON_TOP + BUTTON_HEIGHT - 1};
+}
+
 // The middle of menu button i and of the back button of an information screen.
-inline std::string over_button(int i, bool left = false) { return mouse_tip_at(100 + 85 * i, 160, left); }
+inline std::string over_button(int i, bool left = false) {
+    using namespace brim::art::title;
+    return mouse_tip_at(button_left(i) + BUTTON_WIDTH / 2, BUTTON_TOP + BUTTON_HEIGHT / 2, left);
+}
 inline std::string over_back(bool left = false) { return mouse_tip_at(277, 137, left); }
 
 struct MenuRun {

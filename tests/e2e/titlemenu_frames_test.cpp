@@ -24,13 +24,6 @@ Shots shots(const std::string& script, const std::vector<int>& frames, const std
     return s;
 }
 
-struct Rect {
-    int x0, y0, x1, y1;  // both ends included
-    bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-constexpr Rect button_rect(int i) { return {60 + 85 * i, 145, 139 + 85 * i, 174}; }
-
 // The pixels in which two frames differ, and whether all of them lie in `inside`.
 struct Difference {
     int count = 0;
