@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/menu/menu_buttons.h"
+#include "art/title/title_layout.h"
 #include "tests/e2e/run_brim.h"
 #include "tests/e2e/trace_reader.h"
 
@@ -37,6 +38,12 @@ inline std::string over_button(int i, bool left = false) {
     return mouse_tip_at(button_left(i) + BUTTON_WIDTH / 2, BUTTON_TOP + BUTTON_HEIGHT / 2, left);
 }
 inline std::string over_back(bool left = false) { return mouse_tip_at(277, 137, left); }
+
+// The back button of an information screen on the screen, which is also its hot spot.
+constexpr Rect back_rect() {
+    using namespace brim::art::title;
+    return {BACK_X, BAND_TOP + BACK_Y, BACK_X + BACK_WIDTH - 1, BAND_TOP + BACK_Y + BACK_HEIGHT - 1};
+}
 
 struct MenuRun {
     BrimResult result;
