@@ -35,7 +35,7 @@ programs:
 # the libraries Emscripten does not ship go to build/web-deps, the tests' npm packages (pinned by
 # web/package-lock.json) to build/web-node.
 web: native $(WEB_NODE)/node_modules/.package-lock.json
-	@web/deps/build-web-deps $(WEB_DEPS) $(JOBS) && { [ -f build/web-tree/build.ninja ] || emcmake cmake --preset web; }
+	@scripts/install-deps --check --for test && web/deps/build-web-deps $(WEB_DEPS) $(JOBS) && { [ -f build/web-tree/build.ninja ] || emcmake cmake --preset web; }
 	cmake --build --preset web -j $(JOBS)
 
 $(WEB_NODE)/node_modules/.package-lock.json: web/package.json web/package-lock.json
