@@ -49,10 +49,10 @@ std::set<std::string> installed_by(const std::string& group) {
 }
 
 struct Find {
-    std::string name;        // find_package's package or pkg_check_modules's prefix
+    std::string name;  // find_package's package or pkg_check_modules's prefix
     bool pkg_config;
-    std::string group;       // of install-deps
-    std::string where;       // the CMakeLists.txt
+    std::string group;  // of install-deps
+    std::string where;  // the CMakeLists.txt
 };
 
 // The native tree's finds: the browser's and the fuzzers' trees are configured apart.
