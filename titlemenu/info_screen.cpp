@@ -35,6 +35,8 @@ void menu_screen_restore(MenuState& m) {
     picture_draw();
     menu_buttons_draw();
     page_copy_from_draw();
+    // Left by Esc with the back button held down, its highlight would stay on over the menu.
+    sprite_set_state(menu_sprites, back_highlight_object, SPRITE_HIDE);
     sprite_set_state(menu_sprites, pointer_object, SPRITE_SHOW);
     menu_frame_render();
     palette_fade_in();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "brim_version.h"
 #include "tools/brim_commands.h"
@@ -19,10 +20,17 @@ constexpr const char* FOOTER =
     "PROGRAM is titlemenu or animscene. The exit status is the program's exit code (0, 1, or 255\n"
     "without the host), 2 for bad input (said in one line before anything runs), 3 when the run did\n"
     "not end (the frame limit), 4 for a machine fault. `brim COMMAND --help` lists a command's options.";
+// The archive's commands run no program: their own status, their own pointer to more help.
+constexpr const char* ARCHIVE_FOOTER =
+    "The exit status is 0, or 2 when a file or folder is unusable (said in one line).\n"
+    "`brim archive COMMAND --help` lists a command's options.";
+constexpr const char* ARCHIVE_COMMAND_FOOTER =
+    "The exit status is 0, or 2 when a file or folder is unusable (said in one line).";
+constexpr const char* DOS_FOOTER = "`brim dos run --help` lists its options.";
 
 // The options of `brim run`, for the usage of brim itself.
 void describe_run(CLI::App& run, RunOptions& o, RunOptionTexts& t) {
-    run.add_option("PROGRAM", o.program, "titlemenu or animscene");
+    run.add_option("PROGRAM", o.program, "titlemenu or animscene")->required();
     add_run_options(run, o, t);
 }
 
@@ -51,10 +59,47 @@ int run_command(int argc, char** argv) {
     return program_runner_main(argc - 2, argv + 2, program.c_str(), entry);
 }
 
-}  // namespace
+// The footers of the commands that are not runs; `dos run` keeps brim's own.
+void set_footers(CLI::App& app) {
+    const auto all = [](CLI::App*) { return true; };
+    CLI::App* archive = app.get_subcommand("archive");
+    archive->footer(ARCHIVE_FOOTER);
+    for (CLI::App* command : archive->get_subcommands(all)) command->footer(ARCHIVE_COMMAND_FOOTER);
+    app.get_subcommand("dos")->footer(DOS_FOOTER);
+}
 
-int main(int argc, char** argv) {
-    install_interrupt_cleanup();
+// "brim archive" for the deepest command the line chose ("brim" for none): where its help is.
+std::string chosen_command(CLI::App& app) {
+    std::string path = "brim";
+    const auto parsed = [](CLI::App* c) { return c->parsed(); };
+    for (CLI::App* at = &app; !at->get_subcommands(parsed).empty();) {
+        at = at->get_subcommands(parsed).front();
+        path += " " + at->get_name();
+    }
+    return path;
+}
+
+int brim_main(int argc, char** argv);
+
+// `brim help COMMAND...` is `brim COMMAND... --help`.
+int help_command(CLI::App& app, int argc, char** argv) {
+    if (argc == 2 || std::strcmp(argv[2], "help") == 0) {
+        std::cout << app.help();
+        return 0;
+    }
+    const std::string name = argv[2];
+    if (app.get_subcommands([&name](CLI::App* c) { return c->get_name() == name; }).empty()) {
+        std::cerr << "brim: " << shown_word(argv[2]) << ": unknown command (brim --help lists them)\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::vector<char*> args(argv, argv + argc);
+    args.erase(args.begin() + 1);
+    static char help_flag[] = "--help";
+    args.push_back(help_flag);
+    return brim_main(static_cast<int>(args.size()), args.data());
+}
+
+int brim_main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return run_command(argc, argv);
 
     CLI::App app{"Runs the Brimmelstan child programs in a simulated PC or under DOSBox", "brim"};
@@ -65,12 +110,14 @@ int main(int argc, char** argv) {
     describe_run(*app.add_subcommand("run", "Run PROGRAM (titlemenu or animscene) in the simulated PC"), run_options,
                  run_texts);
     const Subcommands commands = register_extra_commands(app);
-    app.add_subcommand("help", "Print this usage");
+    set_footers(app);
+    app.add_subcommand("help", "Print this usage, or with a command that command's help");
     app.allow_extras();  // brim names an unknown command itself
-    if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "help") == 0)) {
+    if (argc < 2) {
         std::cout << app.help();
         return 0;
     }
+    if (std::strcmp(argv[1], "help") == 0) return help_command(app, argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -78,17 +125,25 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brim: " << parse_error_line(e, "brim") << "\n";
+        std::cerr << "brim: " << parse_error_line(e, chosen_command(app)) << "\n";
         return EXIT_BAD_INPUT;
     }
     for (const Subcommand& c : commands)
         if (c.app->parsed()) return c.run();
+    const std::string chosen = chosen_command(app);
     if (!app.remaining().empty()) {
         const std::string word = app.remaining().front();
-        std::cerr << "brim: " << shown_word(word) << ": unknown " << (word.rfind('-', 0) == 0 ? "option" : "command")
-                  << " (brim --help lists them)\n";
+        std::cerr << "brim: " << shown_word(word) << ": unknown "
+                  << (word.rfind('-', 0) == 0 ? "option" : "command") << " (" << chosen << " --help lists them)\n";
         return EXIT_BAD_INPUT;
     }
-    std::cerr << "brim: a command is missing (brim --help lists them)\n";
+    std::cerr << "brim: a command is missing (" << chosen << " --help lists them)\n";
     return EXIT_BAD_INPUT;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    install_interrupt_cleanup();
+    return brim_main(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The title menu under DOSBox with HOST.COM against the simulator: the same scripts give the same
 // exit and the same trace, and the shown frame at every mouse poll of a run through both
-// information screens is the simulator's, pixel for pixel.
+// information screens (the second left by Esc with its back button held) is the simulator's, pixel
+// for pixel.
 //
 // At this port cost the menu's pass k polls the mouse at frame 323 + k; the scripts' events lie
 // well inside the phases they aim at.
@@ -57,7 +58,8 @@ TEST(DosTitlemenuFrames, AtEveryMousePollThroughBothInformationScreensAsInTheSim
                                         "600 mouse 179 159 left\n602 mouse 179 159\n604 mouse 271 136\n"
                                         "900 mouse 271 136 left\n902 mouse 271 136\n"
                                         "1100 mouse 264 159 left\n1102 mouse 264 159\n"
-                                        "1400 key esc down\n1403 key esc up\n"
+                                        // left by Esc with the back button held: no highlight after
+                                        "1390 mouse 271 136 left\n1400 key esc down\n1403 key esc up\n"
                                         "1550 mouse 94 159 left\n1552 mouse 94 159\n";
     const std::string input = " --input " + (dir / "input.txt").string();
     const BrimResult dos = run_brim("dos run titlemenu" + input + DOS_SPEED + " --dump-frames " + (dir / "dos").string() +

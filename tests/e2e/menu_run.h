@@ -7,6 +7,7 @@
 
 #include "tests/e2e/run_brim.h"
 #include "tests/e2e/trace_reader.h"
+#include "titlemenu/menu_layout.h"
 
 // Without a choice, every pass of the menu loop takes one frame: pass k polls the mouse at frame
 // 321 + k (the intro, the pause and the title's fade take the frames before).
@@ -18,9 +19,30 @@ constexpr int keys_frame(int k) { return pass_frame(k) + 1; }
 inline std::string mouse_tip_at(int x, int y, bool left = false) {
     return "mouse " + std::to_string(x - 6) + " " + std::to_string(y - 1) + (left ? " left" : "");
 }
+// A rectangle of the screen, both ends included.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// Menu button i's picture, which is also its hot spot for the pointer's tip.
+constexpr Rect button_rect(int i) {
+    const int left = menu_button_left(static_cast<int16_t>(i));
+    return {left, MENU_BUTTON_TOP, left + MENU_BUTTON_WIDTH - 1, MENU_BUTTON_TOP + MENU_BUTTON_HEIGHT - 1};
+}
+
 // The middle of menu button i and of the back button of an information screen.
-inline std::string over_button(int i, bool left = false) { return mouse_tip_at(100 + 85 * i, 160, left); }
+inline std::string over_button(int i, bool left = false) {
+    return mouse_tip_at(menu_button_left(static_cast<int16_t>(i)) + MENU_BUTTON_WIDTH / 2,
+                        MENU_BUTTON_TOP + MENU_BUTTON_HEIGHT / 2, left);
+}
 inline std::string over_back(bool left = false) { return mouse_tip_at(277, 137, left); }
+
+// The back button of an information screen on the screen, which is also its hot spot.
+constexpr Rect back_rect() {
+    return {BACK_BUTTON_LEFT, BACK_BUTTON_TOP, BACK_BUTTON_LEFT + BACK_BUTTON_WIDTH - 1,
+            BACK_BUTTON_TOP + BACK_BUTTON_HEIGHT - 1};
+}
 
 struct MenuRun {
     BrimResult result;

@@ -24,13 +24,6 @@ Shots shots(const std::string& script, const std::vector<int>& frames, const std
     return s;
 }
 
-struct Rect {
-    int x0, y0, x1, y1;  // both ends included
-    bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-constexpr Rect button_rect(int i) { return {60 + 85 * i, 145, 139 + 85 * i, 174}; }
-
 // The pixels in which two frames differ, and whether all of them lie in `inside`.
 struct Difference {
     int count = 0;
@@ -104,6 +97,27 @@ TEST(TitlemenuFrames, AfterAChoiceTheMenuShowsWithoutThePointerThenFades) {
     const RgbImage& last = click.frames[3];
     ASSERT_FALSE(last.rgb.empty());
     EXPECT_LE(*std::max_element(last.rgb.begin(), last.rgb.end()), 4);
+}
+
+// Esc leaves an information screen while the left button is held over its back button: the menu
+// comes back without the back button's highlight, as after leaving with the button up.
+TEST(TitlemenuFrames, LeftByEscWithTheBackButtonHeldTheMenuShowsNoHighlight) {
+    constexpr int HELD = 800, ESC = 850, MENU_AGAIN = 1100;
+    const auto run = [&](bool left) {
+        Script s;
+        s.at(pass_frame(300), over_button(1, true)).at(pass_frame(301), over_button(1)).at(pass_frame(302), over_back());
+        s.at(HELD, over_back(left)).at(ESC, "key esc down").at(ESC + 3, "key esc up");
+        return shots(s.text + END, {ESC - 1, MENU_AGAIN});
+    };
+    const Shots held = run(true);
+    const Shots up = run(false);
+    ASSERT_EQ(held.result.status, 1) << held.result.err;
+    ASSERT_EQ(up.result.status, 1) << up.result.err;
+    // Before Esc the held button shows its highlight over the back button, and nowhere else.
+    const Difference pressed = difference(held.frames[0], up.frames[0], back_rect());
+    EXPECT_GT(pressed.count, 100);
+    EXPECT_TRUE(pressed.all_inside);
+    EXPECT_EQ(difference(held.frames[1], up.frames[1], Rect{0, 0, 319, 199}).count, 0);
 }
 
 TEST(TitlemenuFrames, ARefusedButtonImageShowsThePreviousOneInItsPlace) {

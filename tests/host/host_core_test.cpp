@@ -93,6 +93,43 @@ TEST_F(Host, HandlesAreReusedAfterCloseAndRunOutWhenNoneIsClosed) {
     EXPECT_EQ(again.dx, open[3].dx);
 }
 
+// Handles the host never handed out, with one block open: a read delivers nothing, a close closes
+// nothing, and the open block reads on from where it was.
+struct ForeignHandle {
+    const char* name;
+    uint16_t es, dx;
+};
+
+void PrintTo(const ForeignHandle& c, std::ostream* os) { *os << c.name; }
+
+class HostForeignHandle : public Host, public ::testing::WithParamInterface<ForeignHandle> {};
+
+TEST_P(HostForeignHandle, ChangesNothing) {
+    start();
+    const Regs open = call(0x12, 0, 10);
+    ASSERT_EQ(open.es, HOST_BLOCK_HANDLE_SEGMENT);
+    ASSERT_EQ(open.dx, 1);
+    Regs foreign{};
+    foreign.es = GetParam().es, foreign.dx = GetParam().dx;
+    const FarPtr dest{0x3000, 0x0100};
+    machine.memory.write_block(linear(dest), std::vector<uint8_t>(4, 0xEE));
+    read(foreign, dest, 4);
+    EXPECT_EQ(machine.memory.read_block(linear(dest), 4), std::vector<uint8_t>(4, 0xEE));
+    call(0x13, foreign.es, foreign.dx);
+    read(open, dest, 4);
+    EXPECT_EQ(machine.memory.read_block(linear(dest), 4), (std::vector<uint8_t>{11, 12, 13, 14}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostForeignHandle,
+    ::testing::Values(ForeignHandle{"zero", HOST_BLOCK_HANDLE_SEGMENT, 0},
+                      ForeignHandle{"one_past_the_table", HOST_BLOCK_HANDLE_SEGMENT, HOST_BLOCK_SLOTS + 1},
+                      ForeignHandle{"far_past_the_table", HOST_BLOCK_HANDLE_SEGMENT, 0xFFFF},
+                      ForeignHandle{"never_opened", HOST_BLOCK_HANDLE_SEGMENT, 2},
+                      ForeignHandle{"another_segment", HOST_BLOCK_HANDLE_SEGMENT + 1, 1},
+                      ForeignHandle{"null", 0, 0}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
 struct RefusalCase {
     const char* name;
     FarPtr dest;
