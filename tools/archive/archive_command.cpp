@@ -9,6 +9,7 @@
 #include "tools/archive/archive_builder.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
+#include "tools/archive/blocks_past_end.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
 
