@@ -11,44 +11,40 @@ const h = require('../../web/tests/page_harness.js');
 const RUNS = Number(process.env.RUNS || 15);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-async function pageTimes() {
+// One native run and one page run in turn, so that both see the same load of the machine.
+async function times() {
   const server = await h.startServer();
   const browser = await h.launchBrowser('bench-profile');
   const page = await browser.newPage();
   await page.goto(`${server.origin}/index.html?step`);
   await page.evaluate(() => window.brimPage.ready);
-  const times = [];
+  const wav = path.join(h.scratch, 'bench.wav');
+  const web = [];
+  const native = [];
   for (let i = 0; i < RUNS; ++i) {
+    const t0 = process.hrtime.bigint();
+    const r = spawnSync(h.BRIM, ['run', 'animscene', '--wav', wav]);
+    native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+    if (r.status !== 0) throw new Error(String(r.stderr));
     await page.click(i === 0 ? '#run-animscene' : '#run-again');
-    times.push(await page.evaluate(async () => {
+    web.push(await page.evaluate(async () => {
       await window.brimPage.runTo(1);
-      const t0 = performance.now();
+      const t = performance.now();
       const frame = await window.brimPage.runTo(488);
       if (frame !== 488) throw new Error(`ended at ${frame}`);
-      return performance.now() - t0;
+      return performance.now() - t;
     }));
     await page.evaluate(() => window.brimPage.ended());
   }
   await browser.close();
   server.process.kill();
-  return times;
-}
-
-function nativeTimes() {
-  const wav = path.join(h.scratch, 'bench.wav');
-  const times = [];
-  for (let i = 0; i < RUNS; ++i) {
-    const t0 = process.hrtime.bigint();
-    const r = spawnSync(h.BRIM, ['run', 'animscene', '--wav', wav]);
-    times.push(Number(process.hrtime.bigint() - t0) / 1e6);
-    if (r.status !== 0) throw new Error(String(r.stderr));
-  }
-  return times;
+  return { web, native };
 }
 
 (async () => {
-  const native = median(nativeTimes());
-  const web = median(await pageTimes());
+  const t = await times();
+  const web = median(t.web);
+  const native = median(t.native);
   console.log(`page runTo(488): ${web.toFixed(1)} ms, native brim run animscene --wav: ${native.toFixed(1)} ms, ` +
               `ratio x${(web / native).toFixed(2)} (medians of ${RUNS})`);
 })();

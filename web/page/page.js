@@ -337,5 +337,4 @@ window.brimPage = {
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
   },
-  gamepad: input.gamepad,
 };

@@ -49,5 +49,8 @@ export function runScript(bytes) {
 // After one visit the page works offline; a new build's worker replaces the old one and its cache.
 export function keepForOffline() {
   if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return null;
-  return navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy:', e.message));
+  // Asked at every load, so a new build's worker is fetched even when the browser would wait.
+  return navigator.serviceWorker.register('sw.js')
+    .then((registration) => registration.update())
+    .catch((e) => console.warn('no offline copy:', e.message));
 }

@@ -65,17 +65,21 @@ const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.
 test('after one visit the page reloads and runs with the server gone', async () => {
   const server = await startServer();
   const { context, page } = await freshPage();
-  await page.goto(`${server.origin}/index.html?step`);
-  await page.evaluate(() => window.brimPage.ready);
-  await controlled(page);
-  server.process.kill();
-  await new Promise((r) => server.process.once('exit', r));
-  await page.reload();
-  await page.evaluate(() => window.brimPage.ready);
-  await page.click('#run-animscene');
-  await hook(page, () => window.brimPage.runTo(200));
-  assert.strictEqual(differingValues(await canvasFrame(page), nativeFrame('animscene', 200)), 0);
-  await context.close();
+  try {
+    await page.goto(`${server.origin}/index.html?step`);
+    await page.evaluate(() => window.brimPage.ready);
+    await controlled(page);
+    server.process.kill();
+    await new Promise((r) => server.process.once('exit', r));
+    await page.reload();
+    await page.evaluate(() => window.brimPage.ready);
+    await page.click('#run-animscene');
+    await hook(page, () => window.brimPage.runTo(200));
+    assert.strictEqual(differingValues(await canvasFrame(page), nativeFrame('animscene', 200)), 0);
+  } finally {
+    server.process.kill();
+    await context.close();
+  }
 });
 
 test('a new build replaces the cached one', async () => {
@@ -85,23 +89,30 @@ test('a new build replaces the cached one', async () => {
   fs.cpSync(WEB, dir, { recursive: true });
   const server = await startServer(dir);
   const { context, page } = await freshPage();
-  await page.goto(`${server.origin}/index.html`);
-  await page.evaluate(() => window.brimPage.ready);
-  await controlled(page);
-  const before = await page.evaluate(() => caches.keys());
-  assert.strictEqual(before.length, 1);
+  try {
+    await page.goto(`${server.origin}/index.html`);
+    await page.evaluate(() => window.brimPage.ready);
+    await controlled(page);
+    const before = await page.evaluate(() => caches.keys());
+    assert.strictEqual(before.length, 1);
 
-  const index = path.join(dir, 'index.html');
-  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<h1>Brimmelstan</h1>', '<h1>Brimmelstan, next</h1>'));
-  const worker = path.join(dir, 'sw.js');
-  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = '(\w+)'/, "const BUILD = '$1next'"));
-  await page.reload();  // finds the new worker, which fills its cache and takes over
-  await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), { timeout: 20000, polling: 200 }, before[0]);
-  await page.reload();
-  await page.evaluate(() => window.brimPage.ready);
-  assert.strictEqual(await page.$eval('h1', (e) => e.textContent), 'Brimmelstan, next');
-  server.process.kill();
-  await context.close();
+    const index = path.join(dir, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<h1>Brimmelstan</h1>', '<h1>Brimmelstan, next</h1>'));
+    const worker = path.join(dir, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = '(\w+)'/, "const BUILD = '$1next'"));
+    // http.server's Last-Modified counts whole seconds: the next build is a little later.
+    const later = new Date(Date.now() + 5000);
+    for (const f of [index, worker]) fs.utimesSync(f, later, later);
+    await page.reload();  // the page asks for its worker: a new one fills its cache and takes over
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old),
+                               { timeout: 20000, polling: 200 }, before[0]);
+    await page.reload();
+    await page.evaluate(() => window.brimPage.ready);
+    assert.strictEqual(await page.$eval('h1', (e) => e.textContent), 'Brimmelstan, next');
+  } finally {
+    server.process.kill();
+    await context.close();
+  }
 });
 
 test('the web app manifest names the page and its icons, cut from the title picture', async () => {
