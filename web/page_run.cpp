@@ -48,7 +48,20 @@ struct PageRun {
     std::optional<sim::ShownFrames> shown;
     bool ended = false;  // the program has ended: the page draws the last frame itself
 
+    // Only the frames the page draws are turned into RGBA: in a paced run the machine often runs
+    // several frames between two of the display's refreshes, and a test steps hundreds at a time.
     void show_frame(const sim::Frame& frame) {
+        if (ended) {
+            to_rgba(frame);
+            return;
+        }
+        if (!page_frame_shown(static_cast<double>(frame.number))) return;
+        to_rgba(frame);
+        page_wait(rgba.data(), static_cast<double>(frame.number), samples.data(), static_cast<int>(samples.size()));
+        samples.clear();
+    }
+
+    void to_rgba(const sim::Frame& frame) {
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
             const uint8_t* rgb = &frame.palette_of_row(static_cast<int>(i / sim::FRAME_WIDTH))[frame.pixels[i] * 3u];
             uint8_t* out = &rgba[i * 4];
@@ -56,10 +69,6 @@ struct PageRun {
             out[1] = rgb[1];
             out[2] = rgb[2];
             out[3] = 0xFF;
-        }
-        if (!ended && page_frame_shown(static_cast<double>(frame.number))) {
-            page_wait(rgba.data(), static_cast<double>(frame.number), samples.data(), static_cast<int>(samples.size()));
-            samples.clear();
         }
     }
 

@@ -116,16 +116,6 @@ private:
 
 }  // namespace
 
-std::string blocks_past_end(const std::string& archive_path, uint64_t size) {
-    std::size_t missing = 0;
-    for (const ArchiveBlock& b : archive_blocks()) {
-        if (b.end() > size) ++missing;
-    }
-    if (missing == 0) return {};
-    return archive_path + ": " + std::to_string(size) + " bytes: " + std::to_string(missing) +
-           (missing == 1 ? " block the programs read lies" : " blocks the programs read lie") + " past its end";
-}
-
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder) {
     std::error_code ec;
     check_input_file(archive_path);  // a folder, a device or a FIFO is not an archive

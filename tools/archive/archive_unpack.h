@@ -14,9 +14,4 @@ namespace brim::archive {
 // An archive with no block of the layout in it at all is refused.
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder);
 
-// How many of the blocks the programs read lie past the end of an archive of `size` bytes, as
-// the one line brim says of it ("a.dat: 1000 bytes: 14 blocks the programs read lie past its
-// end"); empty when the archive holds them all.
-std::string blocks_past_end(const std::string& archive_path, uint64_t size);
-
 }  // namespace brim::archive

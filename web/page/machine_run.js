@@ -24,6 +24,7 @@ export class MachineRun {
     this.resumeMachine = null;  // set while the machine waits for its turn
     this.stepWaiters = [];
     this.keys = [];
+    this.changedKeys = new Set();
     this.mouse = { x: 160, y: 100, buttons: 0 };
     this.module = null;
   }
@@ -36,9 +37,17 @@ export class MachineRun {
         return this.stepped ? frame >= this.target : frame >= this.due;
       },
       wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
+      // The host asks until there is no more (-1), once a retrace. A key changes at most once a
+      // retrace, so a tap shorter than a frame (a touch key's) is still seen for one.
       nextKey: () => {
-        const k = this.keys.shift();
-        return k === undefined ? -1 : k.code | (k.down ? 0x100 : 0);
+        const k = this.keys[0];
+        if (k === undefined || this.changedKeys.has(k.code)) {
+          this.changedKeys.clear();
+          return -1;
+        }
+        this.keys.shift();
+        this.changedKeys.add(k.code);
+        return k.code | (k.down ? 0x100 : 0);
       },
       mouse: () => this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18),
     };

@@ -3,58 +3,92 @@
 // Everything the page needs is fetched once when it loads (both modules, compiled, and the sample
 // archive), so it goes on working without a network. An archive chosen with the file picker is read
 // here and never leaves the page.
-import { MachineRun } from './machine_run.js';
+import { ArchiveCheck } from './page_archive.js';
 import { PageAudio } from './page_audio.js';
-import { pcScanCode } from './pc_scan_codes.js';
+import { fitScreen, isTouchScreen, toggleFullscreen } from './page_layout.js';
+import { keepForOffline, loadFiles, runScript } from './page_load.js';
+import { CanvasRecorder } from './page_record.js';
+import { loadSettings, saveSettings } from './page_settings.js';
+import { endWords } from './page_words.js';
+import { PageInput } from './page_keys.js';
+import { MachineRun } from './machine_run.js';
 
 const PROGRAMS = {
-  titlemenu: { factory: () => window.createTitlemenu, wasm: 'titlemenu.wasm' },
-  animscene: { factory: () => window.createAnimscene, wasm: 'animscene.wasm' },
+  titlemenu: { factory: () => window.createTitlemenu },
+  animscene: { factory: () => window.createAnimscene },
 };
 const WIDTH = 320;
 const HEIGHT = 200;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
+const area = $('screen-area');
+const touchKeys = [$('touch-esc'), $('touch-enter')];
 const context = canvas.getContext('2d', { alpha: false });
 const audio = new PageAudio();
+const recorder = new CanvasRecorder(canvas, audio);
 // ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
 
 const page = {
   modules: {},
+  check: null,
   sample: null,
-  archive: null,
-  archiveName: '',
+  archive: null,      // { bytes, name }: what the next run reads
   program: null,
   run: null,
-  result: null,   // { code, frame } or { fault, frame } once the run has ended
+  runArchive: '',     // the name of the archive the run reads
+  runNote: '',        // what the check says of it for that program
+  result: null,       // { code, frame } or { fault, frame } once the run has ended
   shownFrame: 0,
+  settings: loadSettings(),
 };
 
 async function load() {
-  const fetchBytes = async (url) => {
-    const r = await fetch(url);
-    if (!r.ok) throw new Error(`${url}: ${r.status} ${r.statusText}`);
-    return new Uint8Array(await r.arrayBuffer());
-  };
-  const [sample, ...wasms] = await Promise.all([
-    fetchBytes('sample-archive.bin'),
-    ...Object.values(PROGRAMS).map((p) => fetchBytes(p.wasm)),
-  ]);
-  const names = Object.keys(PROGRAMS);
-  for (let i = 0; i < names.length; ++i) page.modules[names[i]] = await WebAssembly.compile(wasms[i]);
-  page.sample = sample;
-  useArchive(sample, 'sample archive');
-  for (const b of document.querySelectorAll('#menu button')) b.disabled = false;
+  keepForOffline();
+  const files = await loadFiles(showProgress);
+  for (const name of Object.keys(PROGRAMS)) {
+    await runScript(files[`${name}.js`]);
+    page.modules[name] = await WebAssembly.compile(files[`${name}.wasm`]);
+  }
+  const wasm = page.modules.titlemenu;
+  page.check = new ArchiveCheck(await PROGRAMS.titlemenu.factory()({
+    brim: {},
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+      return {};
+    },
+  }));
+  page.sample = files['sample-archive.bin'];
+  useArchive(page.sample, 'sample archive');
+  for (const b of document.querySelectorAll('#menu button, #archive-load')) b.disabled = false;
+  $('loading').hidden = true;
   setStatus('Choose a program.');
+  if (!startFromAddress() && page.settings.program) $(`run-${page.settings.program}`)?.focus();
 }
 
+function showProgress(received, total) {
+  $('load-progress').max = total;
+  $('load-progress').value = received;
+  const kb = (n) => `${Math.round(n / 1000).toLocaleString('en')} kB`;
+  $('load-text').textContent = `${kb(received)} of ${kb(total)}`;
+}
+
+// A file that holds none of the blocks either program reads is refused; the archive in use stays.
 function useArchive(bytes, name) {
-  page.archive = bytes;
-  page.archiveName = name;
-  $('archive-name').textContent = `${name} (${bytes.length.toLocaleString('en')} bytes)`;
+  if (bytes !== page.sample && page.check.holdsNone(bytes.length)) {
+    setStatus(`${name} is not an archive of these programs (${page.check.line(name, bytes.length)}): ` +
+              `not loaded, the programs go on with ${page.archive.name}.`);
+    return;
+  }
+  page.archive = { bytes, name };
+  $('archive-name').textContent = name;
+  $('archive-size').textContent = `(${bytes.length.toLocaleString('en')} bytes)`;
   $('archive-sample').hidden = bytes === page.sample;
+  const line = page.check.line(name, bytes.length);
+  const note = line ? ` ${line}.` : '';
+  if (page.run && !page.result) setStatus(`${name} is loaded for the next run; ${page.program} goes on with ${page.runArchive}.${note}`);
+  else if (bytes !== page.sample || note) setStatus(`${name} is loaded.${note}`);
 }
 
 function setStatus(text) {
@@ -66,52 +100,50 @@ function setStatus(text) {
 function draw(rgba, frame) {
   context.putImageData(new ImageData(new Uint8ClampedArray(rgba), WIDTH, HEIGHT), 0, 0);
   page.shownFrame = frame;
-  showRunStatus();
+  $('frame-info').textContent = `frame ${frame} (${(frame / 70.086).toFixed(2)} s)`;
 }
 
-// 4:3 like the monitor (rows 1.2 times as tall as wide), nearest neighbour, and a whole number of
-// device pixels per column whenever at least 320x240 fits.
-function fitScreen() {
-  const area = $('screen-area');
-  const ratio = window.devicePixelRatio || 1;
-  const w = area.clientWidth * ratio;
-  const h = area.clientHeight * ratio;
-  let scale = Math.min(w / WIDTH, h / 240);
-  if (scale >= 1) scale = Math.floor(scale);
-  canvas.style.width = `${(WIDTH * scale) / ratio}px`;
-  canvas.style.height = `${(240 * scale) / ratio}px`;
-}
-
-function screenPosition(e) {
-  const r = canvas.getBoundingClientRect();
-  const x = Math.floor(((e.clientX - r.left) * WIDTH) / r.width);
-  const y = Math.floor(((e.clientY - r.top) * HEIGHT) / r.height);
-  return { x: Math.min(Math.max(x, 0), WIDTH - 1), y: Math.min(Math.max(y, 0), HEIGHT - 1) };
+function layout() {
+  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen());
 }
 
 // ---- runs
 
 function startRun(program) {
+  const { bytes, name } = page.archive;
+  if (page.check.holdsNone(bytes.length, program)) {
+    setStatus(`${name} holds none of the blocks ${program} reads (${page.check.line(name, bytes.length, program)}): ` +
+              'choose another archive.');
+    return;
+  }
   page.run?.stop();
+  input.releaseKeys();
   page.program = program;
   page.result = null;
   page.shownFrame = 0;
+  page.runArchive = name;
+  page.runNote = page.check.line(name, bytes.length, program);
   for (const b of document.querySelectorAll('#menu button')) b.classList.toggle('current', b.dataset.program === program);
   $('ended').hidden = true;
   $('hint').hidden = true;
   canvas.classList.add('shown');
-  fitScreen();
-  canvas.focus();  // keys go to the program, not to the menu button that was clicked
+  // The address names the program, so it can be shared.
+  history.replaceState(null, '', `${location.pathname}${location.search}#${program}`);
+  page.settings.program = program;
+  saveSettings(page.settings);
   const run = new MachineRun({
     factory: PROGRAMS[program].factory(),
     wasm: page.modules[program],
-    archive: page.archive,
+    archive: bytes,
     draw,
     audio,
     stepped: startStepped,
   });
   page.run = run;
-  for (const id of ['pause', 'save-png', 'stop']) $(id).disabled = false;
+  layout();
+  canvas.focus();  // keys go to the program, not to the menu button that was clicked
+  for (const id of ['pause', 'save-png', 'stop', 'fullscreen', 'record']) $(id).disabled = false;
+  $('record').disabled = !CanvasRecorder.supported();
   $('pause').textContent = startStepped ? 'Resume' : 'Pause';
   showRunStatus();
   page.ending = run.run().then(
@@ -128,32 +160,38 @@ function startRun(program) {
 function finishRun(run, result) {
   if (run !== page.run) return;
   page.result = result;
+  input.releaseKeys();
   $('pause').disabled = true;
   $('pause').textContent = 'Pause';
-  $('ended-text').textContent = result.fault !== undefined
-    ? `${page.program} stopped at frame ${result.frame} on ${result.fault} (the browser's console says more).`
-    : `${page.program} ended with exit code ${result.code} at frame ${result.frame}.`;
+  const { words, detail } = endWords(page.program, result);
+  const note = page.runNote ? `; ${page.runNote}` : '';
+  $('ended-text').textContent = words;
+  $('ended-detail').textContent = `(${detail}${note})`;
   $('ended').hidden = false;
-  showRunStatus();
+  setStatus(`${words} (${detail}${note})`);
 }
 
 function stopRun() {
   page.run?.stop();
   page.run = null;
   page.result = null;
+  input.releaseKeys();
   canvas.classList.remove('shown');
   $('ended').hidden = true;
   $('hint').hidden = false;
-  for (const id of ['pause', 'save-png', 'stop']) $(id).disabled = true;
+  $('frame-info').textContent = '';
+  for (const id of ['pause', 'save-png', 'stop', 'fullscreen']) $(id).disabled = true;
   for (const b of document.querySelectorAll('#menu button')) b.classList.remove('current');
+  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  layout();
   setStatus('Choose a program.');
 }
 
 function showRunStatus() {
-  if (!page.run) return;
-  const seconds = (page.shownFrame / 70.086).toFixed(2);
-  const state = page.result ? 'ended' : page.run.stepped ? 'paused' : 'running';
-  setStatus(`${page.program} · ${state} · frame ${page.shownFrame} (${seconds} s) · ${page.archiveName}`);
+  if (!page.run || page.result) return;
+  const state = page.run.stepped ? 'paused' : 'running';
+  const note = page.runNote ? ` (${page.runNote})` : '';
+  setStatus(`${page.program} · ${state} · ${page.runArchive}${note}`);
 }
 
 function setPaused(paused) {
@@ -165,43 +203,50 @@ function setPaused(paused) {
   showRunStatus();
 }
 
+// #titlemenu and #animscene start that program (its sound waits for the first click or key).
+function startFromAddress() {
+  const program = location.hash.slice(1);
+  if (!(program in PROGRAMS) || !page.check) return false;
+  if (page.program !== program || !page.run) startRun(program);
+  return true;
+}
+
+function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+}
+
 function savePng() {
-  canvas.toBlob((blob) => {
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(blob);
-    a.download = `${page.program}-frame-${page.shownFrame}.png`;
-    a.click();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
-  }, 'image/png');
+  canvas.toBlob((blob) => download(blob, `${page.program}-frame-${page.shownFrame}.png`), 'image/png');
 }
 
-// ---- input
-
-const held = new Set();
-
-function onKey(e, down) {
-  const run = page.run;
-  if (!run || page.result || e.target instanceof HTMLInputElement) return;
-  // Browser shortcuts (Ctrl+R, Alt+Tab, ...) stay the browser's.
-  if ((e.ctrlKey || e.altKey || e.metaKey) && !['ControlLeft', 'AltLeft'].includes(e.code)) return;
-  const code = pcScanCode(e.code);
-  if (!code) return;
-  e.preventDefault();
-  if (e.repeat || held.has(code) === down) return;  // the KeyTable holds states, not typed keys
-  if (down) held.add(code);
-  else held.delete(code);
-  run.key(code, down);
+async function toggleRecording() {
+  const button = $('record');
+  if (!recorder.recording) {
+    audio.start(44100);
+    recorder.start();
+    button.textContent = 'Stop recording';
+    button.setAttribute('aria-pressed', 'true');
+    setStatus(`Recording ${page.program}: press Stop recording to save the video.`);
+    return;
+  }
+  button.textContent = 'Record';
+  button.setAttribute('aria-pressed', 'false');
+  download(await recorder.stop(), `${page.program}.webm`);
+  setStatus(`The recording of ${page.program} is saved as ${page.program}.webm.`);
 }
 
-function releaseKeys() {
-  for (const code of held) page.run?.key(code, false);
-  held.clear();
-}
+// ---- sound
 
-function onPointer(e) {
-  if (!page.run || page.result) return;
-  const { x, y } = screenPosition(e);
-  page.run.setMouse(x, y, (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0));
+function applySound() {
+  const { muted, volume } = page.settings;
+  audio.setVolume(volume, muted);
+  $('mute').setAttribute('aria-pressed', String(muted));
+  $('mute').textContent = muted ? 'Unmute' : 'Mute';
+  $('volume').value = String(volume);
 }
 
 // ---- wiring
@@ -211,24 +256,43 @@ $('run-again').addEventListener('click', () => startRun(page.program));
 $('stop').addEventListener('click', stopRun);
 $('pause').addEventListener('click', () => setPaused(!page.run?.stepped));
 $('save-png').addEventListener('click', savePng);
+$('record').addEventListener('click', toggleRecording);
+$('fullscreen').addEventListener('click', () => toggleFullscreen(area));
+document.addEventListener('fullscreenchange', () => {
+  $('fullscreen').textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+  layout();
+  if (page.run) canvas.focus();
+});
+$('archive-load').addEventListener('click', () => $('archive-file').click());
 $('archive-file').addEventListener('change', async (e) => {
   const file = e.target.files[0];
   if (file) useArchive(new Uint8Array(await file.arrayBuffer()), file.name);
   e.target.value = '';
 });
 $('archive-sample').addEventListener('click', () => useArchive(page.sample, 'sample archive'));
-window.addEventListener('keydown', (e) => onKey(e, true));
-window.addEventListener('keyup', (e) => onKey(e, false));
-window.addEventListener('blur', releaseKeys);
-window.addEventListener('resize', fitScreen);
+$('mute').addEventListener('click', () => {
+  page.settings.muted = !page.settings.muted;
+  applySound();
+  saveSettings(page.settings);
+});
+$('volume').addEventListener('input', () => {
+  page.settings.volume = Number($('volume').value);
+  applySound();
+  saveSettings(page.settings);
+});
+applySound();
+window.addEventListener('resize', layout);
+window.addEventListener('hashchange', startFromAddress);
 // Browsers allow sound only after the user did something.
 // The music player's rate (web_sample_rate), so that the context need not resample.
 window.addEventListener('pointerdown', () => audio.start(44100), { capture: true });
 window.addEventListener('keydown', () => audio.start(44100), { capture: true });
-for (const type of ['pointermove', 'pointerdown', 'pointerup']) canvas.addEventListener(type, onPointer);
-canvas.addEventListener('pointerdown', (e) => canvas.setPointerCapture(e.pointerId));
-canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-canvas.tabIndex = 0;
+const input = new PageInput({
+  canvas,
+  touchKeys,
+  run: () => (page.result ? null : page.run),
+  fullscreen: () => toggleFullscreen(area),
+});
 
 // ---- what tests may ask (see the README's "The page's test hooks")
 
@@ -247,6 +311,8 @@ window.brimPage = {
     exitCode: page.result?.code ?? null,
     exitFrame: page.result?.frame ?? null,
     fault: page.result?.fault ?? null,
+    archive: page.run ? page.runArchive : null,
+    pointer: page.run ? { ...page.run.mouse } : null,
   }),
   runTo: (frame) => {
     $('pause').textContent = 'Resume';
@@ -256,8 +322,14 @@ window.brimPage = {
   pause: () => setPaused(true),
   resume: () => setPaused(false),
   ended: () => page.ending.then(() => window.brimPage.state()),
-  // The state of Web Audio and the seconds of music queued to it so far.
-  audio: () => ({ state: audio.context?.state ?? 'none', queuedSeconds: audio.queuedSeconds }),
+  // Web Audio's state, the seconds of music queued to it so far, and what the speakers get.
+  audio: () => ({
+    state: audio.context?.state ?? 'none',
+    queuedSeconds: audio.queuedSeconds,
+    volume: audio.volume,
+    muted: audio.muted,
+    gain: audio.output?.gain.value ?? null,
+  }),
   // The canvas's 320x200 RGBA pixels, base64.
   framePixels: () => {
     const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;

@@ -3,7 +3,8 @@
 // renders its samples in step with the virtual clock; they are queued back to back a little ahead
 // of the audio clock, and the queue starts over after a gap (the page stalled, or a test stepped).
 // The context runs at the player's rate where the browser allows, so the pieces join without being
-// resampled one by one.
+// resampled one by one. The volume and mute act on what is heard; a recording takes the music as
+// the program plays it.
 const LEAD_SECONDS = 0.08;   // how far ahead of the audio clock a queue starts
 const MAX_AHEAD_SECONDS = 0.5;
 const MIN_PIECE = 1024;      // samples gathered before a piece is queued (fewer, longer pieces)
@@ -15,6 +16,31 @@ export class PageAudio {
     this.pending = [];
     this.pendingCount = 0;
     this.queuedSeconds = 0;  // all the music queued so far
+    this.volume = 1;
+    this.muted = false;
+    this.mix = null;       // every piece goes here, then to the speakers (through the volume) and any recording
+    this.output = null;
+    this.recording = null;
+  }
+
+  setVolume(volume, muted) {
+    this.volume = volume;
+    this.muted = muted;
+    if (this.output) this.output.gain.value = this.gain();
+  }
+
+  gain() {
+    return this.muted ? 0 : this.volume;
+  }
+
+  // The music as a MediaStream, for a recording; null before the sound has started.
+  recordingStream() {
+    if (!this.context) return null;
+    if (!this.recording) {
+      this.recording = this.context.createMediaStreamDestination();
+      this.mix.connect(this.recording);
+    }
+    return this.recording.stream;
   }
 
   // Call from a user gesture. `rate` is only a wish: samples of another rate are resampled.
@@ -29,6 +55,13 @@ export class PageAudio {
           return;  // no audio here: the page runs silent
         }
       }
+    }
+    if (!this.mix) {
+      this.mix = this.context.createGain();
+      this.output = this.context.createGain();
+      this.output.gain.value = this.gain();
+      this.mix.connect(this.output);
+      this.output.connect(this.context.destination);
     }
     if (this.context.state === 'suspended') this.context.resume();
   }
@@ -48,7 +81,7 @@ export class PageAudio {
     buffer.copyToChannel(piece, 0);
     const source = ctx.createBufferSource();
     source.buffer = buffer;
-    source.connect(ctx.destination);
+    source.connect(this.mix);
     source.start(this.next);
     this.next += piece.length / rate;
     this.queuedSeconds += piece.length / rate;

@@ -11,7 +11,11 @@ const ROWS = [
           'NumpadMultiply', 'AltLeft', 'Space', 'CapsLock']],
 ];
 
-const CODES = new Map([['Escape', 0x01], ['NumpadEnter', 0x1c]]);
+// The arrows and the keys above them give the codes of their twins on the keypad (the KeyTable
+// keeps no 0xE0 prefix).
+const CODES = new Map([['Escape', 0x01], ['NumpadEnter', 0x1c], ['Home', 0x47], ['ArrowUp', 0x48], ['PageUp', 0x49],
+                       ['ArrowLeft', 0x4b], ['ArrowRight', 0x4d], ['End', 0x4f], ['ArrowDown', 0x50], ['PageDown', 0x51],
+                       ['Insert', 0x52], ['Delete', 0x53]]);
 for (const [first, keys] of ROWS) keys.forEach((key, i) => CODES.set(key, first + i));
 for (let i = 0; i < 10; ++i) CODES.set(`F${i + 1}`, 0x3b + i);
 

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const WEB = process.env.BRIM_WEB_OUT;
+const WEB = process.env.BRIM_WEB_MODULES;
 const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
 const ARCHIVE = path.join(WEB, 'sample-archive.bin');
 

@@ -1,128 +1,18 @@
 // The page in headless Chromium, served as static files by python3 -m http.server on 127.0.0.1, as a
 // person would serve it. Runs are stepped (the page's ?step mode) so that every check is at an exact
 // frame whatever the machine's speed; the keys and the mouse are puppeteer's, through the browser.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
-const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
+const {
+  ARCHIVE, TIP, BUTTON_0, MENU_ACTIVE_FRAME, scratch, usePage, hook, aimAt, nativeFrame, nativeScriptRun, canvasFrame,
+  differingValues, shot,
+} = require('./page_harness.js');
 
-const WEB = process.env.BRIM_WEB_OUT;
-const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
-const SHOTS = process.env.BRIM_SHOTS;
-const ARCHIVE = path.join(WEB, 'sample-archive.bin');
-
-// The pointer's tip is 6 right and 1 down of the mouse position the host reports.
-const TIP = { dx: 6, dy: 1 };
-// Menu button 0's hot spot, and the frame from which the menu takes clicks in a run without input.
-const BUTTON_0 = { x: 100, y: 160 };
-const MENU_ACTIVE_FRAME = 620;
-
-let server;
-let origin;
-let browser;
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-page-'));
-
-function chromium() {
-  if (process.env.BRIM_CHROMIUM) return process.env.BRIM_CHROMIUM;
-  for (const name of ['chromium-headless-shell', 'chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error('no Chromium on PATH (install chromium-headless-shell, or set BRIM_CHROMIUM)');
-}
-
-before(async () => {
-  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', WEB],
-                 { stdio: ['ignore', 'pipe', 'pipe'] });
-  origin = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve(`http://127.0.0.1:${m[1]}`);
-    });
-    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}`)));
-  });
-  const executablePath = chromium();
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath,
-    headless: path.basename(executablePath).includes('headless-shell') ? 'shell' : true,
-    args,
-    userDataDir: path.join(scratch, 'profile'),
-    defaultViewport: { width: 1280, height: 800 },
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-// A page loaded (in step mode unless asked otherwise), with everything fetched; then the network is cut.
-async function openPage({ query = '?step', before } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (before) await before(page);
-  await page.goto(`${origin}/index.html${query}`);
-  await page.evaluate(() => window.brimPage.ready);
-  await page.setOfflineMode(true);
-  page.errors = errors;
-  return page;
-}
-
-const hook = (page, fn, ...args) => page.evaluate(fn, ...args);
-
-// Moves the real mouse to the middle of screen pixel (x, y) of the canvas as it lies in the page.
-async function aimAt(page, x, y) {
-  const r = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
-  await page.mouse.move(r.left + ((x + 0.5) * r.width) / 320, r.top + ((y + 0.5) * r.height) / 200);
-}
-
-// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
-function nativeFrame(program, frame, archive = ARCHIVE) {
-  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}.png`);
-  const r = spawnSync(BRIM, ['run', program, '--archive', archive, '--png', `${frame}=${file}`], { encoding: 'utf8' });
-  assert.ok(fs.existsSync(file), r.stderr);
-  const png = PNG.sync.read(fs.readFileSync(file));
-  assert.deepStrictEqual([png.width, png.height], [320, 200]);
-  return png.data;
-}
-
-// A native run with an input script; the page's input must act at the same frames as the script's.
-function nativeScriptRun(program, script) {
-  const file = path.join(scratch, `${program}.input`);
-  fs.writeFileSync(file, script.join('\n') + '\n');
-  const r = spawnSync(BRIM, ['run', program, '--archive', ARCHIVE, '--input', file], { encoding: 'utf8' });
-  const m = /at frame (\d+)/.exec(r.stderr);
-  return { code: r.status, frame: m ? Number(m[1]) : null };
-}
-
-async function canvasFrame(page) {
-  return Buffer.from(await hook(page, () => window.brimPage.framePixels()), 'base64');
-}
-
-function differingValues(a, b) {
-  let n = 0;
-  for (let i = 0; i < 320 * 200 * 4; ++i) n += a[i] !== b[i];
-  return n;
-}
-
-function shot(page, name) {
-  fs.mkdirSync(SHOTS, { recursive: true });
-  return page.screenshot({ path: path.join(SHOTS, name) });
-}
+const env = usePage();
+const openPage = (options) => env.openPage(options);
 
 test('the page offers both programs and the sample archive', async () => {
   const page = await openPage();
@@ -149,7 +39,8 @@ test('animscene: frame 200 on the canvas is the native frame 200, and the run en
   await hook(page, () => window.brimPage.resume());
   const end = await hook(page, () => window.brimPage.ended());
   assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, 488]);
-  assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit code 0 at frame 488/);
+  assert.match(await page.$eval('#ended-text', (e) => e.textContent), /^The scene played to its end/);
+  assert.match(await page.$eval('#ended-detail', (e) => e.textContent), /exit code 0 at frame 488/);
   assert.strictEqual(await page.$eval('#ended', (e) => e.hidden), false);
   await shot(page, 'animscene-ended.png');
   // The click that started the run started the sound; the paced part of the run was heard.
@@ -212,9 +103,9 @@ test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it a
 });
 
 test('an archive from the file picker is the one the program reads', async () => {
-  // Cut short, the scene's pictures read as zeros: a frame unlike the sample's.
+  // Cut short before the scene's sprites, which read as zeros: a frame unlike the sample's.
   const short = path.join(scratch, 'short.bin');
-  fs.writeFileSync(short, fs.readFileSync(ARCHIVE).subarray(0, 4096));
+  fs.writeFileSync(short, fs.readFileSync(ARCHIVE).subarray(0, 0x2cd5f4));
   const expected = nativeFrame('animscene', 200, short);
   assert.notStrictEqual(differingValues(expected, nativeFrame('animscene', 200)), 0);
 
@@ -324,13 +215,14 @@ test('the keys are the PC keyboard scan codes of their places, whatever the layo
     const { pcScanCode } = await import('./pc_scan_codes.js');
     const keys = ['Escape', 'Digit1', 'Digit0', 'Backspace', 'Tab', 'KeyQ', 'Enter', 'ControlLeft', 'KeyA', 'KeyL',
                   'ShiftLeft', 'KeyZ', 'KeyM', 'ShiftRight', 'AltLeft', 'Space', 'CapsLock', 'F1', 'F10', 'NumpadEnter',
-                  'IntlBackslash'];
+                  'ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'IntlBackslash'];
     return Object.fromEntries(keys.map((k) => [k, pcScanCode(k)]));
   });
   assert.deepStrictEqual(codes, {
     Escape: 0x01, Digit1: 0x02, Digit0: 0x0b, Backspace: 0x0e, Tab: 0x0f, KeyQ: 0x10, Enter: 0x1c, ControlLeft: 0x1d,
     KeyA: 0x1e, KeyL: 0x26, ShiftLeft: 0x2a, KeyZ: 0x2c, KeyM: 0x32, ShiftRight: 0x36, AltLeft: 0x38, Space: 0x39,
-    CapsLock: 0x3a, F1: 0x3b, F10: 0x44, NumpadEnter: 0x1c, IntlBackslash: 0,
+    CapsLock: 0x3a, F1: 0x3b, F10: 0x44, NumpadEnter: 0x1c, ArrowUp: 0x48, ArrowLeft: 0x4b, ArrowRight: 0x4d,
+    ArrowDown: 0x50, IntlBackslash: 0,
   });
   await page.close();
 });

@@ -1,0 +1,19 @@
+// What the page remembers between visits: the sound's mute and volume, and the last program run.
+const KEY = 'brimmelstan-page';
+const DEFAULTS = { muted: false, volume: 0.8, program: null };
+
+export function loadSettings() {
+  try {
+    return { ...DEFAULTS, ...JSON.parse(localStorage.getItem(KEY) ?? '{}') };
+  } catch {
+    return { ...DEFAULTS };  // storage off, or not ours
+  }
+}
+
+export function saveSettings(settings) {
+  try {
+    localStorage.setItem(KEY, JSON.stringify(settings));
+  } catch {
+    // storage off: the settings last as long as the page
+  }
+}

@@ -1,0 +1,100 @@
+// Archives that are not one: the page says what brim says of a file (the blocks the chosen program
+// reads that lie past its end) before the run and at its end, refuses a file that holds none of
+// them and keeps the archive it had, and while a program runs names the archive that run reads.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const { ARCHIVE, usePage, hook, scratch } = require('./page_harness.js');
+
+const env = usePage();
+const sample = fs.readFileSync(ARCHIVE);
+
+function file(name, bytes) {
+  const f = path.join(scratch, name);
+  fs.writeFileSync(f, bytes);
+  return f;
+}
+
+async function choose(page, f) {
+  const input = await page.$('#archive-file');
+  await input.uploadFile(f);
+  await page.waitForFunction((name) => document.getElementById('status').textContent.includes(name), {}, path.basename(f));
+}
+
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+
+test('a file that holds none of the blocks the programs read is refused, and the archive in use stays', async () => {
+  const page = await env.openPage();
+  for (const [name, size] of [['empty.bin', 0], ['tiny.bin', 4096]]) {
+    await choose(page, file(name, sample.subarray(0, size)));
+    assert.strictEqual(await text(page, 'status'),
+                       `${name} is not an archive of these programs (${name}: ${size} bytes: 33 blocks the programs ` +
+                       'read lie past its end): not loaded, the programs go on with sample archive.');
+    assert.strictEqual(await text(page, 'archive-name'), 'sample archive');
+  }
+  await page.click('#run-animscene');
+  assert.strictEqual((await hook(page, () => window.brimPage.state())).archive, 'sample archive');
+  await page.close();
+});
+
+test('what lies past the end of a short file is said before the run and at its end, for the program chosen', async () => {
+  const random = crypto.randomBytes(5_000_000);
+  const cases = [
+    { name: 'three-mb.bin', bytes: sample.subarray(0, 3_000_000), program: 'titlemenu', missing: 6 },
+    { name: 'three-mb.bin', bytes: sample.subarray(0, 3_000_000), program: 'animscene', missing: 0 },
+    { name: 'random.bin', bytes: random, program: 'titlemenu', missing: 5 },
+  ];
+  for (const c of cases) {
+    const page = await env.openPage();
+    await choose(page, file(c.name, c.bytes));
+    assert.strictEqual(await text(page, 'archive-name'), c.name);
+    await page.click(`#run-${c.program}`);
+    const line = c.missing
+      ? `${c.name}: ${c.bytes.length} bytes: ${c.missing} blocks ${c.program} reads lie past its end` : null;
+    const before = await text(page, 'status');
+    assert.strictEqual(before, `${c.program} · paused · ${c.name}${line ? ` (${line})` : ''}`);
+    // To the end (Esc for the menu).
+    await hook(page, () => window.brimPage.runTo(100));
+    await page.keyboard.down('Escape');
+    await hook(page, () => window.brimPage.step(10));
+    await page.keyboard.up('Escape');
+    await hook(page, () => window.brimPage.step(100000));
+    const detail = await text(page, 'ended-detail');
+    if (line) assert.ok(detail.endsWith(`; ${line})`), detail);
+    else assert.match(detail, /^\(exit code \d+ at frame \d+\)$/);
+    assert.ok((await text(page, 'status')).includes(detail), 'the end goes to the status too');
+    await page.close();
+  }
+});
+
+test('a run is refused on a file that holds none of the blocks that program reads', async () => {
+  // Only the scene's music.
+  const music = file('music-only.bin', sample.subarray(0, 0x15fd11 + 3589));
+  const page = await env.openPage();
+  await choose(page, music);
+  await page.click('#run-titlemenu');
+  assert.strictEqual((await hook(page, () => window.brimPage.state())).running, false);
+  assert.match(await text(page, 'status'), /^music-only\.bin holds none of the blocks titlemenu reads \(.*29 blocks titlemenu reads lie past its end\): choose another archive\.$/);
+  await page.click('#run-animscene');
+  const state = await hook(page, () => window.brimPage.state());
+  assert.deepStrictEqual([state.running, state.archive], [true, 'music-only.bin']);
+  assert.match(await text(page, 'status'), /3 blocks animscene reads lie past its end/);
+  await page.close();
+});
+
+test('while a program runs the status names the archive that run reads, not one chosen since', async () => {
+  const page = await env.openPage();
+  await page.click('#run-animscene');
+  await hook(page, () => window.brimPage.runTo(50));
+  await choose(page, file('next.bin', sample));
+  assert.strictEqual(await text(page, 'status'), 'next.bin is loaded for the next run; animscene goes on with sample archive.');
+  await hook(page, () => window.brimPage.resume());
+  await hook(page, () => window.brimPage.pause());
+  assert.strictEqual(await text(page, 'status'), 'animscene · paused · sample archive');
+  assert.strictEqual((await hook(page, () => window.brimPage.state())).archive, 'sample archive');
+  await page.click('#run-animscene');  // a new run, on the new archive
+  assert.strictEqual(await text(page, 'status'), 'animscene · paused · next.bin');
+  await page.close();
+});

@@ -1,0 +1,154 @@
+// Loading: what a plain static server serves (compressed, under 1 MB), the progress bar, the time
+// to ready on a 10 Mbit/s line, the page offline after one visit (and a new build replacing the
+// old cache), the web app manifest and its icons, and the words for a page opened as a file or
+// without JavaScript.
+const { test } = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { PNG } = require('pngjs');
+const { WEB, usePage, startServer, nativeFrame, canvasFrame, differingValues, hook, scratch } = require('./page_harness.js');
+
+const env = usePage();
+
+// A page in a context of its own: no cache, no service worker from another test.
+async function freshPage(conditions) {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (conditions) await cdp.send('Network.emulateNetworkConditions', { offline: false, ...conditions });
+  const received = new Map();
+  cdp.on('Network.responseReceived', (e) => received.set(e.requestId, e.response.url));
+  const bytes = new Map();
+  cdp.on('Network.loadingFinished', (e) => bytes.set(received.get(e.requestId), e.encodedDataLength));
+  return { context, page, bytes };
+}
+
+test('the server sends under 1 MB in all, and the progress bar counts its bytes', async () => {
+  const { context, page, bytes } = await freshPage();
+  await page.goto(`${env.origin}/index.html`);
+  await page.evaluate(() => window.brimPage.ready);
+  const total = [...bytes.values()].reduce((a, b) => a + b, 0);
+  assert.ok(total < 1_000_000, `${total} bytes: ${JSON.stringify([...bytes])}`);
+  assert.ok([...bytes.keys()].some((u) => u.endsWith('sample-archive.bin.gz')), 'the archive came compressed');
+  const listed = JSON.parse(fs.readFileSync(path.join(WEB, 'page-files.json'))).files;
+  const expected = Object.values(listed).reduce((a, b) => a + b, 0);
+  const bar = await page.evaluate(() => ({
+    max: document.getElementById('load-progress').max,
+    value: document.getElementById('load-progress').value,
+    text: document.getElementById('load-text').textContent,
+  }));
+  assert.deepStrictEqual([bar.max, bar.value], [expected, expected]);
+  const kb = `${Math.round(expected / 1000).toLocaleString('en')} kB`;
+  assert.strictEqual(bar.text, `${kb} of ${kb}`);
+  await context.close();
+});
+
+// 10 Mbit/s down and up, 40 ms each way: a slow home line. The bound is generous; the figure is
+// what the page reports.
+test('on a 10 Mbit/s line with 40 ms latency the page is ready well within 1.5 s', async () => {
+  const { context, page } = await freshPage({ latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  const start = Date.now();
+  await page.goto(`${env.origin}/index.html`);
+  await page.evaluate(() => window.brimPage.ready);
+  const seconds = (Date.now() - start) / 1000;
+  console.log(`ready after ${seconds.toFixed(2)} s on 10 Mbit/s, 40 ms`);
+  assert.ok(seconds < 1.5, `ready after ${seconds} s`);
+  await context.close();
+});
+
+// Waits until the service worker has taken the page over (its cache is then filled).
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+
+test('after one visit the page reloads and runs with the server gone', async () => {
+  const server = await startServer();
+  const { context, page } = await freshPage();
+  try {
+    await page.goto(`${server.origin}/index.html?step`);
+    await page.evaluate(() => window.brimPage.ready);
+    await controlled(page);
+    server.process.kill();
+    await new Promise((r) => server.process.once('exit', r));
+    await page.reload();
+    await page.evaluate(() => window.brimPage.ready);
+    await page.click('#run-animscene');
+    await hook(page, () => window.brimPage.runTo(200));
+    assert.strictEqual(differingValues(await canvasFrame(page), nativeFrame('animscene', 200)), 0);
+  } finally {
+    server.process.kill();
+    await context.close();
+  }
+});
+
+test('a new build replaces the cached one', async () => {
+  // A copy of the page, then the same copy as the next build would change it: another page text
+  // and so another service worker.
+  const dir = path.join(scratch, 'next-build');
+  fs.cpSync(WEB, dir, { recursive: true });
+  const server = await startServer(dir);
+  const { context, page } = await freshPage();
+  try {
+    await page.goto(`${server.origin}/index.html`);
+    await page.evaluate(() => window.brimPage.ready);
+    await controlled(page);
+    const before = await page.evaluate(() => caches.keys());
+    assert.strictEqual(before.length, 1);
+
+    const index = path.join(dir, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<h1>Brimmelstan</h1>', '<h1>Brimmelstan, next</h1>'));
+    const worker = path.join(dir, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = '(\w+)'/, "const BUILD = '$1next'"));
+    // http.server's Last-Modified counts whole seconds: the next build is a little later.
+    const later = new Date(Date.now() + 5000);
+    for (const f of [index, worker]) fs.utimesSync(f, later, later);
+    await page.reload();  // the page asks for its worker: a new one fills its cache and takes over
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old),
+                               { timeout: 20000, polling: 200 }, before[0]);
+    await page.reload();
+    await page.evaluate(() => window.brimPage.ready);
+    assert.strictEqual(await page.$eval('h1', (e) => e.textContent), 'Brimmelstan, next');
+  } finally {
+    server.process.kill();
+    await context.close();
+  }
+});
+
+test('the web app manifest names the page and its icons, cut from the title picture', async () => {
+  const page = await env.openPage({ offline: false });
+  const href = await page.$eval('link[rel=manifest]', (e) => e.href);
+  const manifest = await page.evaluate((u) => fetch(u).then((r) => r.json()), href);
+  assert.strictEqual(manifest.short_name, 'Brimmelstan');
+  assert.deepStrictEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+  const title = nativeFrame('titlemenu', 450);
+  const titleColours = new Set();
+  for (let i = 0; i < title.length; i += 4) titleColours.add(title.readUInt32BE(i));
+  for (const icon of manifest.icons) {
+    const png = PNG.sync.read(fs.readFileSync(path.join(WEB, icon.src)));
+    assert.strictEqual(`${png.width}x${png.height}`, icon.sizes);
+    const colours = new Set();
+    for (let i = 0; i < png.data.length; i += 4) colours.add(png.data.readUInt32BE(i));
+    assert.ok(colours.size > 30, `${icon.src}: ${colours.size} colours`);
+    assert.ok([...colours].every((c) => titleColours.has(c)), `${icon.src}: colours the title picture does not have`);
+  }
+  await page.close();
+});
+
+test('opened as a file, the page says it must be served, with the one command that does it', async () => {
+  const page = await env.browser.newPage();
+  await page.goto(`file://${path.join(WEB, 'index.html')}`);
+  const text = await page.$eval('#status', (e) => e.textContent);
+  assert.ok(text.includes(`python3 -m http.server --directory '${WEB}' 8000`), text);
+  assert.match(await page.$eval('#hint-text', (e) => e.textContent), /must be served/);
+  await page.close();
+});
+
+test('without JavaScript the page says that it needs it', async () => {
+  const page = await env.browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(`${env.origin}/index.html`);
+  const text = await page.evaluate(() => document.body.innerText);
+  assert.match(text, /it needs JavaScript/);
+  await page.close();
+});
