@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 
 namespace {
 

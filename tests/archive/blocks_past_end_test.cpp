@@ -1,6 +1,6 @@
 // What brim and the web page say of an archive too short for the programs: one count, for both
 // programs or for the one about to run.
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "tools/archive/binary_file.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
 

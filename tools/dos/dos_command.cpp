@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/page_dump_file.h"

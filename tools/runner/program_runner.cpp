@@ -17,7 +17,7 @@
 #include "host/trace_line.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/runner/cp437_terminal.h"

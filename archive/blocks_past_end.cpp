@@ -1,4 +1,4 @@
-#include "tools/archive/blocks_past_end.h"
+#include "archive/blocks_past_end.h"
 
 namespace brim::archive {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/archive/archive_layout.h"
+#include "archive/archive_layout.h"
 
 namespace brim::archive {
 
