@@ -2,7 +2,7 @@
 // between the index write and the data bytes that the DAC counts from it.
 #include "display/pacing.h"
 #include "display/palette.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 // Aligned so that the far address by which the host fills it has offset 0 on every machine.

@@ -1,7 +1,7 @@
 // Retrace waits: busy loops on bit 3 of Input Status 1, with interrupts left on.
 #include "display/pacing.h"
 
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 void retrace_end_wait() {

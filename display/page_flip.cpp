@@ -2,7 +2,7 @@
 // adapter latches it, and the flip returns once the retrace that takes it over has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // start address, and returns once the next retrace, which takes it over, has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 void page_flip() {

@@ -2,7 +2,7 @@
 #include "display/pages.h"
 
 #include "display/palette.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 PageSet page_set;

@@ -1,7 +1,7 @@
 // Handing the adapter back: the host's row width and start address, and all of video memory cleared.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "platform/platform.h"
 
 void video_leave() {

@@ -3,10 +3,10 @@
 #include "display/pacing.h"
 #include "display/pages.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
-constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
 
 uint32_t timed_retrace_wait(PacingClock now) {
     const uint32_t start = now();
@@ -28,7 +28,7 @@ void pacing_probe_run(PacingClock now, PacingReadings& r) {
     r.retrace_wait_ticks = timed_retrace_wait(now);
 
     // From the top of the display the next retrace is less than a frame away.
-    while ((port_in8(INPUT_STATUS_1) & 0x09) != 0) {
+    while ((port_in8(INPUT_STATUS_1) & (STATUS_DISPLAY_DISABLED | STATUS_RETRACE)) != 0) {
     }
     r.display_wait_ticks = timed_retrace_wait(now);
 
