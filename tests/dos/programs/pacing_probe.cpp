@@ -18,9 +18,9 @@ uint32_t timed_retrace_wait(PacingClock now) {
 
 void pacing_probe_run(PacingClock now, PacingReadings& r) {
     // The first flip only brings us to the start of a retrace; the timed ones run from there.
-    page_flip();
+    page_flip_in_display();
     const uint32_t start = now();
-    for (uint16_t i = 0; i < PACING_PROBE_FLIPS; ++i) page_flip();
+    for (uint16_t i = 0; i < PACING_PROBE_FLIPS; ++i) page_flip_in_display();
     r.flip_ticks = now() - start;
     r.flips = PACING_PROBE_FLIPS;
 
