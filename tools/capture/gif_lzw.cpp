@@ -5,7 +5,7 @@
 
 namespace capture {
 
-GifLzw::GifLzw() : slots_(SLOTS, 0) {}
+GifLzw::GifLzw() : slots_(SLOTS, 0) { used_.reserve(LAST_CODE + 1); }
 
 void GifLzw::begin() {
     clear_dictionary();
@@ -16,7 +16,14 @@ void GifLzw::begin() {
     packer_.put(raw_.data(), CLEAR, next_code_);
 }
 
-void GifLzw::clear_dictionary() { std::fill(slots_.begin(), slots_.end(), 0); }
+void GifLzw::clear_dictionary() {
+    if (used_.size() < SLOTS / 16) {
+        for (const uint16_t slot : used_) slots_[slot] = 0;
+    } else {
+        std::fill(slots_.begin(), slots_.end(), 0);
+    }
+    used_.clear();
+}
 
 void GifLzw::add(std::span<const uint8_t> pixels) {
     // At most a code of 12 bits and a clear code a pixel. The buffer only grows, so it is
@@ -51,6 +58,7 @@ void GifLzw::add(std::span<const uint8_t> pixels) {
             clear_dictionary();
         } else {
             slots[slot] = key << 12 | static_cast<uint32_t>(next_code++);
+            used_.push_back(static_cast<uint16_t>(slot));
         }
     }
     packer_ = packer;

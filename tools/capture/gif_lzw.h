@@ -63,6 +63,7 @@ private:
     static uint32_t key_of(uint32_t prefix, uint8_t pixel) { return prefix << 8 | pixel; }
     static uint32_t home_of(uint32_t key) { return (key * 2654435761u) >> 19; }
     std::vector<uint32_t> slots_;
+    std::vector<uint16_t> used_;      // the slots set since the last clear: most images are small
     std::vector<uint8_t> raw_;        // the code stream, not yet in blocks
     Packer packer_;
     std::vector<uint8_t> out_;
