@@ -2,8 +2,8 @@
 // the latches, so one read and one write move four pixels, and the CPU's byte does not matter.
 #include "display/page_transfers.h"
 #include "display/pages.h"
-#include "platform/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // address (the scene's), and returns once the next retrace, which takes it over, has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "platform/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 void page_flip_after_retrace() {
     draw_page_mirror = page_set.display_page;

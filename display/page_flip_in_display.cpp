@@ -2,8 +2,8 @@
 // latches it (the title menu's), and returns once the retrace that takes it over has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "platform/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 constexpr uint8_t STATUS_BITS = STATUS_DISPLAY_DISABLED | STATUS_RETRACE;

@@ -3,8 +3,8 @@
 #include "display/page_transfers.h"
 #include "display/pages.h"
 #include "display/palette.h"
-#include "platform/vga_ports.h"
 #include "hostlink/archive_read.h"
+#include "platform/vga_ports.h"
 
 FarPtr picture_buffer;
 

@@ -2,8 +2,8 @@
 // write mode 1: each read loads the four latches and each write stores them, all planes at once.
 #include "display/page_transfers.h"
 #include "display/pages.h"
-#include "platform/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
