@@ -35,23 +35,25 @@ Vga::ColumnStores Vga::store_nonzero_column(const uint8_t* src, uint16_t count, 
     ColumnStores r{0, 0};
     uint32_t i = 0;
     if (uint32_t{dest} + uint32_t{step} * (count - 1u) < PLANE_SIZE) {  // no wrap at 64 KB
-        uint8_t* c = &cell(plane, dest);
+        // Indices rather than a pointer stepped along: the step past the last row may lie beyond
+        // the planes.
+        uint8_t* const cells = planes_.data();
         const size_t stride = size_t{step} * PLANES;
-        for (; i + 8 <= count; i += 8, c += 8 * stride) {
+        size_t at = size_t{dest} * PLANES + plane;
+        for (; i + 8 <= count; i += 8, at += 8 * stride) {
             uint64_t w;
             std::memcpy(&w, src + i, sizeof w);
             if (w == 0) continue;
             const uint64_t nz = nonzero_bytes(w);
             r.stores += static_cast<uint32_t>((nz * ALL_BYTES) >> 56);
             r.after_last = i + 1 + static_cast<uint32_t>(63 - __builtin_clzll(nz)) / 8;
-            uint8_t* d = c;
             if (nz == ALL_BYTES) {  // the inside of a sprite: no test at all
 #pragma GCC unroll 8
-                for (int k = 0; k < 8; ++k, w >>= 8, d += stride) *d = static_cast<uint8_t>(w);
+                for (size_t k = 0; k < 8; ++k) cells[at + k * stride] = static_cast<uint8_t>(w >> 8 * k);
             } else {
 #pragma GCC unroll 8
-                for (int k = 0; k < 8; ++k, w >>= 8, d += stride)
-                    if ((w & 0xFF) != 0) *d = static_cast<uint8_t>(w);
+                for (size_t k = 0; k < 8; ++k)
+                    if ((w >> 8 * k & 0xFF) != 0) cells[at + k * stride] = static_cast<uint8_t>(w >> 8 * k);
             }
         }
         dest = static_cast<uint16_t>(dest + i * step);

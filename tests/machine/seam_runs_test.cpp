@@ -16,6 +16,9 @@ namespace {
 constexpr FarPtr SOURCE{0x2000, 0x0010};
 constexpr FarPtr SOURCE_AT_SEGMENT_END{0x2000, 0xFFF0};  // a run from here wraps inside the segment
 constexpr FarPtr SOURCE_IN_WINDOW{0x9FFF, 0x0008};       // runs on into the VGA window
+// 256 bytes without a 0 (the inside of a sprite), 16 zeros (a transparent stretch), then SOURCE's
+// mixture again.
+constexpr FarPtr SOURCE_OPAQUE_THEN_CLEAR{0x4000, 0x0000};
 
 // The single calls each run is made of, in its order (platform.h).
 void column_one_by_one(FarPtr src, uint16_t dest, uint16_t count, uint16_t step) {
@@ -62,6 +65,8 @@ void set_up(sim::Machine& m, Path path, sim::AccessCost cost) {
         for (size_t a = 0; a < plane.size(); ++a) plane[a] = static_cast<uint8_t>(a * 7 + p * 61 + a / 251);
     }
     for (uint32_t a = 0x10000; a < 0xB0000; ++a) m.memory.write8(a, static_cast<uint8_t>(a % 5 == 0 ? 0 : a * 13 + a / 97));
+    for (uint32_t a = 0x40000; a < 0x40100; ++a) m.memory.write8(a, static_cast<uint8_t>(a | 0x80));
+    for (uint32_t a = 0x40100; a < 0x40110; ++a) m.memory.write8(a, 0);
     port_out16(SEQ_INDEX, SEQ_MAP_MASK | 0x0F << 8);
     switch (path) {
     case Path::OnePlane: port_out16(SEQ_INDEX, SEQ_MAP_MASK | 0x04 << 8); break;
@@ -132,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RUN_CASE("column", Path::OnePlane, FREE, vga_column_from_far_skip0(SOURCE, 100, 150, 82),
                  column_one_by_one(SOURCE, 100, 150, 82)),
+        RUN_CASE("column_opaque_then_clear", Path::OnePlane, FREE,
+                 vga_column_from_far_skip0(SOURCE_OPAQUE_THEN_CLEAR, 100, 300, 82),
+                 column_one_by_one(SOURCE_OPAQUE_THEN_CLEAR, 100, 300, 82)),
         RUN_CASE("column_short", Path::OnePlane, FREE, vga_column_from_far_skip0(SOURCE, 9, 5, 82),
                  column_one_by_one(SOURCE, 9, 5, 82)),
         RUN_CASE("column_wrapping_at_64k", Path::OnePlane, FREE, vga_column_from_far_skip0(SOURCE, 0xFF00, 40, 82),
