@@ -26,7 +26,7 @@ void scene_setup() {
     picture_load(SCENE_PICTURE);
     scene_sprites_load();  // over the picture, which is in the draw page by now
     page_copy_from_draw();
-    page_flip();
+    page_flip_after_retrace();
 }
 
 void program_end() {

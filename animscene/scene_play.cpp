@@ -22,7 +22,7 @@ uint16_t scene_play() {
             scene_object_advance(*o);
             sprite_draw(static_cast<uint16_t>(o->frame), o->x, o->y);
         }
-        page_flip();
+        page_flip_after_retrace();
         if (first_frame) {
             first_frame = false;
             palette_fade_in();

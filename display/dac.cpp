@@ -2,8 +2,8 @@
 // between the index write and the data bytes that the DAC counts from it.
 #include "display/pacing.h"
 #include "display/palette.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 // Aligned so that the far address by which the host fills it has offset 0 on every machine.
 alignas(16) uint8_t main_palette[PALETTE_BYTES];

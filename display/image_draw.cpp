@@ -1,7 +1,7 @@
 // A headed image, already split into four plane blocks, drawn opaque into the draw page.
 #include "display/page_transfers.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 
 void image_draw(int16_t x, int16_t y) {
     uint16_t dest = static_cast<uint16_t>(draw_page_mirror + (x >> 2) + row_width * y);
@@ -26,7 +26,7 @@ void image_draw(int16_t x, int16_t y) {
         port_out8(SEQ_DATA, static_cast<uint8_t>(1 << plane));
         uint16_t d = dest;
         for (uint8_t r = 0; r < rows; ++r) {
-            for (uint16_t b = 0; b < shown; ++b) vga_write8(static_cast<uint16_t>(d + b), far_read8(far_add(src, b)));
+            vga_run_from_far(src, d, shown);
             src = far_add(src, row_bytes);
             d = static_cast<uint16_t>(d + row_width);
         }

@@ -1,8 +1,8 @@
 // Retrace waits: busy loops on bit 3 of Input Status 1, with interrupts left on.
 #include "display/pacing.h"
 
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 void retrace_end_wait() {
     while ((port_in8(INPUT_STATUS_1) & STATUS_RETRACE) != 0) {

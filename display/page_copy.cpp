@@ -2,18 +2,15 @@
 // the latches, so one read and one write move four pixels, and the CPU's byte does not matter.
 #include "display/page_transfers.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
 void latch_copy(uint16_t from, uint16_t to, uint16_t also_to, bool two_destinations) {
     port_out16(GC_INDEX, static_cast<uint16_t>(0x00 << 8 | GC_BIT_MASK));
-    for (uint16_t j = 0; j < PAGE_BYTES; ++j) {
-        const uint8_t any = vga_read8(static_cast<uint16_t>(from + j));
-        vga_write8(static_cast<uint16_t>(to + j), any);
-        if (two_destinations) vga_write8(static_cast<uint16_t>(also_to + j), any);
-    }
+    if (two_destinations) vga_latch_copy_twice(from, to, also_to, PAGE_BYTES);
+    else vga_latch_copy(from, to, PAGE_BYTES);
     port_out16(GC_INDEX, static_cast<uint16_t>(0xFF << 8 | GC_BIT_MASK));
 }
 

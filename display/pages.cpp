@@ -2,8 +2,8 @@
 #include "display/pages.h"
 
 #include "display/palette.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 PageSet page_set;
 SavedCrtc saved_crtc;

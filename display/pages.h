@@ -34,8 +34,11 @@ extern uint8_t row_width;
 void video_enter();
 void video_leave();
 void crtc_save();
-// Shows the draw page from the next retrace and returns once that retrace has begun. Each program
-// links one of the two variants (the scene's waits only for the end of a retrace in progress).
-void page_flip();
+// Shows the draw page from the next retrace and returns once that retrace has begun. The two differ
+// only in when they write the start address: once a blanking interval outside the retrace and
+// then the display have come (the title menu's), or as soon as a retrace in progress has ended
+// (the scene's).
+void page_flip_in_display();
+void page_flip_after_retrace();
 void vram_clear();
 void draw_page_clear();

@@ -3,8 +3,8 @@
 #include "display/page_transfers.h"
 #include "display/pages.h"
 #include "display/palette.h"
-#include "display/vga_ports.h"
 #include "hostlink/archive_read.h"
+#include "platform/vga_ports.h"
 
 FarPtr picture_buffer;
 
@@ -29,13 +29,17 @@ void picture_draw() {
     // Source pixels are in screen order, so each goes out through its own plane's Map Mask; four
     // pixels share one address.
     for (uint16_t row = 0; row < BAND_ROWS; ++row) {
-        for (uint16_t group = 0; group < PICTURE_WIDTH / 4; ++group) {
-            for (uint8_t plane_bit = 1; plane_bit != 0x10; plane_bit = static_cast<uint8_t>(plane_bit << 1)) {
-                port_out8(SEQ_DATA, plane_bit);
-                vga_write8(dest, far_read8(src));
-                src = advance(src);
-            }
-            ++dest;
+        // A row in runs that each end at the source's 64 KB boundary or the row's end.
+        uint16_t left = PICTURE_WIDTH;
+        uint8_t plane = 0;
+        while (left != 0) {
+            const uint32_t room = 0x10000u - src.off;
+            const uint16_t run = room < left ? static_cast<uint16_t>(room) : left;
+            vga_planes_from_far(src, dest, plane, run);
+            dest = static_cast<uint16_t>(dest + (plane + run) / 4);
+            plane = static_cast<uint8_t>((plane + run) & 3);
+            src = advance(far_add(src, static_cast<uint16_t>(run - 1)));
+            left = static_cast<uint16_t>(left - run);
         }
         dest = static_cast<uint16_t>(dest + ROW_BYTES - PICTURE_WIDTH / 4);  // past the two spare bytes
     }

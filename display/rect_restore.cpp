@@ -2,8 +2,8 @@
 // write mode 1: each read loads the four latches and each write stores them, all planes at once.
 #include "display/page_transfers.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
@@ -24,11 +24,10 @@ void rect_restore(int16_t x, int16_t y, int16_t width, int16_t height) {
     uint16_t start = static_cast<uint16_t>((x >> 2) + ROW_BYTES * y);
     const uint16_t from = page_set.background_page, to = page_set.draw_page;  // kept in registers
     for (int16_t r = 0; r < height; ++r) {
-        for (int16_t c = 0; c < columns; ++c) {
-            const uint16_t at = static_cast<uint16_t>(start + c);
-            const uint8_t any = vga_read8(static_cast<uint16_t>(from + at));
-            vga_write8(static_cast<uint16_t>(to + at), any);
-        }
+        // One row of byte columns, read and written in turn.
+        if (columns > 0)
+            vga_latch_copy(static_cast<uint16_t>(from + start), static_cast<uint16_t>(to + start),
+                           static_cast<uint16_t>(columns));
         start = static_cast<uint16_t>(start + ROW_BYTES);
     }
     set_write_mode(0);  // the index is still on the Mode register

@@ -1,8 +1,8 @@
 // Handing the adapter back: the host's row width and start address, and all of video memory cleared.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 void video_leave() {
     // Outside the retrace, so the restored start address is latched whole at the next one.

@@ -1,9 +1,10 @@
 // The clipped transparent blit of one sprite at its natural size.
 //
 // The pixels are stored column by column, so one sprite column is one run of stores into the one
-// plane that holds its screen x: the Map Mask is written once per column, never per pixel.
+// plane that holds its screen x: the Map Mask is written once per column, never per pixel, and
+// the column goes out as one run of loads and stores a row apart.
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "sprites/sprite_sheet.h"
 
 namespace {
@@ -49,12 +50,7 @@ void draw_columns(const SpriteEntry& e, const ClippedSprite& c) {
     const FarPtr pixels = sprite_sheet.pixels;  // kept in a register across the stores below
     for (int col = 0; col < c.cols; ++col) {
         port_out8(SEQ_DATA, static_cast<uint8_t>(1 << plane));
-        uint16_t d = dest;
-        for (int r = 0; r < c.rows; ++r) {
-            const uint8_t p = far_read8(far_add(pixels, static_cast<uint16_t>(src + r)));
-            if (p != 0) vga_write8(d, p);
-            d = static_cast<uint16_t>(d + ROW_BYTES);
-        }
+        vga_column_from_far_skip0(far_add(pixels, src), dest, static_cast<uint16_t>(c.rows), ROW_BYTES);
         src = static_cast<uint16_t>(src + e.height);  // a whole column on, whatever was clipped
         if (++plane == 4) {
             plane = 0;

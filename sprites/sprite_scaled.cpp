@@ -7,7 +7,7 @@
 #include "sprites/sprite_scaled.h"
 
 #include "display/pages.h"
-#include "display/vga_ports.h"
+#include "platform/vga_ports.h"
 #include "sprites/sprite_sheet.h"
 
 int16_t clip_top = 0;

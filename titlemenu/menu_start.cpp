@@ -50,7 +50,7 @@ void menu_screen_setup() {
     dac_blank();
     archive_read(MENU_SPRITE_DIRECTORY, MENU_SPRITE_DIRECTORY_BYTES, sprite_sheet.directory);
     page_copy_draw_to_background();
-    page_flip();
+    page_flip_in_display();
     page_copy_display_to_draw();
     band_fill();
     page_copy_from_draw();

@@ -47,7 +47,7 @@ bool title_intro_play() {
     for (uint16_t i = 0; i < INTRO_FRAMES; ++i) {
         archive_read(intro_frame_offsets[i], SPRITE_PIXEL_BLOCK_BYTES, sprite_sheet.pixels);
         sprite_draw(i, INTRO_X, INTRO_Y);
-        page_flip();
+        page_flip_in_display();
         frames_wait(INTRO_FRAME_RETRACES);
         if (key_down(SCAN_ESC)) {
             palette_fade_out_dac();
@@ -69,7 +69,7 @@ bool title_picture_show() {
     }
     picture_draw();
     page_copy_from_draw();
-    page_flip();
+    page_flip_in_display();
     fade_to(TITLE_FIRST, TITLE_COUNT, TITLE_FADE_FRAMES_PER_STEP);
     return false;
 }

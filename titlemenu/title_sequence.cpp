@@ -11,7 +11,7 @@
 
 void menu_page_flip() {
     page_parity = static_cast<uint16_t>((page_parity + 1) & 1);
-    page_flip();
+    page_flip_in_display();
 }
 
 void menu_frame_render() {

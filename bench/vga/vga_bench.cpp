@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/sim/vga.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ constexpr uint16_t PAGE_BYTES = 16400;
 void BM_LatchPageCopy(benchmark::State& state) {
     auto vga = std::make_unique<sim::Vga>();
     vga->set_unchained_mode();
-    vga->write_port(0x3CE, 0x08);
-    vga->write_port(0x3CF, 0x00);
+    vga->write_port(GC_INDEX, GC_BIT_MASK);
+    vga->write_port(GC_DATA, 0x00);
     for (auto _ : state) {
         for (uint16_t j = 0; j < PAGE_BYTES; ++j) {
             benchmark::DoNotOptimize(vga->read_memory(static_cast<uint16_t>(32800 + j)));
@@ -30,11 +31,11 @@ BENCHMARK(BM_LatchPageCopy);
 void BM_MapMaskAndPixel(benchmark::State& state) {
     auto vga = std::make_unique<sim::Vga>();
     vga->set_unchained_mode();
-    vga->write_port(0x3C4, 0x02);
+    vga->write_port(SEQ_INDEX, SEQ_MAP_MASK);
     uint16_t offset = 0;
     for (auto _ : state) {
         for (uint8_t plane_bit = 1; plane_bit != 0x10; plane_bit = static_cast<uint8_t>(plane_bit << 1)) {
-            vga->write_port(0x3C5, plane_bit);
+            vga->write_port(SEQ_DATA, plane_bit);
             vga->write_memory(offset, plane_bit);
         }
         ++offset;
@@ -65,8 +66,8 @@ void BM_ScanOutFollowingTheBeam(benchmark::State& state) {
     for (auto _ : state) {
         vga->begin_beam_frame(*frame, 0);
         for (uint64_t w = 0; w < writes; ++w) {
-            vga->write_port(0x3C8, 7, 1600 * (w + 1));
-            for (int c = 0; c < 3; ++c) vga->write_port(0x3C9, static_cast<uint8_t>(w & 63), 1600 * (w + 1));
+            vga->write_port(DAC_WRITE_INDEX, 7, 1600 * (w + 1));
+            for (int c = 0; c < 3; ++c) vga->write_port(DAC_DATA, static_cast<uint8_t>(w & 63), 1600 * (w + 1));
         }
         vga->finish_beam_frame(*frame);
         benchmark::DoNotOptimize(frame->pixels.data());

@@ -4,14 +4,11 @@
 #include "host/dos/pit_one_shot.h"
 #include "platform/dos/dos_api.h"
 #include "platform/dos/interrupt_guard.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
 constexpr uint16_t PIC_COMMAND = 0x20;
-constexpr uint16_t INPUT_STATUS = 0x3DA;
-constexpr uint16_t CRTC = 0x3D4;
-constexpr uint8_t STATUS_DISPLAY_OFF = 0x01;
-constexpr uint8_t STATUS_RETRACE = 0x08;
 constexpr uint8_t TIMER_VECTOR = 0x08;
 
 // Times in PIT ticks, as the 70 Hz mode runs them.
@@ -45,12 +42,12 @@ struct ClockState {
 ClockState g_clock;
 
 uint16_t crtc_start_address() {
-    const uint8_t index = port_in8(CRTC);
-    port_out8(CRTC, 0x0C);
-    const uint8_t high = port_in8(CRTC + 1);
-    port_out8(CRTC, 0x0D);
-    const uint8_t low = port_in8(CRTC + 1);
-    port_out8(CRTC, index);
+    const uint8_t index = port_in8(CRTC_INDEX);
+    port_out8(CRTC_INDEX, CRTC_START_HIGH);
+    const uint8_t high = port_in8(CRTC_DATA);
+    port_out8(CRTC_INDEX, CRTC_START_LOW);
+    const uint8_t low = port_in8(CRTC_DATA);
+    port_out8(CRTC_INDEX, index);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
@@ -64,9 +61,9 @@ void count_retrace(uint32_t edge_time, FarPtr interrupted) {
 
 // Waits for the next retrace start by watching the status port alone.
 void await_status_edge() {
-    while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
+    while (port_in8(INPUT_STATUS_1) & STATUS_RETRACE) {
     }
-    while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
+    while (!(port_in8(INPUT_STATUS_1) & STATUS_RETRACE)) {
     }
 }
 
@@ -77,7 +74,7 @@ void await_retrace(FarPtr interrupted) {
     bool first = true;
     for (;;) {
         const uint32_t t = pit_now();
-        const uint8_t status = port_in8(INPUT_STATUS);
+        const uint8_t status = port_in8(INPUT_STATUS_1);
         const int32_t late = pit_since(t, expected);
         if (status & STATUS_RETRACE) {
             // Seen at its first sample, the retrace began up to its length ago: trust the schedule
@@ -103,7 +100,7 @@ void await_display_start(FarPtr interrupted) {
     const uint32_t expected = g_clock.edge + DISPLAY_TICKS;
     for (;;) {
         const uint32_t t = pit_now();
-        if ((port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) == 0) break;
+        if ((port_in8(INPUT_STATUS_1) & (STATUS_RETRACE | STATUS_DISPLAY_DISABLED)) == 0) break;
         if (pit_since(t, expected) > static_cast<int32_t>(SLACK_TICKS)) break;
     }
     g_clock.hooks.display_start(g_clock.retraces - g_clock.base, interrupted);
@@ -200,7 +197,7 @@ void frame_clock_restart() {
     const uint32_t seen = g_clock.retraces;
     while (g_clock.retraces == seen) {
     }
-    while (port_in8(INPUT_STATUS) & (STATUS_RETRACE | STATUS_DISPLAY_OFF)) {
+    while (port_in8(INPUT_STATUS_1) & (STATUS_RETRACE | STATUS_DISPLAY_DISABLED)) {
     }
     InterruptsHeld held;
     g_clock.base = g_clock.retraces;

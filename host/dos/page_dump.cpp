@@ -3,15 +3,10 @@
 #include "host/dos/host_process.h"
 #include "platform/dos/dos_api.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
-constexpr uint16_t SEQUENCER = 0x3C4;
-constexpr uint16_t GRAPHICS = 0x3CE;
-constexpr uint16_t CRTC = 0x3D4;
-constexpr uint16_t DAC_READ_INDEX = 0x3C7;
-constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t DAC_DATA = 0x3C9;
 constexpr uint16_t ROWS = 200;
 // The last byte of video memory is beyond the three pages the children use; the latches are
 // parked there while the dump reads the planes.
@@ -59,20 +54,20 @@ void page_dump(uint32_t frame, uint16_t start_address) {
     for (const char* ext = ".PLN"; *ext != 0; ++ext) *out++ = *ext;
     *out = 0;
 
-    const uint8_t seq_index = port_in8(SEQUENCER);
-    const uint8_t gc_index = port_in8(GRAPHICS);
-    const uint8_t crtc_index = port_in8(CRTC);
-    const uint8_t map_mask = read_indexed(SEQUENCER, 0x02);
-    const uint8_t mode = read_indexed(GRAPHICS, 0x05);
-    const uint8_t read_map = read_indexed(GRAPHICS, 0x04);
+    const uint8_t seq_index = port_in8(SEQ_INDEX);
+    const uint8_t gc_index = port_in8(GC_INDEX);
+    const uint8_t crtc_index = port_in8(CRTC_INDEX);
+    const uint8_t map_mask = read_indexed(SEQ_INDEX, SEQ_MAP_MASK);
+    const uint8_t mode = read_indexed(GC_INDEX, GC_MODE);
+    const uint8_t read_map = read_indexed(GC_INDEX, GC_READ_MAP_SELECT);
     const uint8_t dac_write = port_in8(DAC_WRITE_INDEX);
-    const uint16_t row_bytes = static_cast<uint16_t>(read_indexed(CRTC, 0x13) * 2);
+    const uint16_t row_bytes = static_cast<uint16_t>(read_indexed(CRTC_INDEX, CRTC_OFFSET) * 2);
 
     // Write mode 1 stores the latches as they are into all four planes of the parking byte.
-    write_indexed(SEQUENCER, 0x02, 0x0F);
-    write_indexed(GRAPHICS, 0x05, static_cast<uint8_t>((mode & 0xF4) | 0x01));
+    write_indexed(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
+    write_indexed(GC_INDEX, GC_MODE, static_cast<uint8_t>((mode & 0xF4) | 0x01));
     vga_write8(LATCH_PARKING, 0);
-    write_indexed(GRAPHICS, 0x05, static_cast<uint8_t>(mode & 0xF4));  // read mode 0
+    write_indexed(GC_INDEX, GC_MODE, static_cast<uint8_t>(mode & 0xF4));  // read mode 0
 
     port_out8(DAC_READ_INDEX, 0);
     for (uint16_t i = 0; i < sizeof g_dac; ++i) g_dac[i] = port_in8(DAC_DATA);
@@ -92,7 +87,7 @@ void page_dump(uint32_t frame, uint16_t start_address) {
         const uint32_t size = uint32_t{row_bytes} * ROWS;
         const uint32_t first = 0x10000u - start_address < size ? 0x10000u - start_address : size;
         for (uint8_t plane = 0; plane < 4; ++plane) {
-            write_indexed(GRAPHICS, 0x04, plane);
+            write_indexed(GC_INDEX, GC_READ_MAP_SELECT, plane);
             dos::write(file, FarPtr{VGA_SEGMENT, start_address}, static_cast<uint16_t>(first));
             if (first < size) dos::write(file, FarPtr{VGA_SEGMENT, 0}, static_cast<uint16_t>(size - first));
         }
@@ -100,11 +95,11 @@ void page_dump(uint32_t frame, uint16_t start_address) {
     }
 
     (void)vga_read8(LATCH_PARKING);  // the latches as they were
-    write_indexed(GRAPHICS, 0x04, read_map);
-    write_indexed(GRAPHICS, 0x05, mode);
-    write_indexed(SEQUENCER, 0x02, map_mask);
+    write_indexed(GC_INDEX, GC_READ_MAP_SELECT, read_map);
+    write_indexed(GC_INDEX, GC_MODE, mode);
+    write_indexed(SEQ_INDEX, SEQ_MAP_MASK, map_mask);
     port_out8(DAC_WRITE_INDEX, dac_write);
-    port_out8(SEQUENCER, seq_index);
-    port_out8(GRAPHICS, gc_index);
-    port_out8(CRTC, crtc_index);
+    port_out8(SEQ_INDEX, seq_index);
+    port_out8(GC_INDEX, gc_index);
+    port_out8(CRTC_INDEX, crtc_index);
 }

@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include "platform/vga_ports.h"
+
 inline uint8_t port_in8(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
@@ -77,6 +79,130 @@ inline void far_write16(FarPtr p, uint16_t value) {
                  :
                  : "r"(p.seg), "r"(value), "r"(static_cast<uint32_t>(p.off))
                  : "memory");
+}
+
+// The runs (platform.h says which accesses each one makes) are string-instruction loops on 16-bit
+// registers: the source segment goes into FS and video memory into ES once per run, and ES is ours
+// again afterwards (a far call from the host that comes in meanwhile saves and restores both).
+// Each loop runs count times, so a count of 0 must not reach it.
+inline void vga_column_from_far_skip0(FarPtr src, uint16_t dest, uint16_t count, uint16_t step) {
+    if (count == 0) return;
+    uint16_t si = src.off, di = dest, cx = count;
+    asm volatile(
+        "movw %[seg], %%fs\n\t"
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n"
+        "1:\n\t"
+        "lodsb %%fs:(%%si), %%al\n\t"
+        "testb %%al, %%al\n\t"
+        "jz 2f\n\t"
+        "movb %%al, %%es:(%%di)\n"
+        "2:\n\t"
+        "addw %w[step], %%di\n\t"
+        "decw %%cx\n\t"
+        "jnz 1b\n\t"
+        "popw %%es"
+        : "+S"(si), "+D"(di), "+c"(cx)
+        : [seg] "rm"(src.seg), [vga] "i"(VGA_SEGMENT), [step] "r"(step)
+        : "eax", "memory", "cc");
+}
+
+inline void vga_run_from_far(FarPtr src, uint16_t dest, uint16_t count) {
+    if (count == 0) return;
+    uint16_t si = src.off, di = dest, cx = count;
+    asm volatile(
+        "movw %[seg], %%fs\n\t"
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n\t"
+        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
+        "popw %%es"
+        : "+S"(si), "+D"(di), "+c"(cx)
+        : [seg] "rm"(src.seg), [vga] "i"(VGA_SEGMENT)
+        : "memory");
+}
+
+// AH holds the Map Mask of the next pixel and shifts along the planes.
+inline void vga_planes_from_far(FarPtr src, uint16_t dest, uint8_t plane, uint16_t count) {
+    if (count == 0) return;
+    uint16_t si = src.off, di = dest, cx = count;
+    uint16_t ax = static_cast<uint16_t>((1u << plane) << 8);
+    asm volatile(
+        "movw %[seg], %%fs\n\t"
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n"
+        "1:\n\t"
+        "movb %%ah, %%al\n\t"
+        "outb %%al, %%dx\n\t"
+        "lodsb %%fs:(%%si), %%al\n\t"
+        "movb %%al, %%es:(%%di)\n\t"
+        "shlb $1, %%ah\n\t"
+        "cmpb $0x10, %%ah\n\t"
+        "jne 2f\n\t"
+        "movb $1, %%ah\n\t"
+        "incw %%di\n"
+        "2:\n\t"
+        "decw %%cx\n\t"
+        "jnz 1b\n\t"
+        "popw %%es"
+        : "+S"(si), "+D"(di), "+c"(cx), "+a"(ax)
+        : [seg] "rm"(src.seg), [vga] "i"(VGA_SEGMENT), "d"(SEQ_DATA)
+        : "memory", "cc");
+}
+
+inline void vga_latch_copy(uint16_t from, uint16_t to, uint16_t count) {
+    if (count == 0) return;
+    uint16_t si = from, di = to, cx = count;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n\t"
+        "pushw %%es\n\t"
+        "popw %%fs\n\t"
+        "rep movsb %%fs:(%%si), %%es:(%%di)\n\t"
+        "popw %%es"
+        : "+S"(si), "+D"(di), "+c"(cx)
+        : [vga] "i"(VGA_SEGMENT)
+        : "memory");
+}
+
+// BX holds the distance from the first destination to the second.
+inline void vga_latch_copy_twice(uint16_t from, uint16_t to, uint16_t also_to, uint16_t count) {
+    if (count == 0) return;
+    uint16_t si = from, di = to, cx = count;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n\t"
+        "pushw %%es\n\t"
+        "popw %%fs\n"
+        "1:\n\t"
+        "lodsb %%fs:(%%si), %%al\n\t"
+        "movb %%al, %%es:(%%di)\n\t"
+        "movb %%al, %%es:(%%bx,%%di)\n\t"
+        "incw %%di\n\t"
+        "decw %%cx\n\t"
+        "jnz 1b\n\t"
+        "popw %%es"
+        : "+S"(si), "+D"(di), "+c"(cx)
+        : [vga] "i"(VGA_SEGMENT), "b"(static_cast<uint16_t>(also_to - to))
+        : "eax", "memory", "cc");
+}
+
+inline void vga_fill16(uint16_t offset, uint16_t value, uint16_t words) {
+    if (words == 0) return;
+    uint16_t di = offset, cx = words;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %[vga]\n\t"
+        "popw %%es\n\t"
+        "rep stosw %%ax, %%es:(%%di)\n\t"
+        "popw %%es"
+        : "+D"(di), "+c"(cx)
+        : [vga] "i"(VGA_SEGMENT), "a"(value)
+        : "memory");
 }
 
 // INT 3 with every register of the request loaded. BP, SP and SS stay ours and the host keeps

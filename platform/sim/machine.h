@@ -126,6 +126,15 @@ public:
     }
     uint16_t far_read16(FarPtr p);
     void far_write16(FarPtr p, uint16_t value);
+    // The seam's runs of accesses (seam.h says which accesses each one is). With no access cost
+    // and nothing listening to port writes, each checks its whole range once, counts its accesses
+    // together and stores through plain pointers; otherwise it makes its accesses one by one.
+    void vga_column_from_far_skip0(FarPtr src, uint16_t dest, uint16_t count, uint16_t step);
+    void vga_run_from_far(FarPtr src, uint16_t dest, uint16_t count);
+    void vga_planes_from_far(FarPtr src, uint16_t dest, uint8_t plane, uint16_t count);
+    void vga_latch_copy(uint16_t from, uint16_t to, uint16_t count);
+    void vga_latch_copy_twice(uint16_t from, uint16_t to, uint16_t also_to, uint16_t count);
+    void vga_fill16(uint16_t offset, uint16_t value, uint16_t words);
     void int3(Regs& regs);
     void dos_put_char(uint8_t c) { output_.push_back(static_cast<char>(c)); }
     FarPtr dos_get_vector(uint8_t number) const;
@@ -184,6 +193,9 @@ private:
     void idle_skip();
     uint8_t read_status();
     [[noreturn]] static void refuse_word_at_segment_end(FarPtr p, const char* what);
+    // Where `count` bytes from p lie in plain memory below the VGA window without the offset
+    // wrapping, their first byte; null otherwise.
+    const uint8_t* plain_far_run(FarPtr p, uint16_t count) const;
 
     std::string output_;
     bool interrupts_enabled_ = true;

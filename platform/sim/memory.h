@@ -34,6 +34,8 @@ public:
     void write_block(uint32_t addr, std::span<const uint8_t> data);
     std::vector<uint8_t> read_block(uint32_t addr, uint32_t size) const;
     static bool in_range(uint32_t addr, uint32_t size) { return addr <= MEMORY_SIZE && size <= MEMORY_SIZE - addr; }
+    // The bytes themselves, for runs whose whole range the caller has checked with in_range.
+    const uint8_t* bytes_at(uint32_t addr) const { return bytes_.get() + addr; }
 
 private:
     [[noreturn]] static void fault(const char* what, uint32_t addr);

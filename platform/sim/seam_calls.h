@@ -17,6 +17,25 @@ inline uint16_t far_read16(FarPtr p) { return sim::current_machine().far_read16(
 inline void far_write8(FarPtr p, uint8_t value) { sim::current_machine().far_write8(p, value); }
 inline void far_write16(FarPtr p, uint16_t value) { sim::current_machine().far_write16(p, value); }
 
+inline void vga_column_from_far_skip0(FarPtr src, uint16_t dest, uint16_t count, uint16_t step) {
+    sim::current_machine().vga_column_from_far_skip0(src, dest, count, step);
+}
+inline void vga_run_from_far(FarPtr src, uint16_t dest, uint16_t count) {
+    sim::current_machine().vga_run_from_far(src, dest, count);
+}
+inline void vga_planes_from_far(FarPtr src, uint16_t dest, uint8_t plane, uint16_t count) {
+    sim::current_machine().vga_planes_from_far(src, dest, plane, count);
+}
+inline void vga_latch_copy(uint16_t from, uint16_t to, uint16_t count) {
+    sim::current_machine().vga_latch_copy(from, to, count);
+}
+inline void vga_latch_copy_twice(uint16_t from, uint16_t to, uint16_t also_to, uint16_t count) {
+    sim::current_machine().vga_latch_copy_twice(from, to, also_to, count);
+}
+inline void vga_fill16(uint16_t offset, uint16_t value, uint16_t words) {
+    sim::current_machine().vga_fill16(offset, value, words);
+}
+
 inline void host_request(Regs& regs) { sim::current_machine().int3(regs); }
 inline void dos_put_char(uint8_t c) { sim::current_machine().dos_put_char(c); }
 inline FarPtr dos_get_vector(uint8_t number) { return sim::current_machine().dos_get_vector(number); }

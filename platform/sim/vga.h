@@ -4,8 +4,13 @@
 //
 // One file per hardware block: vga.cpp (ports, set-up, inspection), vga_sequencer.cpp,
 // vga_graphics.cpp, vga_crtc.cpp, vga_attribute.cpp, vga_dac.cpp, vga_memory.cpp (planes and
-// latches), vga_scan_out.cpp; vga_access_path.cpp decodes the registers for the memory paths, and
-// vga_unemulated.cpp refuses register values the model keeps but does not show.
+// latches), vga_memory_runs.cpp (runs of accesses in one go), vga_scan_out.cpp;
+// vga_access_path.cpp decodes the registers for the memory paths, and vga_unemulated.cpp refuses
+// register values the model keeps but does not show.
+//
+// The port numbers and register indices here (vga_registers.h) are the model's own, written from
+// the hardware's description apart from the programs' platform/vga_ports.h, so that a wrong number
+// on one side shows as a difference instead of agreeing with itself.
 //
 // Register writes are rare and memory accesses are many, so the work is done at the write: each
 // write that changes how the CPU reaches the planes decodes the state into an AccessPath (a Map
@@ -93,6 +98,41 @@ public:
     // The machine turns the shortcut off while a memory access costs time, so that its write path
     // needs one compare.
     void set_write_shortcut(bool on);
+
+    // Runs of CPU accesses that the machine makes in one go when no single access can be seen
+    // apart (no access cost). Each leaves the planes and latches as its accesses one at a time
+    // would; the machine checks the path a run needs before it takes one.
+    //
+    // The plane that a plain store lands in (write mode 0, nothing in the way, one plane
+    // enabled), or PLANES when a store needs more of the write path.
+    uint32_t plain_store_plane() const { return path_.one_plane; }
+    // Whether a write stores the four latches into all four planes (the copies' path).
+    bool stores_all_latches() const { return path_.write == WritePath::AllLatches; }
+    // Whether a write stores its byte into all four planes (the clears' path).
+    bool stores_all_planes() const { return path_.write == WritePath::AllPlanes; }
+    // Whether writes to the Sequencer's data port go to the Map Mask, and each single-plane mask
+    // gives a plain store into its plane.
+    bool map_mask_runs_plain() const;
+    // On the plain path: the non-zero bytes of src, byte i at dest + i * step. Gives the number
+    // of stores and the index after the last one (0 if none).
+    struct ColumnStores {
+        uint32_t stores;
+        uint32_t after_last;
+    };
+    ColumnStores store_nonzero_column(const uint8_t* src, uint16_t count, uint16_t dest, uint16_t step);
+    // On the plain path: byte i of src at dest + i.
+    void store_run(const uint8_t* src, uint16_t count, uint16_t dest);
+    // On the path of the copies: a read of from + i and a write of to + i, for each i in turn.
+    void copy_latch_run(uint16_t from, uint16_t to, uint16_t count);
+    // The same with a second write, of also_to + i, after each.
+    void copy_latch_run_twice(uint16_t from, uint16_t to, uint16_t also_to, uint16_t count);
+    // On the clears' path: words of value from offset on, low byte first; offset + 2 * words is
+    // at most 0x10000.
+    void fill_words(uint16_t offset, uint16_t value, uint32_t words);
+    // With map_mask_runs_plain(): byte i of src into the plane that the Map Mask write before it
+    // enables, starting at `plane` and stepping to the next address after plane 3. Leaves the
+    // Map Mask to the caller's last write.
+    void store_planar_run(const uint8_t* src, uint16_t count, uint16_t dest, uint8_t plane);
 
     // A read of Input Status 1 (which the machine answers) also sets the Attribute Controller's
     // flip-flop back to its index.

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, ImageOversized,
                          });
 
 TEST_F(ImageDraw, DrawsIntoTheDrawPageAfterAFlip) {
-    page_flip();
+    page_flip_in_display();
     put_image(8, 3);
     const Vram want = drawn(5, 6, 8, 3);
     ASSERT_EQ(page_set.draw_page, 0);

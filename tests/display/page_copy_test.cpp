@@ -9,7 +9,7 @@ class PageCopy : public DisplayFixture {
 protected:
     PageCopy() {
         video_enter();
-        page_flip();  // display page 16400, draw page 0: the copies must follow the page set
+        page_flip_in_display();  // display page 16400, draw page 0: the copies must follow the page set
         fill_pattern();
     }
     // want with the source page's 16400 bytes of every plane copied over a destination page.

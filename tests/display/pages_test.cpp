@@ -50,7 +50,7 @@ TEST_F(DisplayFixture, VideoEnterTakesTheAdapterOverWithoutTouchingItsMemoryOrSt
 }
 
 TEST_F(Pages, FirstFlipProgramsStartAddress16400AndMakesPage0TheDrawPage) {
-    page_flip();
+    page_flip_in_display();
     EXPECT_EQ(m.vga.crtc_reg(0x0C), 0x40);
     EXPECT_EQ(m.vga.crtc_reg(0x0D), 0x10);
     EXPECT_EQ(page_set.display_page, 16400);
@@ -64,7 +64,7 @@ TEST_F(Pages, FlipsAlternatePagesAndWriteTheHighByteFirst) {
     const uint16_t shown[] = {16400, 0, 16400, 0};
     for (uint16_t s : shown) {
         writes.clear();
-        page_flip();
+        page_flip_in_display();
         EXPECT_EQ(page_set.display_page, s);
         EXPECT_EQ(page_set.draw_page, 16400 - s);
         EXPECT_EQ(draw_page_mirror, 16400 - s);
@@ -100,7 +100,7 @@ class MenuFlip : public Pages, public ::testing::WithParamInterface<FlipCase> {}
 TEST_P(MenuFlip, WritesTheStartAddressDuringActiveDisplayAndReturnsAtTheNextRetrace) {
     const FlipCase& c = GetParam();
     m.clock.advance_to(c.call_at);
-    page_flip();
+    page_flip_in_display();
     const auto crtc = crtc_writes();
     ASSERT_EQ(crtc.size(), 2u);
     for (const auto& w : crtc) {
@@ -126,14 +126,14 @@ TEST_F(Pages, DrawPageClearBlanksTheWholeDrawPageAndNothingElse) {
         draw_page_clear();
         EXPECT_EQ(first_difference(vram(), want), "") << "draw page " << draw;
         expect_register_state();
-        page_flip();
+        page_flip_in_display();
     }
 }
 
 TEST_F(Pages, VideoLeaveRestoresRowWidthThenStartAddressThenClearsAllMemory) {
-    page_flip();
-    page_flip();
-    page_flip();
+    page_flip_in_display();
+    page_flip_in_display();
+    page_flip_in_display();
     fill_pattern();
     uint8_t dac_before[768];
     for (int i = 0; i < 768; ++i) dac_before[i] = m.vga.dac_entry(i / 3, i % 3);

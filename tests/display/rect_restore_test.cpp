@@ -20,7 +20,7 @@ class RectRestore : public DisplayFixture, public ::testing::WithParamInterface<
 protected:
     RectRestore() {
         video_enter();
-        page_flip();  // draw page 0
+        page_flip_in_display();  // draw page 0
         fill_pattern();
     }
     Vram restored(const RestoreCase& c) const {

@@ -14,7 +14,8 @@ struct Operation {
 
 const Operation OPERATIONS[] = {
     {"video_enter", video_enter},
-    {"page_flip", page_flip},
+    {"page_flip_in_display", page_flip_in_display},
+    {"page_flip_after_retrace", page_flip_after_retrace},
     {"draw_page_clear", draw_page_clear},
     {"picture_draw", picture_draw},
     {"picture_load", [] { picture_load(PICTURE_OFFSET); }},

@@ -47,7 +47,7 @@ TEST_F(PictureHost, ALoadedPictureShowsWithExactlyItsPixelsThroughItsPalette) {
     picture_buffer = sim::HOST_SHARED_AREA;
     picture_load(PICTURE_OFFSET);
     page_copy_from_draw();
-    page_flip();
+    page_flip_in_display();
     palette_fade_in();
     const uint64_t faded_in = m.frame();
     retrace_wait();

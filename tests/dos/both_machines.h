@@ -11,8 +11,8 @@
 #include "tests/dos/dos_test_support.h"
 #include "tests/e2e/run_brim.h"
 
-inline const std::string DOS_SPEED = " --cycles 200000";
-inline const std::string SIM_SPEED = " --port-cost 22";
+inline const std::string DOS_SPEED = " --cycles 300000";
+inline const std::string SIM_SPEED = " --port-cost 17";
 
 // A DOSBox machine and CPU speed with the simulator's port cost that gives the same frames. DOSBox
 // charges a port access a fixed time, so at speeds where instructions cost next to nothing one
@@ -24,10 +24,10 @@ struct DosSpeed {
     int port_cost;
 };
 
-inline constexpr DosSpeed S3_FAST{"svga_s3_200000", "svga_s3", 200000, 22};  // 20 to 28 fit
-inline constexpr DosSpeed S3_SLOWER{"svga_s3_100000", "svga_s3", 100000, 22};  // 20 to 28
-inline constexpr DosSpeed VGA_FAST{"vgaonly_200000", "vgaonly", 200000, 17};  // 16 to 18
-inline constexpr DosSpeed VGA_SLOWER{"vgaonly_100000", "vgaonly", 100000, 22};  // 20 to 28
+inline constexpr DosSpeed S3_FAST{"svga_s3_300000", "svga_s3", 300000, 17};  // 14 to 19 fit
+inline constexpr DosSpeed S3_SLOWER{"svga_s3_100000", "svga_s3", 100000, 22};  // 20 to 29
+inline constexpr DosSpeed VGA_FAST{"vgaonly_200000", "vgaonly", 200000, 17};  // 10 to 19
+inline constexpr DosSpeed VGA_SLOWER{"vgaonly_100000", "vgaonly", 100000, 17};  // 10 to 19
 
 inline std::string dos_speed(const DosSpeed& s) {
     return std::string(" --machine ") + s.machine + " --cycles " + std::to_string(s.cycles);

@@ -52,8 +52,8 @@ TEST_P(DosHostScene, SameExitAndTraceAsInTheSimulator) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DosHostScene,
     ::testing::Values(SceneScript{"esc_held_from_the_start", "0 key esc down\n300 key esc up\n", "", 1},
-                      SceneScript{"esc_in_the_last_pass", "457 key esc down\n600 key esc up\n", "", 1},
-                      SceneScript{"esc_after_the_last_pass", "458 key esc down\n600 key esc up\n", "", 0},
+                      SceneScript{"esc_in_the_last_pass", "456 key esc down\n600 key esc up\n", "", 1},
+                      SceneScript{"esc_after_the_last_pass", "457 key esc down\n600 key esc up\n", "", 0},
                       SceneScript{"another_key", "0 key enter down\n100 key 0x39 down\n", "", 0},
                       SceneScript{"no_music", "", " --no-music", 0}),
     [](const auto& tp) { return std::string(tp.param.name); });
@@ -97,7 +97,7 @@ TEST(DosHostRun, AnimsceneWithASlowBiosTickKeepsTheSimulatorsFrames) {
     run.settings.trace = true;
     run.settings.input = true;
     run.settings.max_frames = 600;
-    run.cycles = 200000;
+    run.cycles = 300000;
     const DosRunResult dos = run_dos_program(run);
     ASSERT_EQ(dos.host.end, HostResult::End::Exited) << dos.host.detail << dos.dosbox_log;
     std::ofstream(dir / "dos.jsonl") << dos.trace;

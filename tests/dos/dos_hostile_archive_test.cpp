@@ -33,8 +33,8 @@ TEST_P(DosHostileArchive, EndsWithTheSimulatorsStatus) {
     }
     std::ofstream(dir / "m.dat", std::ios::binary) << bytes;
     const std::string common = " animscene --max-frames 700 --archive " + (dir / "m.dat").string();
-    const auto sim = run_brim("run" + common + " --port-cost 22");
-    const auto dos = run_brim("dos run" + common + " --cycles 200000");
+    const auto sim = run_brim("run" + common + " --port-cost 17");
+    const auto dos = run_brim("dos run" + common + " --cycles 300000");
     EXPECT_EQ(dos.status, sim.status) << "DOSBox:\n" << dos.err << "simulator:\n" << sim.err;
     EXPECT_TRUE(sim.status == 0 || sim.status == 1 || sim.status == 3 || sim.status == 4) << sim.err;
 }

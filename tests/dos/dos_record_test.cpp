@@ -93,7 +93,7 @@ TEST(DosRecord, WindowRunWithMouseAndKeysReplaysInTheSimulator) {
     ScratchDir dir;
     const std::string script = R"(
 brim="$1"; dir="$2"
-"$brim" dos run titlemenu --window --cycles 200000 --max-frames 3000 --record "$dir/rec.txt" \
+"$brim" dos run titlemenu --window --cycles 300000 --max-frames 3000 --record "$dir/rec.txt" \
     --trace "$dir/dos.jsonl" >"$dir/out.txt" 2>"$dir/err.txt" &
 pid=$!
 w=""

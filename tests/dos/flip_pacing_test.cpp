@@ -1,5 +1,5 @@
 // The frame rate as a program sees it on DOSBox's emulated PC, and the retrace waits counted in
-// it: FLIPPROB.COM times page_flip, retrace_wait and frames_wait on the PC's timer. The same probe
+// it: FLIPPROB.COM times page_flip_in_display, retrace_wait and frames_wait on the PC's timer. The same probe
 // on the simulator's raster clock shows that the measurement itself is sound. These check the
 // emulated machines' timing as the program observes it, not the speed of our code.
 #include <gtest/gtest.h>

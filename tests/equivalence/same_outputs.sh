@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs both programs through two builds of brim over the same scenarios and compares everything a
-# user or a test sees: standard output and error, exit status, trace, GIF, WAV and PNG frames.
+# user or a test sees: standard output and error, exit status, trace, GIF, WAV, PNG frames and the
+# per-frame access counts (--stats-file).
 # A change to the simulator that is meant to be invisible must leave every file byte-identical;
 # PNGs are compared by the pixels they hold (png-pixels, built into tests/equivalence/ of the
 # candidate brim's build), as the encoder's settings are free to change.
@@ -47,7 +48,7 @@ run_one() {  # brim dir program options; file names are relative so messages rea
     (
         cd "$dir"
         set +e
-        "$brim" run "$program" "$@" --trace trace.jsonl --gif run.gif --wav run.wav \
+        "$brim" run "$program" "$@" --trace trace.jsonl --gif run.gif --wav run.wav --stats-file stats.csv \
             --png 0=f0.png --png 1=f1.png --png 36=f36.png --png 100=f100.png \
             --png 300=f300.png --png 487=f487.png >stdout 2>stderr
         echo $? >status

@@ -1,10 +1,11 @@
 #include "tools/capture/gif_lzw.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace capture {
 
-GifLzw::GifLzw() : next_(size_t{256} << 12, 0) { used_.reserve(LAST_CODE + 1); }
+GifLzw::GifLzw() : slots_(SLOTS, 0) { used_.reserve(LAST_CODE + 1); }
 
 void GifLzw::begin() {
     clear_dictionary();
@@ -16,7 +17,11 @@ void GifLzw::begin() {
 }
 
 void GifLzw::clear_dictionary() {
-    for (uint32_t slot : used_) next_[slot] = 0;
+    if (used_.size() < SLOTS / 16) {
+        for (const uint16_t slot : used_) slots_[slot] = 0;
+    } else {
+        std::fill(slots_.begin(), slots_.end(), 0);
+    }
     used_.clear();
 }
 
@@ -26,7 +31,7 @@ void GifLzw::add(std::span<const uint8_t> pixels) {
     if (raw_.size() < packer_.length + 3 * pixels.size() + 16) raw_.resize(2 * (packer_.length + 3 * pixels.size() + 16));
     size_t i = 0;
     if (current_ < 0 && !pixels.empty()) current_ = pixels[i++];
-    uint16_t* const next = next_.data();
+    uint32_t* const slots = slots_.data();
     uint8_t* const out = raw_.data();
     Packer packer = packer_;
     int next_code = next_code_;
@@ -35,9 +40,12 @@ void GifLzw::add(std::span<const uint8_t> pixels) {
     const size_t n = pixels.size();
     for (; i < n; ++i) {
         const uint8_t pixel = in[i];
-        const uint32_t slot = uint32_t{pixel} << 12 | current;
-        if (const uint16_t code = next[slot]; code != 0) {
-            current = code;
+        const uint32_t key = key_of(current, pixel);
+        uint32_t slot = home_of(key);
+        uint32_t entry;
+        while ((entry = slots[slot]) != 0 && entry >> 12 != key) slot = (slot + 1) & (SLOTS - 1);
+        if (entry != 0) {
+            current = entry & 0xFFF;
             continue;
         }
         packer.put(out, current, next_code);
@@ -49,8 +57,8 @@ void GifLzw::add(std::span<const uint8_t> pixels) {
             packer.width = 9;
             clear_dictionary();
         } else {
-            next[slot] = static_cast<uint16_t>(next_code++);
-            used_.push_back(slot);
+            slots[slot] = key << 12 | static_cast<uint32_t>(next_code++);
+            used_.push_back(static_cast<uint16_t>(slot));
         }
     }
     packer_ = packer;

@@ -1,6 +1,7 @@
 // The LZW coder of GIF image data, giving the very bytes giflib's own coder gives for the same
 // pixels (so recordings stay byte for byte what they were), several times faster: its dictionary
-// is a direct table rather than a hash.
+// is one small open-addressed table of 32 KB that stays in the cache, with each entry's key and
+// code in one word.
 //
 // Codes of 8-bit pixels start at 9 bits after a clear code; a code that no longer fits widens
 // the codes after it, up to 12 bits; when the dictionary is full (code 4095) a clear code starts
@@ -54,10 +55,15 @@ private:
     };
     void clear_dictionary();
 
-    // [pixel << 12 | prefix]: the code of that string, 0 for none. By pixel first, so that the
-    // strings of one colour, which a run of it makes one after the other, lie together.
-    std::vector<uint16_t> next_;
-    std::vector<uint32_t> used_;      // the slots of next_ set since the last clear
+    // The dictionary: the string "prefix code, then pixel" has its code in the slot its key
+    // hashes to, or in one of the slots after it. A slot holds key << 12 | code, with the key
+    // prefix << 8 | pixel; 0 is free (no string has a code below FIRST_FREE). At most 3838
+    // strings in 8192 slots keep the probes short.
+    static constexpr uint32_t SLOTS = 8192;
+    static uint32_t key_of(uint32_t prefix, uint8_t pixel) { return prefix << 8 | pixel; }
+    static uint32_t home_of(uint32_t key) { return (key * 2654435761u) >> 19; }
+    std::vector<uint32_t> slots_;
+    std::vector<uint16_t> used_;      // the slots set since the last clear: most images are small
     std::vector<uint8_t> raw_;        // the code stream, not yet in blocks
     Packer packer_;
     std::vector<uint8_t> out_;

@@ -83,12 +83,46 @@ GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
 
 GifRecorder::GifRecorder(int fd, const std::string& name, GifLoop loop) : path_(name) { start(fd, loop); }
 
+// giflib's bytes are gathered here and go to the file in writes of OUTPUT_CHUNK or more, not in
+// the 4 KB of a stdio buffer: a recording is a few hundred KB, so it is mostly one write.
+int GifRecorder::put_bytes(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* self = static_cast<GifRecorder*>(gif->UserData);
+    self->pending_.insert(self->pending_.end(), bytes, bytes + n);
+    if (self->pending_.size() >= OUTPUT_CHUNK && !self->flush()) return 0;  // giflib: the write failed
+    return n;
+}
+
+bool GifRecorder::flush() {
+    size_t at = 0;
+    while (at < pending_.size()) {
+        const ssize_t n = ::write(fd_, pending_.data() + at, pending_.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        at += static_cast<size_t>(n);
+    }
+    pending_.clear();
+    return true;
+}
+
+void GifRecorder::close_file() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 void GifRecorder::start(int fd, GifLoop loop) {
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
-    if (gif_ == nullptr) ::close(fd);
-    if (gif_ == nullptr)
+    fd_ = fd;
+    pending_.reserve(OUTPUT_CHUNK);
+    gif_ = EGifOpen(this, &GifRecorder::put_bytes, &error);
+    if (gif_ == nullptr) {
+        const int saved = errno;
+        close_file();
+        errno = saved;
         throw CaptureError(path_ + ": cannot be written (" + describe(error) + ", " + std::strerror(errno) + ")");
+    }
     EGifSetGifVersion(gif_, true);  // the delays live in GIF89 extensions
     if (EGifPutScreenDesc(gif_, W, H, 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
     if (loop == GifLoop::Forever) {
@@ -182,8 +216,18 @@ void GifRecorder::finish(double end_seconds) {
     int error = 0;
     GifFileType* gif = gif_;
     gif_ = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
+        const int saved = errno;
+        close_file();
+        errno = saved;
         throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
+    }
+    const bool written = flush();
+    const int saved = errno;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!written || !closed)
+        throw CaptureError(path_ + ": cannot be written (" + std::strerror(written ? errno : saved) + ")");
 }
 
 // The shown frame ends where `frame` begins; `frame` becomes the shown one, and what it held is
@@ -260,6 +304,7 @@ void GifRecorder::fail(int error_code) {
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;
+    close_file();
     shown_.reset();
     waiting_.reset();
     throw CaptureError(message);

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sim/frame.h"
 #include "tools/capture/gif_lzw.h"
@@ -59,10 +60,18 @@ private:
     FramePtr copy_of(const sim::Frame& frame);
     void start(int fd, GifLoop loop);
     [[noreturn]] void fail(int error_code);
+    // giflib's output function, and the writes of what it gave.
+    static int put_bytes(GifFileType* gif, const unsigned char* bytes, int n);
+    bool flush();  // false with errno set if a write failed
+    void close_file();
+
+    static constexpr size_t OUTPUT_CHUNK = size_t{1} << 20;
 
     // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
     GifFileType* gif_ = nullptr;
+    int fd_ = -1;
+    std::vector<uint8_t> pending_;           // giflib's bytes not yet written
     FramePtr shown_;                         // on screen, its length not known yet
     int64_t shown_start_cs_ = 0;
     bool skipped_last_ = false;              // needs() said no to the frame before

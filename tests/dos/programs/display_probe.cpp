@@ -111,7 +111,7 @@ void display_probe_run(uint16_t segment, ProbeReadings& r, const ProbeCheckpoint
     picture_buffer = picture;
     picture_draw();
     probe_record_registers(r);
-    page_flip();
+    page_flip_in_display();
     record_start_address(r);
     // Into the new draw page (0), over the fill: one image starting in plane 3, one in plane 2.
     picture_buffer = image;
@@ -151,8 +151,8 @@ void display_probe_run(uint16_t segment, ProbeReadings& r, const ProbeCheckpoint
     probe_checkpoint(checkpoint);
 
     palettes(r);
-    page_flip();
+    page_flip_in_display();
     record_start_address(r);
-    page_flip();
+    page_flip_in_display();
     record_start_address(r);
 }

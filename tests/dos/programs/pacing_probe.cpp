@@ -3,10 +3,10 @@
 #include "display/pacing.h"
 #include "display/pages.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
-constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
 
 uint32_t timed_retrace_wait(PacingClock now) {
     const uint32_t start = now();
@@ -18,9 +18,9 @@ uint32_t timed_retrace_wait(PacingClock now) {
 
 void pacing_probe_run(PacingClock now, PacingReadings& r) {
     // The first flip only brings us to the start of a retrace; the timed ones run from there.
-    page_flip();
+    page_flip_in_display();
     const uint32_t start = now();
-    for (uint16_t i = 0; i < PACING_PROBE_FLIPS; ++i) page_flip();
+    for (uint16_t i = 0; i < PACING_PROBE_FLIPS; ++i) page_flip_in_display();
     r.flip_ticks = now() - start;
     r.flips = PACING_PROBE_FLIPS;
 
@@ -28,7 +28,7 @@ void pacing_probe_run(PacingClock now, PacingReadings& r) {
     r.retrace_wait_ticks = timed_retrace_wait(now);
 
     // From the top of the display the next retrace is less than a frame away.
-    while ((port_in8(INPUT_STATUS_1) & 0x09) != 0) {
+    while ((port_in8(INPUT_STATUS_1) & (STATUS_DISPLAY_DISABLED | STATUS_RETRACE)) != 0) {
     }
     r.display_wait_ticks = timed_retrace_wait(now);
 

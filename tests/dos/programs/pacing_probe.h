@@ -1,6 +1,6 @@
-// Frame pacing as the program sees it: how long page_flip, retrace_wait and frames_wait take,
-// measured on a clock the caller gives in ticks of the PC's timer (1193182 Hz). FLIPPROB.COM reads
-// the timer itself; the test gives the simulator's raster clock in the same unit.
+// Frame pacing as the program sees it: how long page_flip_in_display, retrace_wait and frames_wait
+// take, measured on a clock the caller gives in ticks of the PC's timer (1193182 Hz). FLIPPROB.COM
+// reads the timer itself; the test gives the simulator's raster clock in the same unit.
 #pragma once
 
 #include <stdint.h>
@@ -15,7 +15,7 @@ using PacingClock = uint32_t (*)();
 
 // Little-endian, as FLIPPROB.COM writes it to FLIP.BIN.
 struct PacingReadings {
-    uint32_t flips;         // page_flip calls timed, each called where the last one returned
+    uint32_t flips;         // page_flip_in_display calls timed, each called where the last one returned
     uint32_t flip_ticks;    // their time together
     uint32_t retrace_wait_ticks;   // retrace_wait called at the start of a retrace
     uint32_t display_wait_ticks;   // retrace_wait called at the top of the active display

@@ -9,13 +9,12 @@
 #include "platform/dos/dos_api.h"
 #include "platform/platform.h"
 #include "tests/dos/programs/pit_probe.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
 constexpr uint16_t PIT_CHANNEL0 = 0x40;
 constexpr uint16_t PIT_COMMAND = 0x43;
-constexpr uint16_t INPUT_STATUS = 0x3DA;
-constexpr uint8_t STATUS_RETRACE = 0x08;
 
 uint16_t g_readings[PIT_PROBE_READINGS];
 
@@ -27,9 +26,9 @@ uint16_t counter() {
 }
 
 void next_retrace_start() {
-    while (port_in8(INPUT_STATUS) & STATUS_RETRACE) {
+    while (port_in8(INPUT_STATUS_1) & STATUS_RETRACE) {
     }
-    while (!(port_in8(INPUT_STATUS) & STATUS_RETRACE)) {
+    while (!(port_in8(INPUT_STATUS_1) & STATUS_RETRACE)) {
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos_api.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ bool write_all(int16_t file, FarPtr from, uint16_t count) { return dos::write(fi
 
 void take_planes(void*) {
     for (uint8_t plane = 0; g_ok && plane < 4; ++plane) {
-        port_out16(0x3CE, static_cast<uint16_t>(plane << 8 | 0x04));  // Read Map Select
+        port_out16(GC_INDEX, static_cast<uint16_t>(plane << 8 | GC_READ_MAP_SELECT));
         g_ok = write_all(g_planes, FarPtr{VGA_SEGMENT, 0x0000}, 0x8000) &&
                write_all(g_planes, FarPtr{VGA_SEGMENT, 0x8000}, 0x8000);
     }
-    port_out16(0x3CE, 0x0004);
+    port_out16(GC_INDEX, GC_READ_MAP_SELECT);
 }
 
 FarPtr near_address(const void* p) {

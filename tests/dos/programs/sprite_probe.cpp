@@ -142,7 +142,7 @@ void frame_changes(uint16_t f) {
 void composed_frames(ProbeReadings& r, const ProbeCheckpoint& checkpoint) {
     probe_fill_planes(page_set.draw_page, uint32_t{page_set.draw_page} + PAGE_BYTES, SPRITE_PROBE_BACKGROUND_SEED);
     page_copy_from_draw();
-    page_flip();
+    page_flip_in_display();
     page_parity = 0;
 
     sprite_list_clear(g_list);
@@ -156,7 +156,7 @@ void composed_frames(ProbeReadings& r, const ProbeCheckpoint& checkpoint) {
         frame_changes(f);
         sprite_list_render(g_list);
         page_parity = (page_parity + 1) & 1;
-        page_flip();
+        page_flip_in_display();
         probe_record_registers(r);
         if (f == 4) probe_checkpoint(checkpoint);
     }

@@ -7,6 +7,7 @@
 #include "platform/dos/dos_api.h"
 #include "platform/dos/video_mode.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 #include "tests/dos/programs/vga_probe.h"
 
 namespace {
@@ -34,10 +35,10 @@ int16_t program_main() {
         ok = write_all(file, far_add(readings, offsetof(VgaProbeReadings, count)), 2) &&
              write_all(file, readings, g_readings.count);
         for (uint8_t plane = 0; ok && plane < 4; ++plane) {
-            port_out16(0x3CE, static_cast<uint16_t>(plane << 8 | 0x04));  // Read Map Select
+            port_out16(GC_INDEX, static_cast<uint16_t>(plane << 8 | GC_READ_MAP_SELECT));
             ok = write_all(file, FarPtr{VGA_SEGMENT, 0x0000}, 0x8000) && write_all(file, FarPtr{VGA_SEGMENT, 0x8000}, 0x8000);
         }
-        port_out16(0x3CE, 0x0004);
+        port_out16(GC_INDEX, GC_READ_MAP_SELECT);
     }
     if (file != dos::NO_HANDLE) dos::close(file);
     video_restore_text();

@@ -1,4 +1,4 @@
-// The scene's page flip, which its own program links instead of the title menu's.
+// The scene's page flip, which writes the start address as soon as a retrace in progress has ended.
 #include "display/pages.h"
 #include "tests/display/display_fixture.h"
 
@@ -35,7 +35,7 @@ class SceneFlipTiming : public SceneFlip, public ::testing::WithParamInterface<F
 TEST_P(SceneFlipTiming, WritesTheStartAddressOutsideTheRetraceAndReturnsAtTheNextOne) {
     const FlipCase& c = GetParam();
     m.clock.advance_to(c.call_at);
-    page_flip();
+    page_flip_after_retrace();
     const auto crtc = crtc_writes();
     ASSERT_EQ(crtc.size(), 2u);
     EXPECT_EQ(crtc[0].index, 0x0C);
@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneFlipTiming, ::testing::ValuesIn(SCENE_FLIP_
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(SceneFlip, FirstFlipShows16400AndTwoFlipsRestoreThePages) {
-    page_flip();
+    page_flip_after_retrace();
     EXPECT_EQ(m.vga.crtc_reg(0x0C), 0x40);
     EXPECT_EQ(m.vga.crtc_reg(0x0D), 0x10);
     EXPECT_EQ(page_set.display_page, 16400);
     EXPECT_EQ(page_set.draw_page, 0);
     EXPECT_EQ(draw_page_mirror, 0);
-    page_flip();
+    page_flip_after_retrace();
     EXPECT_EQ(page_set.display_page, 0);
     EXPECT_EQ(page_set.draw_page, 16400);
     EXPECT_EQ(draw_page_mirror, 16400);
@@ -73,7 +73,7 @@ TEST_F(SceneFlip, BackToBackFlipsShowOnePagePerFrame) {
     // one returned at, and every frame shows the page flipped to just before it.
     for (uint64_t i = 0; i < 6; ++i) {
         const uint64_t before = m.frame();
-        page_flip();
+        page_flip_after_retrace();
         EXPECT_EQ(m.frame(), before + 1);
         EXPECT_EQ(m.vga.latched_start_address(), page_set.display_page);
     }

@@ -1,11 +1,11 @@
-// The scene's page flip: it waits only for the end of a retrace in progress before it writes the
-// start address, and returns once the next retrace, which takes it over, has begun.
+// The page flip that waits only for the end of a retrace in progress before it writes the start
+// address (the scene's), and returns once the next retrace, which takes it over, has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
-void page_flip() {
+void page_flip_after_retrace() {
     draw_page_mirror = page_set.display_page;
     const uint16_t shown = page_set.draw_page;
     page_set.draw_page = page_set.display_page;

@@ -1,15 +1,15 @@
-// The title menu's page flip: the start address is written only during active display, where no
-// adapter latches it, and the flip returns once the retrace that takes it over has begun.
+// The page flip that writes the start address only during active display, where no adapter
+// latches it (the title menu's), and returns once the retrace that takes it over has begun.
 #include "display/pacing.h"
 #include "display/pages.h"
-#include "display/vga_ports.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace {
 constexpr uint8_t STATUS_BITS = STATUS_DISPLAY_DISABLED | STATUS_RETRACE;
 }
 
-void page_flip() {
+void page_flip_in_display() {
     draw_page_mirror = page_set.display_page;
     const uint16_t shown = page_set.draw_page;
     page_set.draw_page = page_set.display_page;
