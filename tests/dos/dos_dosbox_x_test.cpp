@@ -18,7 +18,10 @@ namespace {
 
 #define SKIP_WITHOUT_DOSBOX_X() SKIP_UNLESS(!dosbox_x_runner().empty(), "DOSBox-X (node and tools/dos/dosbox-x)")
 
-const std::string DOSBOX_X = " --emulator dosbox-x" + DOS_SPEED;
+// DOSBox-X charges a port access more than DOSBox does at the same speed: port costs of 20 to 29
+// give its traces, where DOSBox's fit 14 to 19.
+const std::string DOSBOX_X = " --emulator dosbox-x --cycles 200000";
+const std::string DOSBOX_X_SIM_SPEED = " --port-cost 22";
 
 BothRuns run_on_dosbox_x(const std::string& program, const std::string& script, const std::string& options) {
     ScratchDir dir;
@@ -26,7 +29,7 @@ BothRuns run_on_dosbox_x(const std::string& program, const std::string& script, 
     const std::string common = " --input " + (dir / "input.txt").string() + options;
     BothRuns b;
     b.dos = run_brim("dos run " + program + common + DOSBOX_X + " --trace " + (dir / "x.jsonl").string());
-    b.sim = run_brim("run " + program + common + SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
+    b.sim = run_brim("run " + program + common + DOSBOX_X_SIM_SPEED + " --trace " + (dir / "sim.jsonl").string());
     b.dos_trace = normalised_trace(read_trace(dir / "x.jsonl"));
     b.sim_trace = normalised_trace(read_trace(dir / "sim.jsonl"));
     return b;
@@ -69,7 +72,7 @@ TEST_P(DosboxXFrames, AnimsceneFramesOnTheScreenAsInTheSimulator) {
     std::string pngs;
     for (const int frame : {3, 40, 77, 128})
         pngs += " --png " + std::to_string(frame) + "=" + (dir / ("sim_" + std::to_string(frame) + ".png")).string();
-    const BrimResult sim = run_brim("run animscene" + options + pngs + SIM_SPEED);
+    const BrimResult sim = run_brim("run animscene" + options + pngs + DOSBOX_X_SIM_SPEED);
     EXPECT_EQ(sim.status, 3) << sim.err;
     for (const int frame : {3, 40, 77, 128}) {
         char name[32];
