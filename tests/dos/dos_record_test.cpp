@@ -60,6 +60,46 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
     EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
+// A recorded run costs the child no retrace: at DOSBox's default speed and at the lowest one at
+// which animscene's frame loop misses none, the scene ends at the frames an unrecorded run gives,
+// with a recording of what it got (the mouse the driver reports, or the script's events).
+TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
+    SKIP_WITHOUT_DOSBOX();
+    struct Case {
+        const char* speed;
+        bool scripted;
+    };
+    for (const Case& c : {Case{"", false}, Case{"", true}, Case{" --cycles 17700", true}}) {
+        SCOPED_TRACE(std::string("speed '") + c.speed + "'" + (c.scripted ? " scripted" : ""));
+        ScratchDir dir;
+        const std::string script = "0 mouse 10 20\n30 key 0x39 down\n31 key 0x39 up\n";
+        std::ofstream(dir / "input.txt") << script;
+        const std::string input = c.scripted ? " --input " + (dir / "input.txt").string() : "";
+        const BrimResult plain =
+            run_brim("dos run animscene" + input + c.speed + " --trace " + (dir / "plain.jsonl").string());
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const BrimResult recorded = run_brim("dos run animscene" + input + c.speed + " --record " +
+                                             (dir / "rec.txt").string() + " --trace " +
+                                             (dir / "rec.jsonl").string());
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        auto requests = [](const std::vector<TraceEvent>& trace) {
+            std::vector<TraceEvent> kept;
+            for (const TraceEvent& e : trace)
+                if (e.at("ev") != "exit") kept.push_back(e);
+            return kept;
+        };
+        const auto plain_trace = read_trace(dir / "plain.jsonl");
+        EXPECT_FALSE(plain_trace.empty());
+        EXPECT_EQ(requests(read_trace(dir / "rec.jsonl")), requests(plain_trace));
+        const auto events = event_lines(read_text(dir / "rec.txt"));
+        if (c.scripted) {
+            EXPECT_EQ(events, event_lines(script));
+        } else {
+            for (const std::string& line : events) EXPECT_NE(line.find(" mouse "), std::string::npos) << line;
+        }
+    }
+}
+
 // The other way: what the simulator recorded plays under DOSBox to the same trace.
 TEST(DosRecord, SimulatorRecordingPlaysUnderDosbox) {
     SKIP_WITHOUT_DOSBOX();

@@ -103,10 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--tr
                              return std::string(param.param).substr(2, 3);
                          });
 
+// An output asked for and not written fails the run, with the frame the run ended at.
 TEST(OutputFiles, APngOfAFrameAfterTheEndIsSaidOnceAndNotWritten) {
     ScratchDir dir;
     const auto r = run_brim("run animscene --png 5000=" + (dir / "late.png").string());
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
               "brim: " + (dir / "late.png").string() + ": not written: frame 5000 was never shown (the run ended at frame 488)\n");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
@@ -173,8 +174,15 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
                                   (dir / "run.gif").string(), "--wav", (dir / "run.wav").string(), "--png",
                                   "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string()});
     ASSERT_GT(pid, 0);
-    // The scene asks for its blocks in its first frames; the trace has them at once.
-    ASSERT_TRUE(wait_for([&] { return read_lines(dir / "t.jsonl").size() >= 3; }));
+    // The scene asks for its blocks in its first frames; the trace's temporary file beside it has
+    // them at once, line by line, and the path itself nothing until the run ends.
+    const auto temporary_lines = [&] {
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            if (entry.path().filename().string().rfind(".t.jsonl.", 0) == 0) return read_lines(entry.path()).size();
+        return size_t{0};
+    };
+    ASSERT_TRUE(wait_for([&] { return temporary_lines() >= 3; }));
+    EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, GetParam());
     int status = 0;
@@ -188,9 +196,9 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
     EXPECT_EQ(trace.front().at("ev"), "request");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
+                             return std::string(param.param == SIGINT ? "SIGINT" : param.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
 
 }  // namespace

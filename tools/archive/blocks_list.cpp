@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 #include "tools/archive/list_file.h"
 
 namespace brim::archive {
@@ -38,12 +38,7 @@ void write_blocks_list(const std::string& path, const std::string& heading, std:
             text << "#   (" << r.note << ")\n";
         }
     }
-    std::ofstream out(path, std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (!out) {
-        throw ArchiveError(path + ": cannot write (" + std::strerror(errno) + ")");
-    }
+    write_text_file(path, text.str());
 }
 
 std::vector<BlockRow> read_blocks_list(const std::string& path) {

@@ -4,18 +4,21 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 
 namespace brim::archive {
 
 std::vector<ListLine> read_list_file(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        throw ArchiveError(path + ": cannot open (" + std::strerror(errno) + ")");
+    // A list is a few kilobytes; one far past any the folder's own would be is refused.
+    constexpr std::size_t LIST_BYTES_MAX = 1 << 20;
+    const std::vector<uint8_t> bytes = read_binary_file(path, LIST_BYTES_MAX + 1);
+    if (bytes.size() > LIST_BYTES_MAX) {
+        throw ArchiveError(path + ": is longer than " + std::to_string(LIST_BYTES_MAX) + " bytes; not a list of blocks");
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::vector<ListLine> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {

@@ -12,6 +12,7 @@
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/page_dump_file.h"
+#include "tools/files/distinct_paths.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
@@ -58,8 +59,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
     // the mouse at 0,0, no button), unless a person sits at the window.
     if (!o.input.empty()) {
-        check_input_file(o.input);
-        run.input = load_input_script(o.input);
+        run.input = read_input_script(o.input);
     }
     run.settings.input = !o.input.empty() || !c.window;
     check_window_and_recording(o, c.window);
@@ -71,7 +71,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     }
     if (!o.no_host || !o.archive.empty()) {
         run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
-        check_input_file(run.archive.string());
+        ::close(open_input_file(run.archive.string()));
         std::error_code ec;
         const auto size = fs::file_size(run.archive, ec);
         if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), ec ? 0 : size);
@@ -90,6 +90,9 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     run.child = dos_build_folder() / com;
     for (const auto& p : {run.host, run.child})
         if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
+    const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
+    const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};
+    refuse_shared_paths(inputs, outputs);
     if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
     // HOST.COM keeps it as it goes; it comes out of the run folder when DOSBox has ended.
     if (!o.record.empty()) record.emplace(o.record, OutputFile::Kind::Whole);
@@ -231,14 +234,16 @@ Subcommands register_dos_command(CLI::App& app) {
     sub->add_option("PROGRAM", command->options.program, "titlemenu or animscene")->required();
     add_machine_independent_options(*sub, command->options, command->texts);
     sub->add_option("--dump-frames", command->dump_dir, "Write the frame shown at every frame to DIR as PNG")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(a_name());
     sub->add_flag("--dump-at-mouse", command->dump_at_mouse,
                   "With --dump-frames: only at each mouse request (0x72) instead of every frame");
     sub->add_flag("--window", command->window,
                   "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
     sub->add_option("--record", command->options.record,
                     "Write the keyboard and mouse input the program got as an input script")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(a_name());
     sub->add_option("--cycles", command->cycles,
                     "DOSBox's fixed emulated speed (instructions per ms, 1000 to 1000000; default 20000)")
         ->type_name("N");

@@ -1,7 +1,10 @@
 #include "tools/dos/dosbox_process.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -137,6 +140,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     }
     if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
+    const pid_t parent = ::getpid();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("cannot start DOSBox: ") + std::strerror(errno));
     if (pid == 0) {
@@ -145,6 +149,10 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
+        // DOSBox ends with brim, even a brim killed outright: timeout gets SIGTERM when brim dies
+        // and passes it on to DOSBox.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) _exit(127);
         setenv("HOME", job.folder.c_str(), 1);
         const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int null = open("/dev/null", O_RDONLY);
@@ -186,11 +194,57 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     return outcome;
 }
 
+namespace {
+
+constexpr const char* RUN_FOLDER_PREFIX = "brim-dos-";
+constexpr const char* OWNER_FILE = "brim.owner";
+
+// When the process began, in clock ticks since boot: with the pid it names one process, not a
+// later one that was given the same number.
+std::string process_start(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return {};
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) return field;
+    }
+    return {};
+}
+
+std::string owner_text(pid_t pid) { return std::to_string(pid) + " " + process_start(pid) + "\n"; }
+
+// A run folder whose owner file names a process that is gone (a brim killed outright) is removed;
+// one without an owner file, or of another user, is left alone.
+void remove_abandoned_run_folders(const fs::path& base) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(RUN_FOLDER_PREFIX, 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        std::ifstream in(entry.path() / OWNER_FILE);
+        long pid = 0;
+        std::string started;
+        if (!(in >> pid >> started) || pid <= 0) continue;
+        const bool alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (alive && process_start(static_cast<pid_t>(pid)) == started) continue;
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+}  // namespace
+
 RunFolder::RunFolder() {
-    const fs::path base = fs::temp_directory_path() / "brim-dos-XXXXXX";
-    std::string tmpl = base.string();
+    const fs::path base = fs::temp_directory_path();
+    remove_abandoned_run_folders(base);
+    std::string tmpl = (base / (std::string(RUN_FOLDER_PREFIX) + "XXXXXX")).string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error(std::string("cannot make a run folder: ") + std::strerror(errno));
     path_ = tmpl;
+    write_file(path_ / OWNER_FILE, owner_text(::getpid()));
 }
 
 RunFolder::~RunFolder() {

@@ -62,16 +62,17 @@ int run_program(const RunOptions& o, ProgramMain main) {
         if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
         check_window_and_recording(o, o.window);
         if (!o.input.empty()) {
-            check_input_file(o.input);
-            host.input = load_input_script(o.input);
+            host.input = read_input_script(o.input);
         }
+        std::string archive_path;
         if (!o.no_host || !o.archive.empty()) {
             const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
+            archive_path = path;
             auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
             say_if_short(path, archive->size());
             host.archive_source = std::move(archive);
         }
-        outputs.emplace(make_run_outputs(o));
+        outputs.emplace(make_run_outputs(o, archive_path));
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }
@@ -94,7 +95,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<InputRecording> recording;
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
-        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
+        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr);
         if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
@@ -136,7 +137,10 @@ int run_program(const RunOptions& o, ProgramMain main) {
         ending = "stopped: a file could not be read or written";
     } else {
         try {
-            for (const auto& note : recorder->finish()) std::cerr << "brim: " << note << "\n";
+            // An output asked for and not written is a failed run, whatever the program's code.
+            const std::vector<std::string> notes = recorder->finish();
+            for (const auto& note : notes) std::cerr << "brim: " << note << "\n";
+            if (!notes.empty()) status = EXIT_BAD_INPUT;
         } catch (const std::exception& e) {
             status = report_bad_input(e);
         }
