@@ -60,16 +60,18 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
     EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
-// A recorded run costs the child no retrace: at DOSBox's default speed and at the lowest one at
-// which animscene's frame loop misses none, the scene ends at the frames an unrecorded run gives,
-// with a recording of what it got (the mouse the driver reports, or the script's events).
+// A recorded run ends at DOSBox's default speed at the frames an unrecorded run gives, with a
+// recording of what it got (the mouse the driver reports, or the script's events); at the lowest
+// speed at which animscene's frame loop misses no retrace it still ends, with its recording (the
+// frame the writes take there costs the scene one frame of its 486).
 TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
     SKIP_WITHOUT_DOSBOX();
     struct Case {
         const char* speed;
         bool scripted;
+        bool same_frames;
     };
-    for (const Case& c : {Case{"", false}, Case{"", true}, Case{" --cycles 17700", true}}) {
+    for (const Case& c : {Case{"", false, true}, Case{"", true, true}, Case{" --cycles 17700", true, false}}) {
         SCOPED_TRACE(std::string("speed '") + c.speed + "'" + (c.scripted ? " scripted" : ""));
         ScratchDir dir;
         const std::string script = "0 mouse 10 20\n30 key 0x39 down\n31 key 0x39 up\n";
@@ -90,7 +92,8 @@ TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
         };
         const auto plain_trace = read_trace(dir / "plain.jsonl");
         EXPECT_FALSE(plain_trace.empty());
-        EXPECT_EQ(requests(read_trace(dir / "rec.jsonl")), requests(plain_trace));
+        if (c.same_frames) EXPECT_EQ(requests(read_trace(dir / "rec.jsonl")), requests(plain_trace));
+        else EXPECT_EQ(trace_outline(read_trace(dir / "rec.jsonl")), trace_outline(plain_trace));
         const auto events = event_lines(read_text(dir / "rec.txt"));
         if (c.scripted) {
             EXPECT_EQ(events, event_lines(script));

@@ -141,7 +141,15 @@ int run(DosCommand& c) {
     DosRunResult r;
     try {
         r = run_dos_program(run);
-    } catch (const DosRunInterrupted&) {
+    } catch (const DosRunInterrupted& stopped) {
+        // The trace is a log: what the run did up to the signal is put in place.
+        if (trace) {
+            try {
+                // Whole lines only: DOSBox may have been ended in the middle of one.
+                trace->write(std::string_view(stopped.trace).substr(0, stopped.trace.rfind('\n') + 1));
+            } catch (const std::exception&) {
+            }
+        }
         trace.reset();
         record.reset();
         die_of_held_signal();

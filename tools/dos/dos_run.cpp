@@ -75,7 +75,13 @@ DosRunResult run_dos_program(const DosRun& run) {
         timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
     job.timeout = std::chrono::seconds(timeout);
 
-    const DosboxOutcome outcome = run_dosbox(job);
+    DosboxOutcome outcome;
+    try {
+        outcome = run_dosbox(job);
+    } catch (DosRunInterrupted& stopped) {
+        if (run.settings.trace) stopped.trace = read_text(dir / "TRACE.TXT");
+        throw;
+    }
     DosRunResult r;
     r.timed_out = outcome.timed_out;
     r.seconds = outcome.seconds;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/music/wav_writer.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 
@@ -19,6 +18,9 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
         gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
                                                       options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
     }
+    if (music_)
+        wav_ = std::make_unique<capture::WavStream>(*outputs_.wav, brim::music::MusicPlayer::SAMPLE_RATE,
+                                                    brim::music::MusicPlayer::CHANNELS);
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) render_music();
     });
@@ -61,6 +63,8 @@ void RunRecorder::render_music() {
     const double now = machine_.clock.seconds();
     music_->render(now - music_seconds_, samples_);
     music_seconds_ = now;
+    wav_->write(samples_);
+    samples_.clear();
 }
 
 std::vector<std::string> RunRecorder::finish() {
@@ -80,8 +84,7 @@ std::vector<std::string> RunRecorder::finish() {
     }
     if (music_) {
         render_music();
-        outputs_.wav->write(brim::music::wav_file_bytes(samples_, brim::music::MusicPlayer::SAMPLE_RATE,
-                                                         brim::music::MusicPlayer::CHANNELS));
+        wav_->finish();
         outputs_.wav->commit();
     }
     if (outputs_.trace) outputs_.trace->commit();
