@@ -1,3 +1,4 @@
+#include "host/quoted_word.h"
 #include "tools/archive/blocks_list.h"
 
 #include <cerrno>
@@ -50,7 +51,7 @@ std::vector<BlockRow> read_blocks_list(const std::string& path) {
         }
         const ArchiveBlock* block = find_block(archive_blocks(), line.words[0].c_str());
         if (!block) {
-            list_error(path, line, "no block is called '" + line.words[0] + "'");
+            list_error(path, line, "no block is called " + quoted_word(line.words[0]));
         }
         const uint32_t offset = list_number(path, line, 1, "offset", 0xFFFFFFFF);
         const uint32_t length = list_number(path, line, 2, "length", 0xFFFFFFFF);

@@ -1,3 +1,4 @@
+#include "host/quoted_word.h"
 #include "tools/archive/list_file.h"
 
 #include <cerrno>
@@ -50,7 +51,7 @@ uint32_t list_number(const std::string& path, const ListLine& line, std::size_t 
     uint64_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
     if (error != std::errc{} || end != last || value > max) {
-        list_error(path, line, std::string(what) + " '" + w + "' is not a number from 0 to " + std::to_string(max));
+        list_error(path, line, std::string(what) + " " + quoted_word(w) + " is not a number from 0 to " + std::to_string(max));
     }
     return static_cast<uint32_t>(value);
 }
@@ -63,7 +64,7 @@ const std::string& list_file_name(const std::string& path, const ListLine& line,
         climbs = climbs || part == "..";
     }
     if (p.is_absolute() || climbs) {
-        list_error(path, line, "file '" + w + "' must lie inside the unpacked folder (a relative name without '..')");
+        list_error(path, line, "file " + quoted_word(w) + " must lie inside the unpacked folder (a relative name without '..')");
     }
     return w;
 }
