@@ -69,7 +69,7 @@ TEST(WavStream, AFullDiskIsSaidNamingTheFile) {
         wav.finish();
         FAIL() << "accepted";
     } catch (const capture::CaptureError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("/dev/full: cannot be written (", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()), "/dev/full: cannot be written (No space left on device)");
     }
 }
 

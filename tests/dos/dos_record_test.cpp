@@ -60,18 +60,18 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
     EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
-// A recorded run ends at DOSBox's default speed at the frames an unrecorded run gives, with a
-// recording of what it got (the mouse the driver reports, or the script's events); at the lowest
-// speed at which animscene's frame loop misses no retrace it still ends, with its recording (the
-// frame the writes take there costs the scene one frame of its 486).
+// A recorded run ends at DOSBox's default speed and at the lowest one at which animscene's frame
+// loop misses no retrace, with the requests of an unrecorded run at frames at most one later (the
+// recording's writes may cost the scene a retrace) and a recording of what it got (the mouse the
+// driver reports, or the script's events). Work at the retrace that outlasts it would hold the
+// scene at its first frame.
 TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
     SKIP_WITHOUT_DOSBOX();
     struct Case {
         const char* speed;
         bool scripted;
-        bool same_frames;
     };
-    for (const Case& c : {Case{"", false, true}, Case{"", true, true}, Case{" --cycles 17700", true, false}}) {
+    for (const Case& c : {Case{"", false}, Case{"", true}, Case{" --cycles 17700", true}}) {
         SCOPED_TRACE(std::string("speed '") + c.speed + "'" + (c.scripted ? " scripted" : ""));
         ScratchDir dir;
         const std::string script = "0 mouse 10 20\n30 key 0x39 down\n31 key 0x39 up\n";
@@ -84,16 +84,17 @@ TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
                                              (dir / "rec.txt").string() + " --trace " +
                                              (dir / "rec.jsonl").string());
         ASSERT_EQ(recorded.status, 0) << recorded.err;
-        auto requests = [](const std::vector<TraceEvent>& trace) {
-            std::vector<TraceEvent> kept;
-            for (const TraceEvent& e : trace)
-                if (e.at("ev") != "exit") kept.push_back(e);
-            return kept;
-        };
         const auto plain_trace = read_trace(dir / "plain.jsonl");
         EXPECT_FALSE(plain_trace.empty());
-        if (c.same_frames) EXPECT_EQ(requests(read_trace(dir / "rec.jsonl")), requests(plain_trace));
-        else EXPECT_EQ(trace_outline(read_trace(dir / "rec.jsonl")), trace_outline(plain_trace));
+        const auto recorded_trace = read_trace(dir / "rec.jsonl");
+        ASSERT_EQ(trace_outline(recorded_trace), trace_outline(plain_trace));
+        // The exit's frame is the host's, counted once DOS has ended the child and the recording's
+        // last writes are done; the requests and callbacks are the child's.
+        for (size_t i = 0; i < plain_trace.size(); ++i) {
+            if (plain_trace[i].at("ev") == "exit") continue;
+            const int late = std::stoi(recorded_trace[i].at("frame")) - std::stoi(plain_trace[i].at("frame"));
+            EXPECT_TRUE(late == 0 || late == 1) << i << ": " << describe({recorded_trace[i]}) << describe({plain_trace[i]});
+        }
         const auto events = event_lines(read_text(dir / "rec.txt"));
         if (c.scripted) {
             EXPECT_EQ(events, event_lines(script));

@@ -18,7 +18,7 @@ std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit
 void write_binary_file(const std::string& path, std::span<const uint8_t> bytes);
 void write_text_file(const std::string& path, std::string_view text);
 
-// Writes the bytes to `path` through a temporary file (mkstemp beside it), synced and renamed, so
+// Writes the bytes to `path` through an OutputFile (a temporary beside it, synced and renamed), so
 // that a reader never sees half an archive. Throws ArchiveError naming the path.
 void write_archive_file(const std::string& path, std::span<const uint8_t> bytes);
 

@@ -13,10 +13,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sim/frame.h"
 #include "tools/capture/gif_lzw.h"
+#include "tools/files/output_file.h"
 
 struct GifFileType;
 
@@ -26,7 +28,8 @@ enum class GifLoop { Forever, Once };
 
 class GifRecorder {
 public:
-    // Creates the file; throws CaptureError if it cannot.
+    // Creates the file as an OutputFile of its own, put in place by finish(); throws CaptureError
+    // if it cannot.
     explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever);
     // Writes to an open descriptor, which the recorder closes; `name` is for messages.
     GifRecorder(int fd, const std::string& name, GifLoop loop = GifLoop::Forever);
@@ -62,6 +65,7 @@ private:
 
     // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
+    std::optional<OutputFile> own_file_;     // with the path constructor
     GifFileType* gif_ = nullptr;
     FramePtr shown_;                         // on screen, its length not known yet
     int64_t shown_start_cs_ = 0;

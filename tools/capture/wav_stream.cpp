@@ -8,6 +8,18 @@
 
 namespace capture {
 
+namespace {
+// libsndfile's words for an error, in the form of brim's other messages: "System error : No
+// space left on device." becomes "No space left on device".
+std::string reason(SNDFILE* sound) {
+    std::string text = sf_strerror(sound);
+    const std::string system = "System error : ";
+    if (text.rfind(system, 0) == 0) text.erase(0, system.size());
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+}  // namespace
+
 WavStream::WavStream(OutputFile& file, int rate, int channels) : file_(file) {
     SF_INFO info{};
     info.samplerate = rate;
@@ -16,7 +28,7 @@ WavStream::WavStream(OutputFile& file, int rate, int channels) : file_(file) {
     // libsndfile writes through the output file's own descriptor and leaves it open for the commit.
     sound_ = sf_open_fd(file_.fd(), SFM_WRITE, &info, SF_FALSE);
     if (sound_ == nullptr)
-        throw CaptureError(file_.path() + ": cannot be written (" + sf_strerror(nullptr) + ")");
+        throw CaptureError(file_.path() + ": cannot be written (" + reason(nullptr) + ")");
     sf_command(sound_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     sf_command(sound_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
@@ -30,7 +42,7 @@ void WavStream::write(std::span<const int16_t> samples) {
     if (samples.empty()) return;
     const auto count = static_cast<sf_count_t>(samples.size());
     if (sf_write_short(sound_, samples.data(), count) != count)
-        throw CaptureError(file_.path() + ": cannot be written (" + sf_strerror(sound_) + ")");
+        throw CaptureError(file_.path() + ": cannot be written (" + reason(sound_) + ")");
 }
 
 void WavStream::finish() {
@@ -38,7 +50,7 @@ void WavStream::finish() {
     sound_ = nullptr;
     if (sound == nullptr) return;
     sf_write_sync(sound);
-    const std::string error = sf_error(sound) != 0 ? sf_strerror(sound) : "";
+    const std::string error = sf_error(sound) != 0 ? reason(sound) : "";
     if (sf_close(sound) != 0 || !error.empty())
         throw CaptureError(file_.path() + ": cannot be written (" + (error.empty() ? "closing failed" : error) + ")");
 }

@@ -78,6 +78,9 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
             !missing.empty())
             std::cerr << "brim: " << missing << "\n";
     }
+    const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
+    const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};
+    refuse_shared_paths(inputs, outputs);
     if (o.fail_open.size() > HOST_FAIL_OPEN_MAX)
         throw BadInput("--fail-open", "HOST.COM refuses at most " + std::to_string(HOST_FAIL_OPEN_MAX) + " blocks");
     if (!c.dump_dir.empty()) {
@@ -90,9 +93,6 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     run.child = dos_build_folder() / com;
     for (const auto& p : {run.host, run.child})
         if (!fs::exists(p)) throw BadInput(p.string(), "is missing (make builds the DOS programs)");
-    const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
-    const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};
-    refuse_shared_paths(inputs, outputs);
     if (!o.trace.empty()) trace.emplace(o.trace, OutputFile::Kind::Log);
     // HOST.COM keeps it as it goes; it comes out of the run folder when DOSBox has ended.
     if (!o.record.empty()) record.emplace(o.record, OutputFile::Kind::Whole);

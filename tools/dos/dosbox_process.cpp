@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/files/output_file.h"
 #include "tools/files/progress_line.h"
 
 namespace fs = std::filesystem;
@@ -81,9 +82,9 @@ bool executable_in_path(const std::string& name, std::string& found) {
 }
 
 void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error(p.string() + ": cannot be written");
+    OutputFile out(p.string());
+    out.write(text);
+    out.commit();
 }
 
 // `timeout` puts itself and DOSBox in a process group of their own (so a terminal's Ctrl-C does not
@@ -138,6 +139,9 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     } else {
         args.insert(args.end(), {program, "-conf", config.string()});
     }
+    // What DOSBox prints goes to a file of the run folder made as every output is; it is put in
+    // place, and read, when DOSBox has ended.
+    OutputFile log_file(log.string());
     if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
     const pid_t parent = ::getpid();
@@ -154,7 +158,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) _exit(127);
         setenv("HOME", job.folder.c_str(), 1);
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd = log_file.fd();
         const int null = open("/dev/null", O_RDONLY);
         if (fd >= 0) {
             dup2(fd, 1);
@@ -186,6 +190,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     }
     DosboxOutcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    log_file.commit();
     std::ifstream in(log, std::ios::binary);
     outcome.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
