@@ -116,6 +116,24 @@ void write_recording(const DosCommand& c, const DosRunResult& r, OutputFile& fil
     file.commit();
 }
 
+// What HOST.COM said of the run's end, in the terms both machines share.
+RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
+    switch (r.host.end) {
+    case HostResult::End::Exited: return {RunEnd::Exited, r.host.code, {}};
+    case HostResult::End::FrameLimit: return {RunEnd::FrameLimit, 0, limit.reason()};
+    case HostResult::End::Fault: return {RunEnd::MachineFault, 0, "host refused a request: " + r.host.detail};
+    case HostResult::End::Break: return {RunEnd::Break, 0, {}};
+    case HostResult::End::Critical: return {RunEnd::CriticalError, 0, {}};
+    case HostResult::End::Resident:
+        return {RunEnd::MachineFault, 0,
+                "the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")"};
+    case HostResult::End::Error: return {RunEnd::HostError, 0, "HOST.COM: " + r.host.detail};
+    case HostResult::End::Missing:
+        return {RunEnd::Stopped, 0, r.timed_out ? "DOSBox did not finish in time" : "HOST.COM left no result"};
+    }
+    return {RunEnd::Stopped, 0, "HOST.COM left no result"};
+}
+
 int run(DosCommand& c) {
     RunOptions& o = c.options;
     DosRun run;
@@ -188,47 +206,12 @@ int run(DosCommand& c) {
         status = report_bad_input(e);
     }
 
-    std::string ending;
-    int run_status = 0;
-    switch (r.host.end) {
-    case HostResult::End::Exited:
-        run_status = r.host.code & 0xFF;
-        ending = "exit code " + std::to_string(run_status);
-        break;
-    case HostResult::End::FrameLimit:
-        run_status = EXIT_NOT_ENDED;
-        ending = limit.reason();
-        break;
-    case HostResult::End::Fault:
-        run_status = EXIT_MACHINE_FAULT;
-        ending = "machine fault: host refused a request: " + r.host.detail;
-        break;
-    case HostResult::End::Break:
-        run_status = EXIT_INTERRUPTED;
-        ending = "ended by Ctrl-Break";
-        break;
-    case HostResult::End::Critical:
-        run_status = EXIT_INTERRUPTED;
-        ending = "ended by a critical error (INT 24h)";
-        break;
-    case HostResult::End::Resident:
-        run_status = EXIT_MACHINE_FAULT;
-        ending = "machine fault: the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")";
-        break;
-    case HostResult::End::Error:
-        run_status = EXIT_BAD_INPUT;
-        ending = "HOST.COM: " + r.host.detail;
-        break;
-    case HostResult::End::Missing:
-        run_status = EXIT_NOT_ENDED;
-        ending = r.timed_out ? "stopped: DOSBox did not finish in time" : "stopped: HOST.COM left no result";
-        if (!r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
-        break;
-    }
-    std::cerr << run_summary(o.program, ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
+    const RunVerdict verdict = run_verdict(dos_run_ending(r, limit));
+    if (r.host.end == HostResult::End::Missing && !r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
+    std::cerr << run_summary(o.program, verdict.ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
                              r.seconds)
               << "\n";
-    return status != 0 ? status : run_status;
+    return status != 0 ? status : verdict.status;
 }
 
 }  // namespace
