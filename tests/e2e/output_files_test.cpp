@@ -98,7 +98,7 @@ TEST_P(FailedWrite, IsStatus2WithOneLineNamingTheFile) {
         << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--trace ", "--gif ", "--png 10="),
+INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--trace ", "--gif ", "--png 10=", "--stats-file "),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param).substr(2, 3);
                          });
@@ -160,6 +160,24 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit = s
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// Runs given one trace and one CSV path each write their own temporary: the last to end puts its
+// files in place whole, so the trace is one run's lines, never two runs' spliced.
+TEST(OutputFiles, RunsSharingAPathNeverSpliceTheirLines) {
+    ScratchDir dir;
+    const auto alone = run_brim("run animscene --trace " + (dir / "alone.jsonl").string());
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    std::string several;
+    for (int i = 0; i < 12; ++i)
+        several += std::string(BRIM_BUILD_DIR) + "/brim run animscene --trace " + (dir / "t.jsonl").string() +
+                   " --stats-file " + (dir / "s.csv").string() + " & ";
+    ASSERT_EQ(std::system(("(" + several + "wait) >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(read_lines(dir / "t.jsonl"), read_lines(dir / "alone.jsonl"));
+    const auto csv = read_lines(dir / "s.csv");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv.size(), 1u + 489u);  // the heading and frames 0 to 488
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"alone.jsonl", "s.csv", "t.jsonl"}));
 }
 
 class StoppedRun : public ::testing::TestWithParam<int> {};
