@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "host/quoted_word.h"
@@ -61,11 +60,31 @@ uint64_t InputScript::next_frame_after(uint64_t frame) const {
     return 0;
 }
 
+namespace {
+
+// One line without its newline; false at the end. A line past SCRIPT_LINE_MAX is not read on:
+// a file of a gigabyte without a newline is refused at its first line, not held in memory.
+bool read_line(std::istream& in, std::string& text, const std::string& name, int line) {
+    text.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (buf == nullptr) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !text.empty();
+        if (c == '\n') return true;
+        if (text.size() == SCRIPT_LINE_MAX)
+            fail(name, line, "is longer than " + std::to_string(SCRIPT_LINE_MAX) + " characters");
+        text.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 InputScript parse_input_script(std::istream& in, const std::string& name) {
     InputScript script;
     std::string text;
     int line = 0;
-    while (std::getline(in, text)) {
+    while (read_line(in, text, name, line + 1)) {
         ++line;
         if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);
@@ -111,8 +130,3 @@ InputScript parse_input_script(std::istream& in, const std::string& name) {
     return script;
 }
 
-InputScript load_input_script(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw InputScriptError(path + ": cannot be read");
-    return parse_input_script(in, path);
-}

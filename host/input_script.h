@@ -17,6 +17,8 @@
 // DOS host's 32-bit counter) far from overflowing, and a program waiting for an event that far
 // ahead is skipped to it in well under a second.
 constexpr uint64_t SCRIPT_FRAME_MAX = 10'000'000;
+// The longest line a script may hold (its words and comment): far past any event line.
+constexpr size_t SCRIPT_LINE_MAX = 4096;
 
 struct InputEvent {
     enum class Kind { Key, Mouse };
@@ -43,7 +45,6 @@ struct InputScript {
 
 // Throws InputScriptError with "NAME:LINE: what is wrong"; a bad word is shown quoted().
 InputScript parse_input_script(std::istream& in, const std::string& name);
-InputScript load_input_script(const std::string& path);
 
 // The scan code of a key name (esc, enter, 0xNN); -1 if it is not one.
 int scan_code_of(const std::string& name);

@@ -7,3 +7,7 @@
 #include <string_view>
 
 std::string quoted_word(std::string_view word);
+
+// A whole message line made safe for a terminal the same way: control bytes (escape sequences,
+// BEL, NUL) written as \xNN, printable text and UTF-8 kept, cut after `limit` bytes.
+std::string terminal_safe(std::string_view line, size_t limit = 1000);

@@ -1,4 +1,4 @@
-// A DOS file written through a buffer, so that a trace line costs a DOS call only now and then.
+// A DOS file written through a buffer; a log (the trace) flushes each line so a run that is ended keeps it.
 // The file is the host's alone: no child inherits it, and it is written as the host (AsHost)
 // whichever program runs. All zero when closed, so a static one costs no bytes in the .COM file.
 #pragma once

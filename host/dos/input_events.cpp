@@ -65,7 +65,7 @@ void input_script_apply_until(uint32_t frame) {
         if (read32(e) > frame) break;
         const uint8_t kind = far_read8(far_add(e, 4));
         if (kind == KIND_KEY) {
-            host_key_table[far_read8(far_add(e, 5)) & 0x7F] = far_read8(far_add(e, 6)) != 0 ? 1 : 0;
+            host_key_set(far_read8(far_add(e, 5)) & 0x7F, far_read8(far_add(e, 6)) != 0 ? 1 : 0);
         } else if (kind == KIND_MOUSE) {
             input_scripted_mouse(MouseReading{far_read16(far_add(e, 8)), far_read16(far_add(e, 10)),
                                               static_cast<uint16_t>(far_read8(far_add(e, 7)) & 3)});

@@ -43,11 +43,18 @@ void note(uint32_t frame, uint8_t kind, uint8_t code, uint8_t down, const MouseR
 }
 
 void note_keys(uint32_t frame) {
-    for (uint8_t code = 1; code < 128; ++code) {
-        const uint8_t held = host_key_table[code] != 0 ? 1 : 0;
-        if (held == g_rec.keys[code]) continue;
-        g_rec.keys[code] = held;
-        note(frame, 0, code, held, MouseReading{0, 0, 0});
+    for (uint8_t byte = 0; byte < sizeof host_key_touched; ++byte) {
+        uint8_t touched = host_key_touched[byte];
+        if (touched == 0) continue;
+        host_key_touched[byte] = 0;
+        for (uint8_t bit = 0; touched != 0; ++bit, touched = static_cast<uint8_t>(touched >> 1)) {
+            const uint8_t code = static_cast<uint8_t>(byte * 8 + bit);
+            if ((touched & 1) == 0 || code == 0) continue;
+            const uint8_t held = host_key_table[code] != 0 ? 1 : 0;
+            if (held == g_rec.keys[code]) continue;
+            g_rec.keys[code] = held;
+            note(frame, 0, code, held, MouseReading{0, 0, 0});
+        }
     }
 }
 
@@ -105,15 +112,17 @@ void input_recording_retrace(uint32_t frame) {
     if (input_script_loaded()) note_mouse(frame);
 }
 
-void input_recording_safe_point(bool dos_free, bool in_request) {
-    if (!g_rec.on) return;
-    // Inside a request the reading may be half copied; this frame keeps the last one.
-    if (!input_script_loaded() && !in_request) {
-        InterruptsHeld held;  // the next retrace's notes wait for this one's
-        input_mouse_sample();
-        note_mouse(g_rec.frame);
-    }
-    if (dos_free) write_pending();
+bool input_recording_samples_mouse() { return g_rec.on && !input_script_loaded(); }
+
+void input_recording_mouse_point(bool in_request) {
+    if (!g_rec.on || input_script_loaded() || in_request) return;
+    InterruptsHeld held;  // the next retrace's notes wait for this one's
+    input_mouse_sample();
+    note_mouse(g_rec.frame);
+}
+
+void input_recording_write_point(bool dos_free) {
+    if (g_rec.on && dos_free) write_pending();
 }
 
 bool input_recording_close() {

@@ -9,6 +9,14 @@
 #include "host/host_core.h"
 
 extern uint8_t host_key_table[128];
+// One bit per scan code whose KeyTable byte was written since the recording last looked, so the
+// retrace's interrupt visits only those (a scan of all 128 would outlast the retrace at a PC's
+// speed, and the child would never see one).
+extern volatile uint8_t host_key_touched[128 / 8];
+inline void host_key_set(uint8_t code, uint8_t held) {
+    host_key_table[code] = held;
+    host_key_touched[code >> 3] = static_cast<uint8_t>(host_key_touched[code >> 3] | (1u << (code & 7)));
+}
 
 // Loads the event file (see host_options.h) into memory of its own. Null on success.
 const char* input_script_load(const char* name);

@@ -5,6 +5,7 @@
 #include "platform/dos/dos_api.h"
 
 uint8_t host_key_table[128];
+volatile uint8_t host_key_touched[128 / 8];
 
 namespace {
 constexpr uint8_t KEYBOARD_VECTOR = 0x09;
@@ -17,7 +18,7 @@ bool g_hold;
 uint8_t g_held[HELD_MAX];
 volatile uint8_t g_held_in, g_held_out;  // the keyboard interrupt writes, the retrace's reads
 
-void apply(uint8_t code) { host_key_table[code & 0x7F] = (code & 0x80) ? 0 : 1; }
+void apply(uint8_t code) { host_key_set(code & 0x7F, (code & 0x80) ? 0 : 1); }
 }  // namespace
 
 // Make codes set a key, break codes (bit 7) clear it; the 0xE0 prefix of the extended keys is

@@ -33,14 +33,14 @@ constinit DosMachine g_machine;
 constinit HostState g_host{};
 HostCore* g_core;
 
-void record_safe_point() { input_recording_safe_point(far_read8(g_host.in_dos) == 0, host_int3_depth != 0); }
+void record_mouse_point() { input_recording_mouse_point(host_int3_depth != 0); }
 
 void on_retrace(uint32_t frame, FarPtr interrupted) {
     input_script_apply_until(frame);
     keyboard_apply_changes();
     if (g_host.child_started && input_recording_on()) {
         input_recording_retrace(frame);
-        defer_until_return(interrupted, &record_safe_point);
+        if (input_recording_samples_mouse()) defer_until_return(interrupted, &record_mouse_point);
     }
     if (!g_host.child_started || g_host.outcome.end != RunEnd::Exited) return;
     RunEnd why = run_pending_stop();
@@ -58,19 +58,25 @@ void on_retrace(uint32_t frame, FarPtr interrupted) {
 }
 
 struct PendingDump {
+    bool wanted;
     uint32_t frame;
     uint16_t start_address;
 };
 PendingDump g_dump;
 
-void dump_pending_page() { page_dump(g_dump.frame, g_dump.start_address); }
+void display_work() {
+    if (g_dump.wanted) page_dump(g_dump.frame, g_dump.start_address);
+    input_recording_write_point(far_read8(g_host.in_dos) == 0);
+}
 
-// The page is written once the interrupt has returned, before the child runs on: the same moment
-// for the child, but with the PIC free and interrupts on for the disk.
+// The page is written, and the recording's notes, once the interrupt has returned, before the
+// child runs on: the same moment for the child, but with the PIC free and interrupts on for the
+// disk, and the display's whole length ahead.
 void on_display_start(uint32_t frame, FarPtr interrupted) {
     if (far_read8(g_host.in_dos) != 0) return;  // DOS is busy: this frame goes without a dump
-    const PendingDump dump{frame, frame_clock_shown_start()};
-    if (defer_until_return(interrupted, &dump_pending_page)) g_dump = dump;
+    const bool dump = g_host.options.dump == DumpMode::EveryFrame;
+    const PendingDump pending{dump, frame, frame_clock_shown_start()};
+    if (defer_until_return(interrupted, &display_work)) g_dump = pending;
 }
 
 HostConfig core_config() {
@@ -146,7 +152,8 @@ const char* run_open(const HostOptions& options) {
 
 void run_install() {
     FrameClockHooks hooks{&on_retrace, nullptr};
-    if (g_host.options.dump == DumpMode::EveryFrame && !g_host.options.no_host) hooks.display_start = &on_display_start;
+    const bool dump = g_host.options.dump == DumpMode::EveryFrame;
+    if ((dump || input_recording_on()) && !g_host.options.no_host) hooks.display_start = &on_display_start;
     frame_clock_start(hooks);
     if (g_host.options.no_host) return;
     video_enter_unchained();

@@ -99,6 +99,8 @@ uint32_t DosMachine::far_call(FarPtr proc, uint16_t ds) {
 void DosMachine::trace(const char* line) {
     trace_file.text(line);
     trace_file.text("\n");
+    // A log: each line goes to DOS as it is made, so a run that is ended keeps what it did.
+    trace_file.flush();
 }
 
 void DosMachine::refuse(const char* what, FarPtr where) {

@@ -107,7 +107,7 @@ const BadInput BAD_INPUTS[] = {
      [](auto d) { replace_list_line(d + "/blocks.txt", "title_picture", "title_picture 0x275900 35844 ../x.png"); },
      "blocks.txt:", "must lie inside the unpacked folder"},
     {"a listed file that is missing", [](auto d) { std::filesystem::remove(d + "/info_image_1.png"); },
-     "info_image_1.png", "cannot open"},
+     "info_image_1.png", "cannot be read (No such file"},
     {"a swatch cell of two colours", [](auto d) { testing::set_png_pixel(d + "/menu_palette.png", 13, 9, 0); },
      "menu_palette.png", "cell 17 (row 1, column 1) is not one colour at pixel 13,9"},
     {"a swatch of the wrong size", [](auto d) { write_palette_png(d + "/menu_palette.png", 100, 100); },
@@ -180,7 +180,7 @@ TEST(ArchivePack, AFolderWithoutBlocksListIsRefused) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(testing::run_archive_command({"archive", "pack", s / "new.dat", s.path().string()}), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("blocks.txt: cannot open"), std::string::npos) << err;
+    EXPECT_NE(err.find("blocks.txt: cannot be read (No such file"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(s / "new.dat"));
 }
 

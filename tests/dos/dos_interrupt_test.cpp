@@ -46,6 +46,8 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
 
 class DosInterrupt : public ::testing::TestWithParam<int> {};
 
+// SIGINT and SIGTERM: DOSBox is ended, the run folder removed and the trace kept up to then.
+// SIGKILL: DOSBox ends with brim all the same, and the next run removes the folder left behind.
 TEST_P(DosInterrupt, EndsDosboxAndRemovesTheRunFolder) {
     SKIP_WITHOUT_DOSBOX();
     ScratchDir dir;
@@ -54,7 +56,7 @@ TEST_P(DosInterrupt, EndsDosboxAndRemovesTheRunFolder) {
     // Esc held until a frame far ahead: the scene waits for its release for many minutes.
     std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
     std::vector<std::string> args{std::string(BRIM_BUILD_DIR) + "/brim", "dos", "run", "animscene", "--input",
-                                  (dir / "in.txt").string()};
+                                  (dir / "in.txt").string(), "--trace", (dir / "t.jsonl").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -73,19 +75,37 @@ TEST_P(DosInterrupt, EndsDosboxAndRemovesTheRunFolder) {
 
     ASSERT_TRUE(wait_for([&] { return processes_naming(tmp.string() + "/brim-dos-") > 0; }, std::chrono::seconds(30)))
         << "DOSBox did not start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A brim left running by a failed check is ended with the test.
+    struct EndsBrim {
+        pid_t pid;
+        ~EndsBrim() {
+            if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+        }
+    } ends_brim{pid};
+    // Time for HOST.COM to start the scene, which asks for its blocks in its first frames.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, GetParam());
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
-    EXPECT_TRUE(fs::is_empty(tmp)) << "the run folder is left";
-    EXPECT_TRUE(wait_for([&] { return processes_naming(tmp.string()) == 0; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(wait_for([&] { return processes_naming(tmp.string()) == 0; }, std::chrono::seconds(10)))
         << "DOSBox or timeout is left";
+    if (GetParam() == SIGKILL) {
+        EXPECT_FALSE(fs::is_empty(tmp));
+        const auto next = run_brim("dos run animscene --no-host", "env TMPDIR=" + tmp.string());
+        EXPECT_EQ(next.status, 255) << next.err;
+        EXPECT_TRUE(fs::is_empty(tmp)) << "the dead run's folder is left";
+        return;
+    }
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the run folder is left";
+    const auto trace = read_lines(dir / "t.jsonl");
+    ASSERT_GE(trace.size(), 3u);
+    for (const auto& line : trace) EXPECT_EQ(line.rfind("{\"ev\":", 0), 0u) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, DosInterrupt, ::testing::Values(SIGINT, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(Signals, DosInterrupt, ::testing::Values(SIGINT, SIGTERM, SIGKILL),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
+                             return std::string(param.param == SIGINT ? "SIGINT" : param.param == SIGTERM ? "SIGTERM" : "SIGKILL");
                          });
 
 }  // namespace

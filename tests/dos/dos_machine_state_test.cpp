@@ -5,6 +5,8 @@
 // every dump is the first.
 #include <gtest/gtest.h>
 
+#include "tools/runner/run_options.h"
+
 #include <fstream>
 
 #include "host/input_script.h"
@@ -53,7 +55,7 @@ TEST(DosMachineState, VectorsPicPitAndVideoModeAreAsFoundAfterEveryKindOfEnd) {
         copy_into(dos_build_dir() / com, dir / com);
     copy_into(sample_archive_path(), dir / "ARCHIVE.DAT");
     std::ofstream(dir / "esc.txt") << "0 key esc down\n20 key esc up\n";
-    const auto events = host_input_events(load_input_script((dir / "esc.txt").string()));
+    const auto events = host_input_events(read_input_script((dir / "esc.txt").string()));
     std::ofstream(dir / "ESC.BIN", std::ios::binary)
         .write(reinterpret_cast<const char*>(events.data()), static_cast<std::streamsize>(events.size()));
     std::ofstream(dir / "OWN.CFG") << "result R1.TXT\r\ninput ESC.BIN\r\n";

@@ -60,6 +60,50 @@ TEST(DosRecord, ScriptedRunRecordsItsScriptAndReplaysInTheSimulator) {
     EXPECT_EQ(dos_trace, sim_trace) << "DOSBox:\n" << describe(dos_trace) << "simulator:\n" << describe(sim_trace);
 }
 
+// A recorded run ends at DOSBox's default speed and at the lowest one at which animscene's frame
+// loop misses no retrace, with the requests of an unrecorded run at frames at most one later (the
+// recording's writes may cost the scene a retrace) and a recording of what it got (the mouse the
+// driver reports, or the script's events). Work at the retrace that outlasts it would hold the
+// scene at its first frame.
+TEST(DosRecord, RecordingKeepsTheFramesAtThePlainRunsSpeeds) {
+    SKIP_WITHOUT_DOSBOX();
+    struct Case {
+        const char* speed;
+        bool scripted;
+    };
+    for (const Case& c : {Case{"", false}, Case{"", true}, Case{" --cycles 17700", true}}) {
+        SCOPED_TRACE(std::string("speed '") + c.speed + "'" + (c.scripted ? " scripted" : ""));
+        ScratchDir dir;
+        const std::string script = "0 mouse 10 20\n30 key 0x39 down\n31 key 0x39 up\n";
+        std::ofstream(dir / "input.txt") << script;
+        const std::string input = c.scripted ? " --input " + (dir / "input.txt").string() : "";
+        const BrimResult plain =
+            run_brim("dos run animscene" + input + c.speed + " --trace " + (dir / "plain.jsonl").string());
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const BrimResult recorded = run_brim("dos run animscene" + input + c.speed + " --record " +
+                                             (dir / "rec.txt").string() + " --trace " +
+                                             (dir / "rec.jsonl").string());
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const auto plain_trace = read_trace(dir / "plain.jsonl");
+        EXPECT_FALSE(plain_trace.empty());
+        const auto recorded_trace = read_trace(dir / "rec.jsonl");
+        ASSERT_EQ(trace_outline(recorded_trace), trace_outline(plain_trace));
+        // The exit's frame is the host's, counted once DOS has ended the child and the recording's
+        // last writes are done; the requests and callbacks are the child's.
+        for (size_t i = 0; i < plain_trace.size(); ++i) {
+            if (plain_trace[i].at("ev") == "exit") continue;
+            const int late = std::stoi(recorded_trace[i].at("frame")) - std::stoi(plain_trace[i].at("frame"));
+            EXPECT_TRUE(late == 0 || late == 1) << i << ": " << describe({recorded_trace[i]}) << describe({plain_trace[i]});
+        }
+        const auto events = event_lines(read_text(dir / "rec.txt"));
+        if (c.scripted) {
+            EXPECT_EQ(events, event_lines(script));
+        } else {
+            for (const std::string& line : events) EXPECT_NE(line.find(" mouse "), std::string::npos) << line;
+        }
+    }
+}
+
 // The other way: what the simulator recorded plays under DOSBox to the same trace.
 TEST(DosRecord, SimulatorRecordingPlaysUnderDosbox) {
     SKIP_WITHOUT_DOSBOX();

@@ -98,15 +98,16 @@ TEST_P(FailedWrite, IsStatus2WithOneLineNamingTheFile) {
         << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--trace ", "--gif ", "--png 10="),
+INSTANTIATE_TEST_SUITE_P(Outputs, FailedWrite, ::testing::Values("--wav ", "--trace ", "--gif ", "--png 10=", "--stats-file "),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param).substr(2, 3);
                          });
 
+// An output asked for and not written fails the run, with the frame the run ended at.
 TEST(OutputFiles, APngOfAFrameAfterTheEndIsSaidOnceAndNotWritten) {
     ScratchDir dir;
     const auto r = run_brim("run animscene --png 5000=" + (dir / "late.png").string());
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
               "brim: " + (dir / "late.png").string() + ": not written: frame 5000 was never shown (the run ended at frame 488)\n");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
@@ -161,6 +162,24 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit = s
     return true;
 }
 
+// Runs given one trace and one CSV path each write their own temporary: the last to end puts its
+// files in place whole, so the trace is one run's lines, never two runs' spliced.
+TEST(OutputFiles, RunsSharingAPathNeverSpliceTheirLines) {
+    ScratchDir dir;
+    const auto alone = run_brim("run animscene --trace " + (dir / "alone.jsonl").string());
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    std::string several;
+    for (int i = 0; i < 12; ++i)
+        several += std::string(BRIM_BUILD_DIR) + "/brim run animscene --trace " + (dir / "t.jsonl").string() +
+                   " --stats-file " + (dir / "s.csv").string() + " & ";
+    ASSERT_EQ(std::system(("(" + several + "wait) >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(read_lines(dir / "t.jsonl"), read_lines(dir / "alone.jsonl"));
+    const auto csv = read_lines(dir / "s.csv");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv.size(), 1u + 489u);  // the heading and frames 0 to 488
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"alone.jsonl", "s.csv", "t.jsonl"}));
+}
+
 class StoppedRun : public ::testing::TestWithParam<int> {};
 
 // Esc held until a frame far ahead, while a GIF records every frame: a run of many minutes.
@@ -173,8 +192,15 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
                                   (dir / "run.gif").string(), "--wav", (dir / "run.wav").string(), "--png",
                                   "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string()});
     ASSERT_GT(pid, 0);
-    // The scene asks for its blocks in its first frames; the trace has them at once.
-    ASSERT_TRUE(wait_for([&] { return read_lines(dir / "t.jsonl").size() >= 3; }));
+    // The scene asks for its blocks in its first frames; the trace's temporary file beside it has
+    // them at once, line by line, and the path itself nothing until the run ends.
+    const auto temporary_lines = [&] {
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            if (entry.path().filename().string().rfind(".t.jsonl.", 0) == 0) return read_lines(entry.path()).size();
+        return size_t{0};
+    };
+    ASSERT_TRUE(wait_for([&] { return temporary_lines() >= 3; }));
+    EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, GetParam());
     int status = 0;
@@ -188,9 +214,9 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
     EXPECT_EQ(trace.front().at("ev"), "request");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
+                             return std::string(param.param == SIGINT ? "SIGINT" : param.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
 
 }  // namespace

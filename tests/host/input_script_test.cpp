@@ -59,15 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5 jump\xff\x07", "unknown event 'jump\\xff\\x07'"}),
     [](const ::testing::TestParamInfo<BadLine>& param) { return "Line" + std::to_string(param.index); });
 
+// A file without newlines is refused at its first line, after SCRIPT_LINE_MAX bytes, not read whole.
+TEST(InputScript, ALineLongerThanTheCapIsRefusedWithoutReadingOn) {
+    struct EndlessZeros : std::streambuf {
+        size_t given = 0;
+        int_type underflow() override {
+            static char zeros[4096] = {};
+            given += sizeof zeros;
+            setg(zeros, zeros, zeros + sizeof zeros);
+            return 0;
+        }
+    } endless;
+    std::istream in(&endless);
+    try {
+        parse_input_script(in, "z.txt");
+        FAIL() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "z.txt:1: is longer than 4096 characters");
+    }
+    EXPECT_LE(endless.given, 2u * 4096);
+}
+
 TEST(InputScript, AVeryLongBadWordIsCutInTheMessage) {
-    std::istringstream in("5 " + std::string(1'000'000, 'x') + "\n");
+    std::istringstream in("5 " + std::string(4'000, 'x') + "\n");
     try {
         parse_input_script(in, "long.txt");
         FAIL() << "accepted";
     } catch (const InputScriptError& e) {
         const std::string what = e.what();
         EXPECT_LT(what.size(), 160u) << what.substr(0, 200);
-        EXPECT_NE(what.find("'" + std::string(60, 'x') + "'... (1000000 characters)"), std::string::npos) << what;
+        EXPECT_NE(what.find("'" + std::string(60, 'x') + "'... (4000 characters)"), std::string::npos) << what;
     }
 }
 

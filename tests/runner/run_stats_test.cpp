@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(RunStatsTest, CountsEachFramesAccessesOnceEach) {
-    RunStats stats(m, "");
+    RunStats stats(m, nullptr);
     vga_write8(0, 1);
     vga_write16(2, 0x0101);                 // one bus cycle on a 16-bit card
     port_out16(0x3C4, 0x0F02);              // one OUT
@@ -60,7 +60,8 @@ TEST_F(RunStatsTest, CountsEachFramesAccessesOnceEach) {
 TEST_F(RunStatsTest, TheCsvHasOneLinePerFrame) {
     const std::string path = "/tmp/run-stats-test-" + std::to_string(::getpid()) + ".csv";
     {
-        RunStats stats(m, path);
+        OutputFile csv(path);
+        RunStats stats(m, &csv);
         vga_write8(0, 1);
         to_frame(2);
         stats.finish();
@@ -76,8 +77,5 @@ TEST_F(RunStatsTest, TheCsvHasOneLinePerFrame) {
               "2,0,0,0,0,0,0,0\n");
 }
 
-TEST_F(RunStatsTest, ACsvThatCannotBeWrittenIsRefusedBeforeTheRun) {
-    EXPECT_THROW(RunStats(m, "/nonexistent-folder/stats.csv"), std::runtime_error);
-}
 
 }  // namespace

@@ -2,38 +2,36 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "archive/archive_builder.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
 #include "tools/files/output_file.h"
 
 namespace brim::archive {
 
 std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ArchiveError(path + ": cannot open (" + std::strerror(errno) + ")");
+    // Opened once, a link refused, a FIFO never waited on, read from the descriptor it checked.
+    try {
+        return read_input_file(path, limit, InputLinks::Refuse);
+    } catch (const BadInput& e) {
+        throw ArchiveError(e.what());
     }
-    std::vector<uint8_t> bytes;
-    char chunk[65536];
-    while (bytes.size() < limit && in) {
-        const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
-        in.read(chunk, static_cast<std::streamsize>(want));
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad()) {
-        throw ArchiveError(path + ": cannot read (" + std::strerror(errno) + ")");
-    }
-    return bytes;
 }
 
 void write_binary_file(const std::string& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw ArchiveError(path + ": cannot write (" + std::strerror(errno) + ")");
+    // A link or FIFO planted in the folder is replaced or refused, never followed or opened.
+    try {
+        OutputFile out(path, OutputFile::Kind::Whole, OutputFile::Links::Replace);
+        out.write(bytes);
+        out.commit();
+    } catch (const std::runtime_error& e) {
+        throw ArchiveError(e.what());
     }
+}
+
+void write_text_file(const std::string& path, std::string_view text) {
+    write_binary_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void write_archive_file(const std::string& path, std::span<const uint8_t> bytes) {

@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brim::archive {
 
 // At most `limit` bytes from the file's start; `limit + 1` is a good limit to tell a file that is
-// too long. Throws ArchiveError naming the path.
+// too long. Only a regular file, not through a link. Throws ArchiveError naming the path.
 std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit);
 
-// Creates or replaces the file. Throws ArchiveError naming the path.
+// Creates or replaces the file whole (a link at the path is replaced, not followed). Throws
+// ArchiveError naming the path.
 void write_binary_file(const std::string& path, std::span<const uint8_t> bytes);
+void write_text_file(const std::string& path, std::string_view text);
 
-// Writes the bytes to `path` through a temporary file (mkstemp beside it), synced and renamed, so
+// Writes the bytes to `path` through an OutputFile (a temporary beside it, synced and renamed), so
 // that a reader never sees half an archive. Throws ArchiveError naming the path.
 void write_archive_file(const std::string& path, std::span<const uint8_t> bytes);
 

@@ -1,3 +1,4 @@
+#include "host/quoted_word.h"
 #include "tools/archive/block_files.h"
 
 #include <algorithm>
@@ -177,6 +178,10 @@ UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t
 
 void pack_block(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out) {
     const std::string extension = std::filesystem::path(path).extension().string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+        throw ArchiveError(path + ": is a folder; blocks.txt names a file for " + block.name);
+    }
     if (extension == ".bin") {
         pack_raw(block, path, out);
     } else if (extension == ".png") {
@@ -184,8 +189,9 @@ void pack_block(const ArchiveBlock& block, const std::string& path, std::span<ui
     } else if (extension == ".imf" && block.format == BlockFormat::Music) {
         pack_music(block, path, out);
     } else {
-        throw ArchiveError(path + ": " + block.name + " (" + format_name(block.format) + ") cannot be read from a '" +
-                           extension + "' file");
+        throw ArchiveError(path + ": " + block.name + " (" + format_name(block.format) + ") cannot be read from " +
+                           (extension.empty() ? std::string("a file without an extension") : "a " + quoted_word(extension) + " file") +
+                           " (.png, .bin or .imf)");
     }
 }
 

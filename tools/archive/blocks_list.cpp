@@ -1,12 +1,13 @@
+#include "host/quoted_word.h"
 #include "tools/archive/blocks_list.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 #include "tools/archive/list_file.h"
 
 namespace brim::archive {
@@ -38,12 +39,7 @@ void write_blocks_list(const std::string& path, const std::string& heading, std:
             text << "#   (" << r.note << ")\n";
         }
     }
-    std::ofstream out(path, std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (!out) {
-        throw ArchiveError(path + ": cannot write (" + std::strerror(errno) + ")");
-    }
+    write_text_file(path, text.str());
 }
 
 std::vector<BlockRow> read_blocks_list(const std::string& path) {
@@ -55,7 +51,7 @@ std::vector<BlockRow> read_blocks_list(const std::string& path) {
         }
         const ArchiveBlock* block = find_block(archive_blocks(), line.words[0].c_str());
         if (!block) {
-            list_error(path, line, "no block is called '" + line.words[0] + "'");
+            list_error(path, line, "no block is called " + quoted_word(line.words[0]));
         }
         const uint32_t offset = list_number(path, line, 1, "offset", 0xFFFFFFFF);
         const uint32_t length = list_number(path, line, 2, "length", 0xFFFFFFFF);

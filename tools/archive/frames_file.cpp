@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 #include "tools/archive/list_file.h"
 
 namespace brim::archive {
@@ -32,12 +32,7 @@ void write_frames_file(const std::string& path, const std::string& heading, std:
                       e.pixel_offset, e.reserved);
         text << line;
     }
-    std::ofstream out(path, std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (!out) {
-        throw ArchiveError(path + ": cannot write (" + std::strerror(errno) + ")");
-    }
+    write_text_file(path, text.str());
 }
 
 std::vector<SheetEntry> read_frames_file(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "tools/archive/binary_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +15,10 @@ namespace brim::archive {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
 }  // namespace
 
 void write_indexed_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
@@ -25,10 +27,7 @@ void write_indexed_png(const std::string& path, int width, int height, std::span
         palette.size() != 768) {
         throw std::invalid_argument(path + ": picture and palette do not match their sizes");
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        throw std::runtime_error(path + ": cannot create (" + std::strerror(errno) + ")");
-    }
+    std::vector<uint8_t> bytes;  // the whole PNG, then one file written whole
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -47,7 +46,7 @@ void write_indexed_png(const std::string& path, int width, int height, std::span
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error(path + ": cannot write the PNG file");
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, append_png_bytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(out_w), static_cast<png_uint_32>(out_h), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours.data(), 256);
@@ -61,6 +60,7 @@ void write_indexed_png(const std::string& path, int width, int height, std::span
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    write_binary_file(path, bytes);
 }
 
 }  // namespace brim::archive

@@ -1,21 +1,25 @@
+#include "host/quoted_word.h"
 #include "tools/archive/list_file.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "archive/archive_builder.h"
+#include "tools/archive/binary_file.h"
 
 namespace brim::archive {
 
 std::vector<ListLine> read_list_file(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        throw ArchiveError(path + ": cannot open (" + std::strerror(errno) + ")");
+    // A list is a few kilobytes; one far past any the folder's own would be is refused.
+    constexpr std::size_t LIST_BYTES_MAX = 1 << 20;
+    const std::vector<uint8_t> bytes = read_binary_file(path, LIST_BYTES_MAX + 1);
+    if (bytes.size() > LIST_BYTES_MAX) {
+        throw ArchiveError(path + ": is longer than " + std::to_string(LIST_BYTES_MAX) + " bytes; not a list of blocks");
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::vector<ListLine> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -47,7 +51,7 @@ uint32_t list_number(const std::string& path, const ListLine& line, std::size_t 
     uint64_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
     if (error != std::errc{} || end != last || value > max) {
-        list_error(path, line, std::string(what) + " '" + w + "' is not a number from 0 to " + std::to_string(max));
+        list_error(path, line, std::string(what) + " " + quoted_word(w) + " is not a number from 0 to " + std::to_string(max));
     }
     return static_cast<uint32_t>(value);
 }
@@ -60,7 +64,7 @@ const std::string& list_file_name(const std::string& path, const ListLine& line,
         climbs = climbs || part == "..";
     }
     if (p.is_absolute() || climbs) {
-        list_error(path, line, "file '" + w + "' must lie inside the unpacked folder (a relative name without '..')");
+        list_error(path, line, "file " + quoted_word(w) + " must lie inside the unpacked folder (a relative name without '..')");
     }
     return w;
 }

@@ -2,6 +2,12 @@
 
 #include <png.h>
 
+#include "tools/archive/binary_file.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
+
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +18,14 @@
 #include "archive/archive_builder.h"
 
 namespace brim::archive {
+
+namespace {
+
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+}  // namespace
 
 namespace {
 
@@ -33,9 +47,17 @@ struct PngMessage {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// Through the one way in (a regular file, no link, no FIFO), then read from that descriptor.
 File open_for_reading(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
+    int fd = -1;
+    try {
+        fd = open_input_file(path, InputLinks::Refuse);
+    } catch (const BadInput& e) {
+        throw ArchiveError(e.what());
+    }
+    File file(::fdopen(fd, "rb"));
     if (!file) {
+        ::close(fd);
         throw ArchiveError(path + ": cannot open (" + std::strerror(errno) + ")");
     }
     uint8_t signature[8] = {};
@@ -168,10 +190,7 @@ void write_transparent_png(const std::string& path, int width, int height, std::
         palette.size() != 768) {
         throw std::invalid_argument(path + ": picture and palette do not match their sizes");
     }
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        throw std::runtime_error(path + ": cannot create (" + std::strerror(errno) + ")");
-    }
+    std::vector<uint8_t> bytes;  // the whole PNG, then one file written whole
     PngMessage message;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -188,7 +207,7 @@ void write_transparent_png(const std::string& path, int width, int height, std::
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error(path + ": cannot write the PNG file (" + message.text + ")");
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, append_png_bytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 256);
@@ -199,9 +218,7 @@ void write_transparent_png(const std::string& path, int width, int height, std::
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        throw std::runtime_error(path + ": cannot write the PNG file (" + std::strerror(errno) + ")");
-    }
+    write_binary_file(path, bytes);
 }
 
 }  // namespace brim::archive

@@ -75,8 +75,14 @@ bool same_area(const sim::Frame& a, const sim::Frame& b, const Rect& area) {
 }  // namespace
 
 GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
-    // giflib would create the file readable by its owner only; open it as any other output file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    try {
+        own_file_.emplace(path);
+    } catch (const std::runtime_error& e) {
+        throw CaptureError(e.what());
+    }
+    // The recorder writes and closes a descriptor of its own; the output file keeps its own to sync
+    // and rename.
+    const int fd = ::dup(own_file_->fd());
     if (fd < 0) throw CaptureError(path + ": cannot be written (" + std::strerror(errno) + ")");
     start(fd, loop);
 }
@@ -228,6 +234,12 @@ void GifRecorder::finish(double end_seconds) {
     fd_ = -1;
     if (!written || !closed)
         throw CaptureError(path_ + ": cannot be written (" + std::strerror(written ? errno : saved) + ")");
+    if (!own_file_) return;
+    try {
+        own_file_->commit();
+    } catch (const std::runtime_error& e) {
+        throw CaptureError(e.what());
+    }
 }
 
 // The shown frame ends where `frame` begins; `frame` becomes the shown one, and what it held is

@@ -13,11 +13,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sim/frame.h"
 #include "tools/capture/gif_lzw.h"
+#include "tools/files/output_file.h"
 
 struct GifFileType;
 
@@ -27,7 +29,8 @@ enum class GifLoop { Forever, Once };
 
 class GifRecorder {
 public:
-    // Creates the file; throws CaptureError if it cannot.
+    // Creates the file as an OutputFile of its own, put in place by finish(); throws CaptureError
+    // if it cannot.
     explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever);
     // Writes to an open descriptor, which the recorder closes; `name` is for messages.
     GifRecorder(int fd, const std::string& name, GifLoop loop = GifLoop::Forever);
@@ -69,6 +72,7 @@ private:
 
     // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
+    std::optional<OutputFile> own_file_;     // with the path constructor
     GifFileType* gif_ = nullptr;
     int fd_ = -1;
     std::vector<uint8_t> pending_;           // giflib's bytes not yet written

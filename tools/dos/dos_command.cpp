@@ -12,6 +12,7 @@
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/page_dump_file.h"
+#include "tools/files/distinct_paths.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
@@ -58,8 +59,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
     // the mouse at 0,0, no button), unless a person sits at the window.
     if (!o.input.empty()) {
-        check_input_file(o.input);
-        run.input = load_input_script(o.input);
+        run.input = read_input_script(o.input);
     }
     run.settings.input = !o.input.empty() || !c.window;
     check_window_and_recording(o, c.window);
@@ -71,13 +71,16 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     }
     if (!o.no_host || !o.archive.empty()) {
         run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
-        check_input_file(run.archive.string());
+        ::close(open_input_file(run.archive.string()));
         std::error_code ec;
         const auto size = fs::file_size(run.archive, ec);
         if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), ec ? 0 : size);
             !missing.empty())
             std::cerr << "brim: " << missing << "\n";
     }
+    const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
+    const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};
+    refuse_shared_paths(inputs, outputs);
     if (o.fail_open.size() > HOST_FAIL_OPEN_MAX)
         throw BadInput("--fail-open", "HOST.COM refuses at most " + std::to_string(HOST_FAIL_OPEN_MAX) + " blocks");
     if (!c.dump_dir.empty()) {
@@ -113,6 +116,24 @@ void write_recording(const DosCommand& c, const DosRunResult& r, OutputFile& fil
     file.commit();
 }
 
+// What HOST.COM said of the run's end, in the terms both machines share.
+RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
+    switch (r.host.end) {
+    case HostResult::End::Exited: return {RunEnd::Exited, r.host.code, {}};
+    case HostResult::End::FrameLimit: return {RunEnd::FrameLimit, 0, limit.reason()};
+    case HostResult::End::Fault: return {RunEnd::MachineFault, 0, "host refused a request: " + r.host.detail};
+    case HostResult::End::Break: return {RunEnd::Break, 0, {}};
+    case HostResult::End::Critical: return {RunEnd::CriticalError, 0, {}};
+    case HostResult::End::Resident:
+        return {RunEnd::MachineFault, 0,
+                "the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")"};
+    case HostResult::End::Error: return {RunEnd::HostError, 0, "HOST.COM: " + r.host.detail};
+    case HostResult::End::Missing:
+        return {RunEnd::Stopped, 0, r.timed_out ? "DOSBox did not finish in time" : "HOST.COM left no result"};
+    }
+    return {RunEnd::Stopped, 0, "HOST.COM left no result"};
+}
+
 int run(DosCommand& c) {
     RunOptions& o = c.options;
     DosRun run;
@@ -138,7 +159,15 @@ int run(DosCommand& c) {
     DosRunResult r;
     try {
         r = run_dos_program(run);
-    } catch (const DosRunInterrupted&) {
+    } catch (const DosRunInterrupted& stopped) {
+        // The trace is a log: what the run did up to the signal is put in place.
+        if (trace) {
+            try {
+                // Whole lines only: DOSBox may have been ended in the middle of one.
+                trace->write(std::string_view(stopped.trace).substr(0, stopped.trace.rfind('\n') + 1));
+            } catch (const std::exception&) {
+            }
+        }
         trace.reset();
         record.reset();
         die_of_held_signal();
@@ -177,47 +206,12 @@ int run(DosCommand& c) {
         status = report_bad_input(e);
     }
 
-    std::string ending;
-    int run_status = 0;
-    switch (r.host.end) {
-    case HostResult::End::Exited:
-        run_status = r.host.code & 0xFF;
-        ending = "exit code " + std::to_string(run_status);
-        break;
-    case HostResult::End::FrameLimit:
-        run_status = EXIT_NOT_ENDED;
-        ending = limit.reason();
-        break;
-    case HostResult::End::Fault:
-        run_status = EXIT_MACHINE_FAULT;
-        ending = "machine fault: host refused a request: " + r.host.detail;
-        break;
-    case HostResult::End::Break:
-        run_status = EXIT_INTERRUPTED;
-        ending = "ended by Ctrl-Break";
-        break;
-    case HostResult::End::Critical:
-        run_status = EXIT_INTERRUPTED;
-        ending = "ended by a critical error (INT 24h)";
-        break;
-    case HostResult::End::Resident:
-        run_status = EXIT_MACHINE_FAULT;
-        ending = "machine fault: the program stayed resident (exit code " + std::to_string(r.host.code & 0xFF) + ")";
-        break;
-    case HostResult::End::Error:
-        run_status = EXIT_BAD_INPUT;
-        ending = "HOST.COM: " + r.host.detail;
-        break;
-    case HostResult::End::Missing:
-        run_status = EXIT_NOT_ENDED;
-        ending = r.timed_out ? "stopped: DOSBox did not finish in time" : "stopped: HOST.COM left no result";
-        if (!r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
-        break;
-    }
-    std::cerr << run_summary(o.program, ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
+    const RunVerdict verdict = run_verdict(dos_run_ending(r, limit));
+    if (r.host.end == HostResult::End::Missing && !r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
+    std::cerr << run_summary(o.program, verdict.ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
                              r.seconds)
               << "\n";
-    return status != 0 ? status : run_status;
+    return status != 0 ? status : verdict.status;
 }
 
 }  // namespace
@@ -231,14 +225,16 @@ Subcommands register_dos_command(CLI::App& app) {
     sub->add_option("PROGRAM", command->options.program, "titlemenu or animscene")->required();
     add_machine_independent_options(*sub, command->options, command->texts);
     sub->add_option("--dump-frames", command->dump_dir, "Write the frame shown at every frame to DIR as PNG")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(a_name());
     sub->add_flag("--dump-at-mouse", command->dump_at_mouse,
                   "With --dump-frames: only at each mouse request (0x72) instead of every frame");
     sub->add_flag("--window", command->window,
                   "Show DOSBox's window: without --input the keyboard and mouse are the real ones");
     sub->add_option("--record", command->options.record,
                     "Write the keyboard and mouse input the program got as an input script")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(a_name());
     sub->add_option("--cycles", command->cycles,
                     "DOSBox's fixed emulated speed (instructions per ms, 1000 to 1000000; default 20000)")
         ->type_name("N");

@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string_view>
 #include <stdexcept>
 
 #include "tools/dos/dosbox_process.h"
 #include "tools/files/executable_path.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/files/output_file.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +35,26 @@ std::string read_text(const fs::path& p) {
     return {b.begin(), b.end()};
 }
 
+// The run folder's files go in as any output does (run_folder.h); what is copied in is read
+// through the one way in, from the descriptor it checked.
+void put_in(const fs::path& to, std::string_view bytes) {
+    OutputFile file(to.string());
+    file.write(bytes);
+    file.commit();
+}
+
 void copy_in(const fs::path& from, const fs::path& to) {
-    std::error_code e;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, e);
-    if (e) throw std::runtime_error(from.string() + ": cannot be read (" + e.message() + ")");
+    const InputFd in(open_input_file(from.string()));
+    OutputFile file(to.string());
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw BadInput(from.string(), std::string("cannot be read (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        file.write(std::string_view(chunk, static_cast<size_t>(n)));
+    }
+    file.commit();
 }
 
 }  // namespace
@@ -51,15 +73,14 @@ DosRunResult run_dos_program(const DosRun& run) {
     copy_in(run.host, dir / "HOST.COM");
     copy_in(run.child, dir / CHILD_NAME);
     if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
-    for (const auto& [name, bytes] : run.files) std::ofstream(dir / name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : run.files) put_in(dir / name, bytes);
     for (const auto& program : run.programs) copy_in(program, dir / program.filename());
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
-        std::ofstream(dir / "INPUT.BIN", std::ios::binary)
-            .write(reinterpret_cast<const char*>(events.data()), static_cast<std::streamsize>(events.size()));
+        put_in(dir / "INPUT.BIN", std::string_view(reinterpret_cast<const char*>(events.data()), events.size()));
     }
     if (run.settings.dump != HostSettings::Dump::None) fs::create_directories(dir / "DUMPS");
-    std::ofstream(dir / "HOST.CFG", std::ios::binary) << host_settings_text(run.settings);
+    put_in(dir / "HOST.CFG", host_settings_text(run.settings));
 
     DosboxJob job;
     job.folder = dir;
@@ -75,7 +96,13 @@ DosRunResult run_dos_program(const DosRun& run) {
         timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
     job.timeout = std::chrono::seconds(timeout);
 
-    const DosboxOutcome outcome = run_dosbox(job);
+    DosboxOutcome outcome;
+    try {
+        outcome = run_dosbox(job);
+    } catch (DosRunInterrupted& stopped) {
+        if (run.settings.trace) stopped.trace = read_text(dir / "TRACE.TXT");
+        throw;
+    }
     DosRunResult r;
     r.timed_out = outcome.timed_out;
     r.seconds = outcome.seconds;

@@ -14,10 +14,6 @@
 #include "tools/dos/dosbox_process.h"
 #include "tools/dos/host_files.h"
 
-// The exit status of `brim dos run` for a child ended by Ctrl-Break, Ctrl-C or a critical error:
-// the simulator has neither, so only the DOS runs give it.
-constexpr int EXIT_INTERRUPTED = 5;
-
 struct DosRun {
     std::filesystem::path host;     // HOST.COM
     std::filesystem::path child;    // the program's .COM

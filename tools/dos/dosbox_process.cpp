@@ -1,7 +1,10 @@
 #include "tools/dos/dosbox_process.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/files/output_file.h"
 #include "tools/files/progress_line.h"
 
 namespace fs = std::filesystem;
@@ -78,9 +82,9 @@ bool executable_in_path(const std::string& name, std::string& found) {
 }
 
 void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error(p.string() + ": cannot be written");
+    OutputFile out(p.string());
+    out.write(text);
+    out.commit();
 }
 
 // `timeout` puts itself and DOSBox in a process group of their own (so a terminal's Ctrl-C does not
@@ -135,8 +139,12 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     } else {
         args.insert(args.end(), {program, "-conf", config.string()});
     }
+    // What DOSBox prints goes to a file of the run folder made as every output is; it is put in
+    // place, and read, when DOSBox has ended.
+    OutputFile log_file(log.string());
     if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
+    const pid_t parent = ::getpid();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("cannot start DOSBox: ") + std::strerror(errno));
     if (pid == 0) {
@@ -145,8 +153,12 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
+        // DOSBox ends with brim, even a brim killed outright: timeout gets SIGTERM when brim dies
+        // and passes it on to DOSBox.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) _exit(127);
         setenv("HOME", job.folder.c_str(), 1);
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd = log_file.fd();
         const int null = open("/dev/null", O_RDONLY);
         if (fd >= 0) {
             dup2(fd, 1);
@@ -178,6 +190,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     }
     DosboxOutcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    log_file.commit();
     std::ifstream in(log, std::ios::binary);
     outcome.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -186,11 +199,57 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     return outcome;
 }
 
+namespace {
+
+constexpr const char* RUN_FOLDER_PREFIX = "brim-dos-";
+constexpr const char* OWNER_FILE = "brim.owner";
+
+// When the process began, in clock ticks since boot: with the pid it names one process, not a
+// later one that was given the same number.
+std::string process_start(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return {};
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) return field;
+    }
+    return {};
+}
+
+std::string owner_text(pid_t pid) { return std::to_string(pid) + " " + process_start(pid) + "\n"; }
+
+// A run folder whose owner file names a process that is gone (a brim killed outright) is removed;
+// one without an owner file, or of another user, is left alone.
+void remove_abandoned_run_folders(const fs::path& base) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(RUN_FOLDER_PREFIX, 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        std::ifstream in(entry.path() / OWNER_FILE);
+        long pid = 0;
+        std::string started;
+        if (!(in >> pid >> started) || pid <= 0) continue;
+        const bool alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (alive && process_start(static_cast<pid_t>(pid)) == started) continue;
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+}  // namespace
+
 RunFolder::RunFolder() {
-    const fs::path base = fs::temp_directory_path() / "brim-dos-XXXXXX";
-    std::string tmpl = base.string();
+    const fs::path base = fs::temp_directory_path();
+    remove_abandoned_run_folders(base);
+    std::string tmpl = (base / (std::string(RUN_FOLDER_PREFIX) + "XXXXXX")).string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error(std::string("cannot make a run folder: ") + std::strerror(errno));
     path_ = tmpl;
+    write_file(path_ / OWNER_FILE, owner_text(::getpid()));
 }
 
 RunFolder::~RunFolder() {

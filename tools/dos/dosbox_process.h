@@ -38,6 +38,7 @@ std::string dosbox_x_runner();
 class DosRunInterrupted : public std::runtime_error {
 public:
     DosRunInterrupted() : std::runtime_error("interrupted") {}
+    std::string trace;  // what HOST.COM's trace held when DOSBox was ended, kept as a stopped run's
 };
 
 // Throws std::runtime_error when DOSBox cannot be started, DosRunInterrupted when a signal came

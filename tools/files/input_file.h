@@ -1,12 +1,35 @@
-// Files brim reads (--input, --archive, the archive to unpack): regular files only, so that a
-// folder, /dev/zero or a FIFO is refused by name before the run instead of reading forever or
-// running on nothing. Symbolic links to regular files are followed.
+// The one way in: every file brim reads (--input, --archive, the archive to unpack, the files of a
+// folder to pack, their PNGs) is opened once here, without blocking (a FIFO with no writer cannot
+// hold the open), checked with fstat on that descriptor (a regular file: a folder, /dev/zero or a
+// FIFO is refused by name before the run instead of reading forever or running on nothing), and
+// read from that same descriptor, so nothing can be swapped in between a check and a read.
+// Links::Refuse opens with O_NOFOLLOW: a link is refused (the files of a folder to pack); a
+// user's --archive or --input may be a link to a regular file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Throws BadInput naming `path` unless it is a regular file that can be read.
-void check_input_file(const std::string& path);
+enum class InputLinks { Follow, Refuse };
 
-// Opens `path` for reading and returns the descriptor; throws BadInput as check_input_file.
-int open_input_file(const std::string& path);
+// Opens `path` for reading and returns the descriptor (blocking again, close-on-exec); throws
+// BadInput naming `path` unless it is a regular file that can be read.
+int open_input_file(const std::string& path, InputLinks links = InputLinks::Follow);
+
+// At most `limit` bytes from the file's start (`limit + 1` tells a file that is too long); throws
+// BadInput naming the path.
+std::vector<uint8_t> read_input_file(const std::string& path, std::size_t limit, InputLinks links = InputLinks::Follow);
+
+// A descriptor closed when it goes.
+class InputFd {
+public:
+    explicit InputFd(int fd) : fd_(fd) {}
+    ~InputFd();
+    InputFd(const InputFd&) = delete;
+    InputFd& operator=(const InputFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};

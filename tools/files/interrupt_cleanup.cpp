@@ -13,13 +13,17 @@ namespace {
 constexpr int SLOTS = 256;
 constexpr size_t PATH_BYTES = PATH_MAX;
 char g_paths[SLOTS][PATH_BYTES];
+char g_keep_as[SLOTS][PATH_BYTES];  // "" for a file that is removed
 std::atomic<bool> g_used[SLOTS];
 std::atomic<int> g_holding{0};
 volatile sig_atomic_t g_held = 0;
 
 void remove_temporaries() {
     for (int i = 0; i < SLOTS; ++i)
-        if (g_used[i].load()) ::unlink(g_paths[i]);
+        if (g_used[i].load()) {
+            if (g_keep_as[i][0] != 0) ::rename(g_paths[i], g_keep_as[i]);
+            else ::unlink(g_paths[i]);
+        }
 }
 
 [[noreturn]] void die_of(int sig) {
@@ -52,11 +56,12 @@ void install_interrupt_cleanup() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
-int remember_temporary(const std::string& path) {
-    if (path.size() >= PATH_BYTES) return -1;
+int remember_temporary(const std::string& path, const std::string& keep_as) {
+    if (path.size() >= PATH_BYTES || keep_as.size() >= PATH_BYTES) return -1;
     for (int i = 0; i < SLOTS; ++i) {
         if (g_used[i].load()) continue;
         std::memcpy(g_paths[i], path.c_str(), path.size() + 1);
+        std::memcpy(g_keep_as[i], keep_as.c_str(), keep_as.size() + 1);
         g_used[i].store(true);
         return i;
     }

@@ -29,31 +29,46 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
+// Why a file cannot be made in `folder`: the first part of it that is missing or no folder.
+std::string folder_problem(const fs::path& folder) {
+    fs::path walked;
+    for (const fs::path& part : folder) {
+        walked /= part;
+        struct stat st {};
+        if (::stat(walked.c_str(), &st) != 0) return "no folder " + walked.string();
+        if (!S_ISDIR(st.st_mode)) return walked.string() + " is not a folder";
+    }
+    return reason();
+}
+
 }  // namespace
 
-OutputFile::OutputFile(std::string path, Kind kind) : path_(std::move(path)) {
+OutputFile::OutputFile(std::string path, Kind kind, Links links) : path_(std::move(path)), kind_(kind) {
     if (path_.empty()) throw BadInput("''", "an output file needs a name");
+    if (path_.back() == '/') throw BadInput(path_, "names a folder; give a file name");
     struct stat st {};
-    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    const bool exists = (links == Links::Follow ? ::stat(path_.c_str(), &st) : ::lstat(path_.c_str(), &st)) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw BadInput(path_, "is a folder; give a file name");
-    if ((exists && !S_ISREG(st.st_mode)) || kind == Kind::Log) {
-        const int flags = O_WRONLY | O_CLOEXEC | (exists && !S_ISREG(st.st_mode) ? 0 : O_CREAT | O_TRUNC);
-        fd_ = ::open(path_.c_str(), flags, 0666);
-        if (fd_ < 0 && errno == ENOENT) {
-            const fs::path folder = fs::path(path_).parent_path();
-            cannot_write(path_, "no folder " + (folder.empty() ? std::string(".") : folder.string()));
-        }
-        if (fd_ < 0) cannot_write(path_, reason());
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        if (links == Links::Replace) throw BadInput(path_, "is not a regular file (a device, FIFO or socket)");
+        // Not blocking: a FIFO with no reader would hold the open forever.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) cannot_write(path_, errno == ENXIO ? "a FIFO that nothing reads" : reason());
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        target_ = fs::absolute(path_).lexically_normal().string();
         return;
     }
     // The temporary file lies beside the file it becomes (the same file system, so the rename is
-    // atomic); through a link, beside the file the link names.
+    // atomic); through a link that is followed, beside the file the link names.
     fs::path target = path_;
     std::error_code ec;
-    if (exists && fs::is_symlink(target, ec)) target = fs::canonical(target, ec);
+    if (exists && links == Links::Follow && fs::is_symlink(target, ec)) target = fs::canonical(target, ec);
     if (ec) cannot_write(path_, ec.message());
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // The folder resolved, the name as it is (with Links::Replace a link there is not followed).
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(folder), ec);
+    target_ = ((ec ? fs::absolute(folder).lexically_normal() : resolved) / target.filename()).string();
     // No signal between the file's making and its entry in the table that a signal clears.
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -63,19 +78,18 @@ OutputFile::OutputFile(std::string path, Kind kind) : path_(std::move(path)) {
     const int error = errno;
     if (fd_ >= 0) {
         temporary_ = name;
-        slot_ = remember_temporary(temporary_);
+        slot_ = remember_temporary(temporary_, kind_ == Kind::Log ? target_ : std::string());
     }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = error;
-    if (fd_ < 0) cannot_write(path_, errno == ENOENT ? "no folder " + folder.string() : reason());
-    target_ = target.string();
+    if (fd_ < 0) cannot_write(path_, errno == ENOENT || errno == ENOTDIR ? folder_problem(folder) : reason());
     // A replaced file keeps its permissions; a new one gets those any other tool would give it.
-    ::fchmod(fd_, exists ? (st.st_mode & 07777) : new_file_mode());
+    ::fchmod(fd_, exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : new_file_mode());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
-      fd_(other.fd_), slot_(other.slot_) {
+      kind_(other.kind_), fd_(other.fd_), slot_(other.slot_) {
     other.fd_ = -1;
     other.slot_ = -1;
     other.temporary_.clear();
@@ -100,11 +114,10 @@ void OutputFile::write(std::string_view text) {
 
 void OutputFile::commit() {
     if (fd_ < 0) throw BadInput(path_, "finished twice");
-    struct stat st {};
-    const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     // A device has nothing to sync (and /dev/null says so with EINVAL).
-    if (regular && ::fsync(fd_) != 0) {
+    if (!temporary_.empty() && ::fsync(fd_) != 0) {
         const std::string why = reason();
+        kind_ = Kind::Whole;  // a file that could not be kept is not put in place, not even a log
         discard();
         cannot_write(path_, why);
     }
@@ -112,12 +125,14 @@ void OutputFile::commit() {
     fd_ = -1;
     if (::close(fd) != 0) {
         const std::string why = reason();
+        kind_ = Kind::Whole;
         discard();
         cannot_write(path_, why);
     }
     if (temporary_.empty()) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const std::string why = reason();
+        kind_ = Kind::Whole;
         discard();
         cannot_write(path_, why);
     }
@@ -127,6 +142,14 @@ void OutputFile::commit() {
 }
 
 void OutputFile::discard() {
+    if (kind_ == Kind::Log && fd_ >= 0) {
+        try {
+            commit();
+        } catch (const std::exception&) {
+            // commit() has removed what could not be kept
+        }
+        return;
+    }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
@@ -136,6 +159,7 @@ void OutputFile::discard() {
 }
 
 void prepare_output_folder(const std::string& path) {
+    if (path.empty()) throw BadInput("''", "an output folder needs a name");
     std::error_code ec;
     if (fs::exists(path, ec) && !fs::is_directory(path, ec)) throw BadInput(path, "is a file, not a folder");
     fs::create_directories(path, ec);

@@ -53,25 +53,58 @@ void write_program_output(const std::string& out) {
         throw BadInput("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
 }
 
+// Prepare: every input read and every output made before the machine starts; throws BadInput.
+void prepare_run(const RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutputs>& outputs) {
+    if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
+    check_window_and_recording(o, o.window);
+    if (!o.input.empty()) {
+        host.input = read_input_script(o.input);
+    }
+    std::string archive_path;
+    if (!o.no_host || !o.archive.empty()) {
+        const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
+        archive_path = path;
+        auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
+        say_if_short(path, archive->size());
+        host.archive_source = std::move(archive);
+    }
+    outputs.emplace(make_run_outputs(o, archive_path));
+}
+
+// Run: the program on the machine until it ends, however it ends.
+RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optional<sim::SimHost>& sim_host,
+                     RunOutputs& outputs, const RunLimit& limit) {
+    try {
+        const int code = main() & 0xFF;
+        if (sim_host) {
+            sim_host->trace_exit(code);
+        } else if (outputs.trace) {
+            TraceLine line;
+            line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(machine.frame())).number("code", code).raw("}");
+            outputs.trace->write(std::string(line.text()) + '\n');
+        }
+        return {RunEnd::Exited, code, {}};
+    } catch (const sim::FrameLimitReached&) {
+        return {RunEnd::FrameLimit, 0, limit.reason()};
+    } catch (const sim::MachineStalled& e) {
+        return {RunEnd::Stopped, 0, e.what()};
+    } catch (const sim::MachineFault& e) {
+        return {RunEnd::MachineFault, 0, e.what()};
+    } catch (const WindowClosed& e) {
+        return {RunEnd::Stopped, 0, e.what()};
+    } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
+        report_bad_input(e);
+        return {RunEnd::HostError, 0, "stopped: a file could not be read or written"};
+    }
+}
+
 }  // namespace
 
 int run_program(const RunOptions& o, ProgramMain main) {
     sim::SimHostOptions host;
     std::optional<RunOutputs> outputs;
     try {
-        if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
-        check_window_and_recording(o, o.window);
-        if (!o.input.empty()) {
-            check_input_file(o.input);
-            host.input = load_input_script(o.input);
-        }
-        if (!o.no_host || !o.archive.empty()) {
-            const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
-            auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
-            say_if_short(path, archive->size());
-            host.archive_source = std::move(archive);
-        }
-        outputs.emplace(make_run_outputs(o));
+        prepare_run(o, host, outputs);
     } catch (const std::exception& e) {
         return report_bad_input(e);
     }
@@ -94,7 +127,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<InputRecording> recording;
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
-        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, o.stats_file);
+        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr);
         if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
@@ -102,41 +135,17 @@ int run_program(const RunOptions& o, ProgramMain main) {
         return report_bad_input(e);
     }
 
-    int status = 0;
-    std::string ending;
-    bool ran = true;  // false: the run stopped on a file it could not read or write
-    try {
-        status = main() & 0xFF;
-        if (sim_host) {
-            sim_host->trace_exit(status);
-        } else if (outputs->trace) {
-            TraceLine line;
-            line.raw("{\"ev\":\"exit\"").number("frame", static_cast<int32_t>(machine.frame())).number("code", status).raw("}");
-            outputs->trace->write(std::string(line.text()) + '\n');
-        }
-        ending = "exit code " + std::to_string(status);
-    } catch (const sim::FrameLimitReached&) {
-        status = EXIT_NOT_ENDED;
-        ending = limit.reason();
-    } catch (const sim::MachineStalled& e) {
-        status = EXIT_NOT_ENDED;
-        ending = std::string("stopped: ") + e.what();
-    } catch (const sim::MachineFault& e) {
-        status = EXIT_MACHINE_FAULT;
-        ending = std::string("machine fault: ") + e.what();
-    } catch (const WindowClosed& e) {
-        status = EXIT_NOT_ENDED;
-        ending = std::string("stopped: ") + e.what();
-    } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
-        report_bad_input(e);
-        ran = false;
-    }
-    if (!ran) {
-        status = EXIT_BAD_INPUT;
-        ending = "stopped: a file could not be read or written";
-    } else {
+    const RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
+    // Report: the files put in place, the program's output, the stats and the summary.
+    const bool ran = ending.end != RunEnd::HostError;
+    RunVerdict verdict = run_verdict(ending);
+    int& status = verdict.status;
+    if (ran) {
         try {
-            for (const auto& note : recorder->finish()) std::cerr << "brim: " << note << "\n";
+            // An output asked for and not written is a failed run, whatever the program's code.
+            const std::vector<std::string> notes = recorder->finish();
+            for (const auto& note : notes) std::cerr << "brim: " << note << "\n";
+            if (!notes.empty()) status = EXIT_BAD_INPUT;
         } catch (const std::exception& e) {
             status = report_bad_input(e);
         }
@@ -154,7 +163,7 @@ int run_program(const RunOptions& o, ProgramMain main) {
     } catch (const std::exception& e) {
         status = report_bad_input(e);
     }
-    std::cerr << run_summary(o.program, ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
+    std::cerr << run_summary(o.program, verdict.ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
     return status;
 }
 

@@ -2,14 +2,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include <ext/stdio_filebuf.h>
+
 #include <charconv>
+#include <istream>
 #include <cstdlib>
 
 #include "host/input_script.h"
 #include "host/quoted_word.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
 #include "tools/runner/run_limit.h"
 #include "tools/video/video_file.h"
+
+namespace {
+constexpr const char* NEEDS_A_VALUE = "needs a value";
+}
 
 uint32_t parse_offset(const std::string& text, const std::string& option) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -33,16 +41,25 @@ uint64_t parse_count(const std::string& text, const std::string& option, uint64_
     return v;
 }
 
+const CLI::Validator& a_name() {
+    // An empty name would quietly mean "no file": refused as a missing value is.
+    static const CLI::Validator name(
+        [](std::string& value) { return value.empty() ? std::string(NEEDS_A_VALUE) : std::string(); }, "", "a name");
+    return name;
+}
+
 void add_machine_independent_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.allow_extras();
-    app.add_option("--archive", o.archive, "Archive file to serve (default: the sample archive)")->type_name("FILE");
-    app.add_option("--input", o.input, "Input script: one 'FRAME EVENT' a line")->type_name("FILE");
+    app.add_option("--archive", o.archive, "Archive file to serve (default: the sample archive)")
+        ->type_name("FILE")
+        ->check(a_name());
+    app.add_option("--input", o.input, "Input script: one 'FRAME EVENT' a line")->type_name("FILE")->check(a_name());
     app.add_flag("--no-host", o.no_host, "Start with INT 3 pointing at a plain IRET");
     app.add_option("--fail-open", t.fail_open, "The host refuses to open the block at OFFSET (repeatable)")
         ->type_name("OFFSET")
         ->take_all();
     app.add_flag("--no-music", o.no_music, "The host gives no music handle");
-    app.add_option("--trace", o.trace, "Write the trace (JSON Lines) to FILE")->type_name("FILE");
+    app.add_option("--trace", o.trace, "Write the trace (JSON Lines) to FILE")->type_name("FILE")->check(a_name());
     app.add_option("--max-frames", t.max_frames,
                    "Stop a run that has not ended by frame N (exit 3); without a window a run also stops " +
                        std::to_string(FRAMES_AFTER_LAST_EVENT) + " frames after the script's last event")
@@ -54,22 +71,28 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_option("--png", t.png, "Write the frame shown at FRAME to FILE (repeatable)")
         ->type_name("FRAME=FILE")
         ->take_all();
-    app.add_option("--gif", o.gif, "Write the whole run as an animated GIF that loops")->type_name("FILE");
+    app.add_option("--gif", o.gif, "Write the whole run as an animated GIF that loops")
+        ->type_name("FILE")
+        ->check(a_name());
     app.add_flag("--gif-once", o.gif_once, "With --gif: play the animation once instead of looping");
-    app.add_option("--wav", o.wav, "Write the music the host plays")->type_name("FILE");
+    app.add_option("--wav", o.wav, "Write the music the host plays")->type_name("FILE")->check(a_name());
     app.add_option("--video", o.video, "Write the run with its sound as .mkv (lossless), .mp4 or .webm")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(a_name());
     app.add_option("--video-scale", t.video_scale, "With --video: each pixel N x N (1 to 6; .mkv 1, else 4)")
         ->type_name("N");
     app.add_flag("--window", o.window, "Run in an interactive window (F12 writes brim-FRAME.png)");
     app.add_option("--record", o.record, "Write the keyboard and mouse input the program gets as an input script")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(a_name());
     app.add_flag("--verbose", o.verbose, "Show what the sound library says about missing devices");
     app.add_option("--vram-cost", t.vram_cost, "Dots of virtual time per video memory access (a slow PC)")
         ->type_name("D");
     app.add_option("--port-cost", t.port_cost, "Dots of virtual time per port access")->type_name("D");
     app.add_flag("--stats", o.stats, "Print each frame's VRAM and port accesses against the ISA bus budget");
-    app.add_option("--stats-file", o.stats_file, "Write the accesses of every frame as CSV")->type_name("FILE");
+    app.add_option("--stats-file", o.stats_file, "Write the accesses of every frame as CSV")
+        ->type_name("FILE")
+        ->check(a_name());
 }
 
 void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
@@ -146,7 +169,16 @@ std::string parse_error_line(const CLI::ParseError& e, const std::string& comman
             return what.substr(0, what.find(' ')) + ": missing (" + command + " --help)";
         return "a command is missing (" + command + " --help lists them)";
     }
+    if (dynamic_cast<const CLI::ValidationError*>(&e) && what.find(NEEDS_A_VALUE) != std::string::npos)
+        return subject + ": needs a value";
     if (dynamic_cast<const CLI::ValidationError*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e))
         return subject + ": not a value it takes (" + command + " --help)";
     return command + ": cannot read the command line (" + command + " --help shows it)";
+}
+
+InputScript read_input_script(const std::string& path) {
+    // Opened once and read from that descriptor as a stream, a line at a time.
+    __gnu_cxx::stdio_filebuf<char> buffer(open_input_file(path), std::ios::in);
+    std::istream in(&buffer);
+    return parse_input_script(in, path);
 }

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/input_script.h"
+
 namespace CLI {
 class App;
 class ParseError;
+class Validator;
 }  // namespace CLI
 
 struct RunOptions {
@@ -50,6 +53,9 @@ struct RunOptionTexts {
 };
 
 // Adds the options shared by both machines (input, trace, host behaviour) to `app`.
+// The check of an option that names a file or folder: an empty value is refused.
+const CLI::Validator& a_name();
+
 void add_machine_independent_options(CLI::App& app, RunOptions& o, RunOptionTexts& t);
 // Adds every option of `brim run`.
 void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t);
@@ -64,6 +70,10 @@ uint64_t parse_count(const std::string& text, const std::string& option, uint64_
 // What `run` and `dos run` both refuse before anything runs: a window with no display to open it
 // on (X11, Wayland, or an SDL driver chosen by hand), a recording with no host to record from.
 // Throws BadInput naming the option.
+// The script at `path`, opened by the one way in and parsed as a stream; throws BadInput or
+// InputScriptError naming the file and line.
+InputScript read_input_script(const std::string& path);
+
 void check_window_and_recording(const RunOptions& o, bool window);
 
 // A word of the command line as typed when it is plain, quoted_word() when it is not.

@@ -1,7 +1,7 @@
 // The files one run writes, all made before the run starts: a path that cannot be written, or one
-// given twice, is bad input before anything runs. The GIF, WAV, video and PNGs appear whole when
-// the run has ended (a PNG as soon as its frame is shown), or not at all; the trace is a log that
-// grows a line at a time.
+// given twice, or that is an input, is bad input before anything runs. The GIF, WAV, video, CSV and PNGs
+// appear whole when the run has ended (a PNG as soon as its frame is shown), or not at all; the
+// trace and the recording are logs, put in place with what they hold however the run ends.
 #pragma once
 
 #include <memory>
@@ -24,8 +24,10 @@ struct RunOutputs {
     std::optional<OutputFile> gif;
     std::optional<OutputFile> wav;
     std::optional<OutputFile> video;
+    std::optional<OutputFile> stats;
     std::vector<PngOutput> pngs;
 };
 
-// Throws BadInput naming the path.
-RunOutputs make_run_outputs(const RunOptions& options);
+// Throws BadInput naming the path: one that cannot be written, or one that is an input (the
+// archive at `archive_path`, the script) or another output.
+RunOutputs make_run_outputs(const RunOptions& options, const std::string& archive_path);

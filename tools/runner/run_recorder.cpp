@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/music/wav_writer.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 
@@ -21,6 +20,9 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
         gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
                                                       options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
     }
+    if (outputs_.wav)
+        wav_ = std::make_unique<capture::WavStream>(*outputs_.wav, brim::music::MusicPlayer::SAMPLE_RATE,
+                                                    brim::music::MusicPlayer::CHANNELS);
     if (outputs_.video) {
         video_ = std::make_unique<VideoFile>(*outputs_.video, options.video_scale, brim::music::MusicPlayer::SAMPLE_RATE,
                                              brim::music::MusicPlayer::CHANNELS);
@@ -69,7 +71,9 @@ void RunRecorder::render_music() {
     const double now = machine_.clock.seconds();
     music_->render(now - music_seconds_, samples_);
     music_seconds_ = now;
-    if (!outputs_.wav) samples_.clear();  // the video has them already; only a WAV keeps the run's
+    // The video has them already through its listener; a WAV takes them as they come.
+    if (wav_) wav_->write(samples_);
+    samples_.clear();
 }
 
 std::vector<std::string> RunRecorder::finish() {
@@ -88,9 +92,8 @@ std::vector<std::string> RunRecorder::finish() {
         p.written = true;  // said once
     }
     if (music_) render_music();
-    if (outputs_.wav) {
-        outputs_.wav->write(brim::music::wav_file_bytes(samples_, brim::music::MusicPlayer::SAMPLE_RATE,
-                                                         brim::music::MusicPlayer::CHANNELS));
+    if (wav_) {
+        wav_->finish();
         outputs_.wav->commit();
     }
     if (video_) video_->finish(machine_.frame());

@@ -13,6 +13,7 @@
 #include "platform/sim/machine.h"
 #include "platform/sim/shown_frames.h"
 #include "tools/capture/gif_recorder.h"
+#include "tools/capture/wav_stream.h"
 #include "tools/files/progress_line.h"
 #include "tools/runner/music_device.h"
 #include "tools/runner/run_options.h"
@@ -71,8 +72,9 @@ private:
     HostMusic* music_;
     uint64_t frame_limit_;
     std::unique_ptr<capture::GifRecorder> gif_;
+    std::unique_ptr<capture::WavStream> wav_;
     std::unique_ptr<VideoFile> video_;
-    std::vector<int16_t> samples_;
+    std::vector<int16_t> samples_;  // one retrace's, written and cleared
     double music_seconds_ = 0.0;
     ProgressLine progress_;
     std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above

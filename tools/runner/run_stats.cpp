@@ -39,12 +39,8 @@ uint64_t RunStats::bus_budget() {
     return static_cast<uint64_t>(1.0 / sim::RasterTiming::FRAME_RATE_HZ / ISA_ACCESS_SECONDS);
 }
 
-RunStats::RunStats(sim::Machine& machine, const std::string& csv_path)
-    : machine_(machine), csv_path_(csv_path), at_frame_start_(machine.counts()), frame_(machine.frame()) {
-    if (!csv_path_.empty()) {
-        csv_.open(csv_path_, std::ios::trunc);
-        if (!csv_) throw std::runtime_error(csv_path_ + ": cannot be written");
-    }
+RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
+    : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()) {
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::RetraceStart) close_frame(frame);
     });
@@ -59,17 +55,21 @@ void RunStats::close_frame(uint64_t next) {
 
 std::vector<std::string> RunStats::finish() {
     close_frame(frame_ + 1);
-    if (csv_.is_open()) {
-        csv_ << "frame";
-        for (const Column& c : COLUMNS) csv_ << ',' << c.name;
-        csv_ << '\n';
+    if (csv_ != nullptr) {
+        std::string text = "frame";
+        for (const Column& c : COLUMNS) text += std::string(",") + c.name;
+        text += '\n';
         for (const FrameAccesses& f : frames_) {
-            csv_ << f.frame;
-            for (const Column& c : COLUMNS) csv_ << ',' << c.of(f);
-            csv_ << '\n';
+            text += std::to_string(f.frame);
+            for (const Column& c : COLUMNS) text += ',' + std::to_string(c.of(f));
+            text += '\n';
+            if (text.size() >= 1 << 16) {
+                csv_->write(text);
+                text.clear();
+            }
         }
-        csv_.close();
-        if (!csv_) throw std::runtime_error(csv_path_ + ": writing failed");
+        csv_->write(text);
+        csv_->commit();
     }
 
     std::vector<std::string> lines;

@@ -5,11 +5,11 @@
 
 #include <stdint.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/sim/machine.h"
+#include "tools/files/output_file.h"
 
 // One access to a 16-bit ISA VGA card takes about 1.9 us, so a 70 Hz frame holds about 7,500.
 constexpr double ISA_ACCESS_SECONDS = 1.9e-6;
@@ -23,9 +23,10 @@ struct FrameAccesses {
 
 class RunStats {
 public:
-    // Throws std::runtime_error when csv_path (if not empty) cannot be written.
-    RunStats(sim::Machine& machine, const std::string& csv_path);
-    // Closes the frame the run ended in, writes the CSV; returns the lines of the summary.
+    // `csv`, if given, gets every frame's counts when the run has ended.
+    RunStats(sim::Machine& machine, OutputFile* csv);
+    // Closes the frame the run ended in, writes and commits the CSV (throws BadInput naming it);
+    // returns the lines of the summary.
     std::vector<std::string> finish();
 
     const std::vector<FrameAccesses>& frames() const { return frames_; }
@@ -35,8 +36,7 @@ private:
     void close_frame(uint64_t next);
 
     sim::Machine& machine_;
-    std::string csv_path_;
-    std::ofstream csv_;
+    OutputFile* csv_;
     sim::AccessCounts at_frame_start_;
     uint64_t frame_ = 0;
     std::vector<FrameAccesses> frames_;

@@ -2,6 +2,21 @@
 
 #include <cstdio>
 
+#include "tools/files/bad_input.h"
+
+RunVerdict run_verdict(const RunEnding& e) {
+    switch (e.end) {
+    case RunEnd::Exited: return {e.code & 0xFF, "exit code " + std::to_string(e.code & 0xFF)};
+    case RunEnd::FrameLimit: return {EXIT_NOT_ENDED, e.detail};
+    case RunEnd::Stopped: return {EXIT_NOT_ENDED, "stopped: " + e.detail};
+    case RunEnd::MachineFault: return {EXIT_MACHINE_FAULT, "machine fault: " + e.detail};
+    case RunEnd::Break: return {EXIT_INTERRUPTED, "ended by Ctrl-Break"};
+    case RunEnd::CriticalError: return {EXIT_INTERRUPTED, "ended by a critical error (INT 24h)"};
+    case RunEnd::HostError: return {EXIT_BAD_INPUT, e.detail};
+    }
+    return {EXIT_MACHINE_FAULT, "machine fault: an ending brim does not know"};
+}
+
 std::string run_summary(const std::string& program, const std::string& ending, uint64_t frame,
                         double machine_seconds, double real_seconds) {
     char when[96];
