@@ -51,7 +51,8 @@ TEST(Modules, TheSampleArchiveWithoutTheArtModuleIsBadInputAndARunWithoutItRuns)
 // menu never asks, and a scene without a WAV or a window gets its answers without AdPlug.
 TEST(Modules, MusicWithoutTheMusicModuleStopsOnlyTheRunThatPlaysIt) {
     const LoneBrim lone;
-    fs::copy_file(fs::path(BRIM_BUILD_DIR) / "brim-art.so", lone.dir / "libexec/brim/brim-art.so");
+    for (const char* module : {"brim-art.so", "brim-wav.so"})
+        fs::copy_file(fs::path(BRIM_BUILD_DIR) / module, lone.dir / "libexec/brim" / module);
     const BrimResult menu = lone.run("run titlemenu --max-frames 5");
     EXPECT_EQ(menu.status, 3) << menu.err;
     const BrimResult silent = lone.run("run animscene");
@@ -60,6 +61,24 @@ TEST(Modules, MusicWithoutTheMusicModuleStopsOnlyTheRunThatPlaysIt) {
     EXPECT_EQ(scene.status, 2);
     EXPECT_EQ(scene.err.rfind("brim: brim-music.so is not installed (not in " +
                                   (lone.dir / "libexec/brim/brim-music.so").string(),
+                              0),
+              0u)
+        << scene.err;
+    EXPECT_FALSE(fs::exists(lone.dir / "scene.wav"));
+}
+
+// libsndfile comes with brim-wav.so, for --wav alone: a run without one does not need it, and a WAV
+// without it is refused before the run, leaving no file.
+TEST(Modules, AWavWithoutTheWavModuleIsBadInput) {
+    const LoneBrim lone;
+    for (const char* module : {"brim-art.so", "brim-music.so"})
+        fs::copy_file(fs::path(BRIM_BUILD_DIR) / module, lone.dir / "libexec/brim" / module);
+    const BrimResult silent = lone.run("run animscene --gif " + (lone.dir / "scene.gif").string());
+    EXPECT_EQ(silent.status, 0) << silent.err;
+    const BrimResult scene = lone.run("run animscene --wav " + (lone.dir / "scene.wav").string());
+    EXPECT_EQ(scene.status, 2);
+    EXPECT_EQ(scene.err.rfind("brim: --wav: brim-wav.so is not installed (not in " +
+                                  (lone.dir / "libexec/brim/brim-wav.so").string(),
                               0),
               0u)
         << scene.err;

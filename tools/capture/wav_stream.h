@@ -1,7 +1,8 @@
-// `--wav`: the music streamed to its output file as the run goes, through libsndfile, so memory
-// does not grow with the run's length. The file is RF64 with libsndfile's automatic downgrade: a
-// file that fits a RIFF's 32-bit sizes is closed as plain WAV, a longer one (past 4 GiB) keeps the
-// RF64 header, whose 64-bit sizes tell the truth. 16-bit PCM, interleaved channels.
+// `--wav`: the music streamed to its output file as the run goes, so memory does not grow with the
+// run's length: RF64 with libsndfile's automatic downgrade, through the WAV device (wav_device.h),
+// so that a file that fits a RIFF's 32-bit sizes is closed as plain WAV and a longer one (past
+// 4 GiB) keeps the RF64 header, whose 64-bit sizes tell the truth. 16-bit PCM, interleaved
+// channels.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,14 @@
 
 #include "tools/files/output_file.h"
 
-struct sf_private_tag;  // libsndfile's SNDFILE
+struct BrimWav;
 
 namespace capture {
 
 class WavStream {
 public:
     // Writes into `file`'s temporary (the caller commits it after finish()). Throws CaptureError
-    // naming the file.
+    // naming the file, or BadInput when the WAV device cannot be loaded.
     WavStream(OutputFile& file, int rate, int channels);
     ~WavStream();
     WavStream(const WavStream&) = delete;
@@ -24,12 +25,13 @@ public:
 
     // Every write is checked; throws CaptureError naming the file.
     void write(std::span<const int16_t> samples);
-    // Writes the header's sizes and closes libsndfile's side; throws CaptureError.
+    // Writes the header's sizes and closes the device's side; throws CaptureError.
     void finish();
 
 private:
     OutputFile& file_;
-    sf_private_tag* sound_ = nullptr;
+    BrimWav* wav_ = nullptr;
+    bool finished_ = false;
 };
 
 }  // namespace capture
