@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/run_brim.h"
+#include "tests/e2e/spawned_brim.h"
 #include "tests/e2e/trace_reader.h"
 
 extern char** environ;
@@ -130,27 +131,6 @@ TEST(OutputFiles, AShortArchiveIsSaidBeforeTheRunWhichGoesOn) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
               "brim: " + (dir / "short.dat").string() + ": 1000 bytes: 33 blocks the programs read lie past its end\n");
     EXPECT_NE(r.err.find("animscene: exit code"), std::string::npos) << r.err;
-}
-
-// Starts brim in a process group of its own, as a shell starts a job.
-pid_t start_brim(const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(BRIM_BUILD_DIR) + "/brim"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return pid;
 }
 
 bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit = std::chrono::seconds(60)) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/e2e/spawned_brim.h"
 #include "tests/video/scene_files.h"
 #include "tests/video/video_reader.h"
 
@@ -87,21 +88,6 @@ TEST(VideoOutput, AnMp4IntoAPipeComesInFragments) {
     for (size_t n = 0; n < picture.pts.size(); ++n)
         EXPECT_EQ(picture.pts[n], av_rescale_q(static_cast<int64_t>(n), {RATE_DEN, RATE_NUM}, picture.time_base))
             << "frame " << n;
-}
-
-pid_t start_brim(const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(BRIM_BUILD_DIR) + "/brim"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
 }
 
 // The temporary file the video is being written to, once it holds more than its header.
