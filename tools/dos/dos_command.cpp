@@ -134,42 +134,48 @@ RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
     return {RunEnd::Stopped, 0, "HOST.COM left no result"};
 }
 
-int run(DosCommand& c) {
-    RunOptions& o = c.options;
-    DosRun run;
+// The files the run writes as it ends: the trace (a log) and the recording.
+struct DosOutputs {
     std::optional<OutputFile> trace;
     std::optional<OutputFile> record;
-    try {
-        run = prepare(c, trace, record);
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    // Ends both as a stopped run's: a log goes in place with what it holds.
+    void close() {
+        trace.reset();
+        record.reset();
     }
+};
+
+// What HOST.COM is told to do, from the command; the frame limit it is given.
+RunLimit configure(const DosCommand& c, DosRun& run, const DosOutputs& out) {
+    const RunOptions& o = c.options;
     run.settings.no_host = o.no_host;
     run.settings.no_music = o.no_music;
     run.settings.fail_open = o.fail_open;
     run.settings.trace = !o.trace.empty();
-    run.settings.record = record.has_value();
-    if (record) run.collect.push_back(HOST_RECORDING);
+    run.settings.record = out.record.has_value();
+    if (out.record) run.collect.push_back(HOST_RECORDING);
     const RunLimit limit = run_limit(o.max_frames, run.input, c.window);
     run.settings.max_frames = static_cast<uint32_t>(limit.frames);
     run.machine = c.machine;
     run.emulator = c.emulator == "dosbox-x" ? Emulator::DosboxX : Emulator::Dosbox;
     run.window = c.window;
+    return limit;
+}
 
-    DosRunResult r;
+// Runs DOSBox. A status when the run gave none to report: stopped by a signal (the trace keeps
+// what the run did up to then) or not made at all.
+std::optional<int> execute(const DosRun& run, DosOutputs& out, DosRunResult& r) {
     try {
         r = run_dos_program(run);
     } catch (const DosRunInterrupted& stopped) {
-        // The trace is a log: what the run did up to the signal is put in place.
-        if (trace) {
+        if (out.trace) {
             try {
                 // Whole lines only: DOSBox may have been ended in the middle of one.
-                trace->write(std::string_view(stopped.trace).substr(0, stopped.trace.rfind('\n') + 1));
+                out.trace->write(std::string_view(stopped.trace).substr(0, stopped.trace.rfind('\n') + 1));
             } catch (const std::exception&) {
             }
         }
-        trace.reset();
-        record.reset();
+        out.close();
         die_of_held_signal();
         return EXIT_NOT_ENDED;
     } catch (const std::exception& e) {
@@ -177,19 +183,23 @@ int run(DosCommand& c) {
     }
     // A signal that came as DOSBox ended: the run folder is gone, nothing is written yet.
     if (held_signal() != 0) {
-        trace.reset();
-        record.reset();
+        out.close();
         die_of_held_signal();
     }
+    return std::nullopt;
+}
+
+// The program's output, the files the run left, and the summary; the exit status.
+int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, DosOutputs& out) {
     int status = 0;
     std::fwrite(r.output.data(), 1, r.output.size(), stdout);
     if (std::fflush(stdout) != 0) status = report_bad_input(BadInput("standard output", "cannot be written"));
     try {
-        if (trace) {
-            trace->write(r.trace);
-            trace->commit();
+        if (out.trace) {
+            out.trace->write(r.trace);
+            out.trace->commit();
         }
-        if (record) write_recording(c, r, *record);
+        if (out.record) write_recording(c, r, *out.record);
         for (const auto& [frame, bytes] : r.dumps) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
@@ -208,10 +218,24 @@ int run(DosCommand& c) {
 
     const RunVerdict verdict = run_verdict(dos_run_ending(r, limit));
     if (r.host.end == HostResult::End::Missing && !r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
-    std::cerr << run_summary(o.program, verdict.ending, r.host.frame, static_cast<double>(r.host.frame) / FRAMES_PER_SECOND,
-                             r.seconds)
+    std::cerr << run_summary(c.options.program, verdict.ending, r.host.frame,
+                             static_cast<double>(r.host.frame) / FRAMES_PER_SECOND, r.seconds)
               << "\n";
     return status != 0 ? status : verdict.status;
+}
+
+int run(DosCommand& c) {
+    DosRun run;
+    DosOutputs out;
+    try {
+        run = prepare(c, out.trace, out.record);
+    } catch (const std::exception& e) {
+        return report_bad_input(e);
+    }
+    const RunLimit limit = configure(c, run, out);
+    DosRunResult r;
+    if (const std::optional<int> status = execute(run, out, r)) return *status;
+    return report(c, r, limit, out);
 }
 
 }  // namespace
