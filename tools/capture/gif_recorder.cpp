@@ -1,8 +1,5 @@
 #include "tools/capture/gif_recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -80,14 +77,11 @@ GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
     } catch (const std::runtime_error& e) {
         throw CaptureError(e.what());
     }
-    // The recorder writes and closes a descriptor of its own; the output file keeps its own to sync
-    // and rename.
-    const int fd = ::dup(own_file_->fd());
-    if (fd < 0) throw CaptureError(path + ": cannot be written (" + std::strerror(errno) + ")");
-    start(fd, loop);
+    file_ = &*own_file_;
+    start(loop);
 }
 
-GifRecorder::GifRecorder(int fd, const std::string& name, GifLoop loop) : path_(name) { start(fd, loop); }
+GifRecorder::GifRecorder(OutputFile& file, GifLoop loop) : path_(file.path()), file_(&file) { start(loop); }
 
 // giflib's bytes are gathered here and go to the file in writes of OUTPUT_CHUNK or more, not in
 // the 4 KB of a stdio buffer: a recording is a few hundred KB, so it is mostly one write.
@@ -99,36 +93,22 @@ int GifRecorder::put_bytes(GifFileType* gif, const GifByteType* bytes, int n) {
 }
 
 bool GifRecorder::flush() {
-    size_t at = 0;
-    while (at < pending_.size()) {
-        const ssize_t n = ::write(fd_, pending_.data() + at, pending_.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        at += static_cast<size_t>(n);
+    // The output file's error is kept for the message: it must not pass through giflib's C frames.
+    try {
+        file_->write(pending_);
+    } catch (const std::runtime_error& e) {
+        write_error_ = e.what();
+        return false;
     }
     pending_.clear();
     return true;
 }
 
-void GifRecorder::close_file() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
-void GifRecorder::start(int fd, GifLoop loop) {
+void GifRecorder::start(GifLoop loop) {
     int error = 0;
-    fd_ = fd;
     pending_.reserve(OUTPUT_CHUNK);
     gif_ = EGifOpen(this, &GifRecorder::put_bytes, &error);
-    if (gif_ == nullptr) {
-        const int saved = errno;
-        close_file();
-        errno = saved;
-        throw CaptureError(path_ + ": cannot be written (" + describe(error) + ", " + std::strerror(errno) + ")");
-    }
+    if (gif_ == nullptr) throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
     EGifSetGifVersion(gif_, true);  // the delays live in GIF89 extensions
     if (EGifPutScreenDesc(gif_, W, H, 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
     if (loop == GifLoop::Forever) {
@@ -222,18 +202,8 @@ void GifRecorder::finish(double end_seconds) {
     int error = 0;
     GifFileType* gif = gif_;
     gif_ = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
-        const int saved = errno;
-        close_file();
-        errno = saved;
-        throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
-    }
-    const bool written = flush();
-    const int saved = errno;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!written || !closed)
-        throw CaptureError(path_ + ": cannot be written (" + std::strerror(written ? errno : saved) + ")");
+    if (EGifCloseFile(gif, &error) == GIF_ERROR) throw CaptureError(failure(error));
+    if (!flush()) throw CaptureError(write_error_);
     if (!own_file_) return;
     try {
         own_file_->commit();
@@ -311,12 +281,16 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
     ++images_written_;
 }
 
+// What went wrong: the output file's own words when a write failed, else giflib's.
+std::string GifRecorder::failure(int gif_error) const {
+    return write_error_.empty() ? path_ + ": cannot be written (" + describe(gif_error) + ")" : write_error_;
+}
+
 void GifRecorder::fail(int error_code) {
-    const std::string message = path_ + ": cannot be written (" + describe(error_code) + ")";
+    const std::string message = failure(error_code);
     int ignored = 0;
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;
-    close_file();
     shown_.reset();
     waiting_.reset();
     throw CaptureError(message);

@@ -32,8 +32,8 @@ public:
     // Creates the file as an OutputFile of its own, put in place by finish(); throws CaptureError
     // if it cannot.
     explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever);
-    // Writes to an open descriptor, which the recorder closes; `name` is for messages.
-    GifRecorder(int fd, const std::string& name, GifLoop loop = GifLoop::Forever);
+    // Writes into `file`, which the caller commits once finish() has returned.
+    explicit GifRecorder(OutputFile& file, GifLoop loop = GifLoop::Forever);
     // Finishes quietly if finish() was not called.
     ~GifRecorder();
     GifRecorder(const GifRecorder&) = delete;
@@ -61,20 +61,21 @@ private:
     void write_one(const sim::Frame& frame, unsigned delay_cs);
     // A copy of `frame` in a buffer of our own, reusing one that is free.
     FramePtr copy_of(const sim::Frame& frame);
-    void start(int fd, GifLoop loop);
+    void start(GifLoop loop);
+    std::string failure(int gif_error) const;
     [[noreturn]] void fail(int error_code);
     // giflib's output function, and the writes of what it gave.
     static int put_bytes(GifFileType* gif, const unsigned char* bytes, int n);
-    bool flush();  // false with errno set if a write failed
-    void close_file();
+    bool flush();  // false with write_error_ set if a write failed
 
     static constexpr size_t OUTPUT_CHUNK = size_t{1} << 20;
 
     // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
     std::optional<OutputFile> own_file_;     // with the path constructor
+    OutputFile* file_ = nullptr;             // own_file_ or the caller's
+    std::string write_error_;                // the output file's message of a failed write
     GifFileType* gif_ = nullptr;
-    int fd_ = -1;
     std::vector<uint8_t> pending_;           // giflib's bytes not yet written
     FramePtr shown_;                         // on screen, its length not known yet
     int64_t shown_start_cs_ = 0;

@@ -1,25 +1,15 @@
 #include "tools/runner/run_recorder.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "tools/capture/png_writer.h"
-#include "tools/files/bad_input.h"
 
 RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOutputs& outputs, HostMusic* music,
                          uint64_t frame_limit)
     // The window renders the music it plays itself; the video takes it from there.
     : machine_(machine), outputs_(outputs), music_(outputs.wav || (outputs.video && !options.window) ? music : nullptr),
       frame_limit_(frame_limit) {
-    if (outputs_.gif) {
-        // giflib closes the descriptor it is given; the output file keeps its own to sync and rename.
-        const int fd = ::dup(outputs_.gif->fd());
-        if (fd < 0) throw BadInput(outputs_.gif->path(), std::string("cannot be written (") + std::strerror(errno) + ")");
-        gif_ = std::make_unique<capture::GifRecorder>(fd, outputs_.gif->path(),
+    if (outputs_.gif)
+        gif_ = std::make_unique<capture::GifRecorder>(*outputs_.gif,
                                                       options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
-    }
     if (outputs_.wav)
         wav_ = std::make_unique<capture::WavStream>(*outputs_.wav, brim::music::MusicPlayer::SAMPLE_RATE,
                                                     brim::music::MusicPlayer::CHANNELS);
