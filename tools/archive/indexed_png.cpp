@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include "tools/archive/binary_file.h"
+#include "tools/archive/png_bytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace brim::archive {
-
-namespace {
-
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-}  // namespace
 
 void write_indexed_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
                        std::span<const uint8_t> palette, int scale) {

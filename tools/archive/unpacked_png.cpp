@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include "tools/archive/binary_file.h"
+#include "tools/archive/png_bytes.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 
@@ -18,14 +19,6 @@
 #include "archive/archive_builder.h"
 
 namespace brim::archive {
-
-namespace {
-
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-}  // namespace
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tools/dos/dos_command.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -71,11 +73,11 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     }
     if (!o.no_host || !o.archive.empty()) {
         run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
-        ::close(open_input_file(run.archive.string()));
-        std::error_code ec;
-        const auto size = fs::file_size(run.archive, ec);
-        if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), ec ? 0 : size);
-            !missing.empty())
+        // Its size from the descriptor it was checked on, not from another look at the path.
+        const InputFd archive(open_input_file(run.archive.string()));
+        struct stat st {};
+        const uint64_t size = ::fstat(archive.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+        if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), size); !missing.empty())
             std::cerr << "brim: " << missing << "\n";
     }
     const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
