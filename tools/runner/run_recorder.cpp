@@ -13,11 +13,16 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
     if (outputs_.wav)
         wav_ = std::make_unique<capture::WavStream>(*outputs_.wav, brim::music::MusicPlayer::SAMPLE_RATE,
                                                     brim::music::MusicPlayer::CHANNELS);
-    if (outputs_.video) {
+    if (outputs_.video)
         video_ = std::make_unique<VideoFile>(*outputs_.video, options.video_scale, brim::music::MusicPlayer::SAMPLE_RATE,
                                              brim::music::MusicPlayer::CHANNELS);
-        music->listen([this](std::span<const int16_t> samples) { video_->add_samples(samples); });
-    }
+    // Whoever renders the music (this recorder, or the window it plays in) hands every sample to
+    // the files that keep them, as it comes.
+    if (music != nullptr && (wav_ || video_))
+        music->listen([this](std::span<const int16_t> samples) {
+            if (wav_) wav_->write(samples);
+            if (video_) video_->add_samples(samples);
+        });
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) render_music();
     });
@@ -61,9 +66,7 @@ void RunRecorder::render_music() {
     const double now = machine_.clock.seconds();
     music_->render(now - music_seconds_, samples_);
     music_seconds_ = now;
-    // The video has them already through its listener; a WAV takes them as they come.
-    if (wav_) wav_->write(samples_);
-    samples_.clear();
+    samples_.clear();  // the listener has them
 }
 
 std::vector<std::string> RunRecorder::finish() {

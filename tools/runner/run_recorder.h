@@ -74,7 +74,7 @@ private:
     std::unique_ptr<capture::GifRecorder> gif_;
     std::unique_ptr<capture::WavStream> wav_;
     std::unique_ptr<VideoFile> video_;
-    std::vector<int16_t> samples_;  // one retrace's, written and cleared
+    std::vector<int16_t> samples_;  // one retrace's, handed to the listener and cleared
     double music_seconds_ = 0.0;
     ProgressLine progress_;
     std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above

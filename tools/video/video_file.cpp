@@ -10,10 +10,6 @@
 
 namespace {
 
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The monitor shows 320 x 200 on a 4:3 picture: a pixel is 5 wide to 6 high.
 constexpr int32_t PIXEL_WIDTH = 5;
 constexpr int32_t PIXEL_HEIGHT = 6;
@@ -21,9 +17,9 @@ constexpr int32_t PIXEL_HEIGHT = 6;
 }  // namespace
 
 BrimVideoFormat video_format_of(const std::string& path) {
-    if (ends_with(path, ".mkv")) return BRIM_VIDEO_MKV;
-    if (ends_with(path, ".mp4")) return BRIM_VIDEO_MP4;
-    if (ends_with(path, ".webm")) return BRIM_VIDEO_WEBM;
+    if (path.ends_with(".mkv")) return BRIM_VIDEO_MKV;
+    if (path.ends_with(".mp4")) return BRIM_VIDEO_MP4;
+    if (path.ends_with(".webm")) return BRIM_VIDEO_WEBM;
     throw BadInput("--video", path + ": the name says the format: end it in .mkv (lossless), .mp4 or .webm");
 }
 
