@@ -27,6 +27,8 @@ const touchKeys = [$('touch-esc'), $('touch-enter')];
 const context = canvas.getContext('2d', { alpha: false });
 const audio = new PageAudio();
 const recorder = new CanvasRecorder(canvas, audio);
+// The buttons that act on a run: on while one is shown, off once it is stopped.
+const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record'];
 // ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
 
@@ -142,7 +144,7 @@ function startRun(program) {
   page.run = run;
   layout();
   canvas.focus();  // keys go to the program, not to the menu button that was clicked
-  for (const id of ['pause', 'save-png', 'stop', 'fullscreen', 'record']) $(id).disabled = false;
+  for (const id of RUN_CONTROLS) $(id).disabled = false;
   $('record').disabled = !CanvasRecorder.supported();
   $('pause').textContent = startStepped ? 'Resume' : 'Pause';
   showRunStatus();
@@ -172,6 +174,7 @@ function finishRun(run, result) {
 }
 
 function stopRun() {
+  if (recorder.recording) toggleRecording();  // what was recorded is saved, not lost with the run
   page.run?.stop();
   page.run = null;
   page.result = null;
@@ -180,7 +183,7 @@ function stopRun() {
   $('ended').hidden = true;
   $('hint').hidden = false;
   $('frame-info').textContent = '';
-  for (const id of ['pause', 'save-png', 'stop', 'fullscreen']) $(id).disabled = true;
+  for (const id of RUN_CONTROLS) $(id).disabled = true;
   for (const b of document.querySelectorAll('#menu button')) b.classList.remove('current');
   history.replaceState(null, '', `${location.pathname}${location.search}`);
   layout();
@@ -225,18 +228,19 @@ function savePng() {
 
 async function toggleRecording() {
   const button = $('record');
+  const program = page.program;  // the run recorded, even if another has been chosen meanwhile
   if (!recorder.recording) {
     audio.start(44100);
     recorder.start();
     button.textContent = 'Stop recording';
     button.setAttribute('aria-pressed', 'true');
-    setStatus(`Recording ${page.program}: press Stop recording to save the video.`);
+    setStatus(`Recording ${program}: press Stop recording to save the video.`);
     return;
   }
   button.textContent = 'Record';
   button.setAttribute('aria-pressed', 'false');
-  download(await recorder.stop(), `${page.program}.webm`);
-  setStatus(`The recording of ${page.program} is saved as ${page.program}.webm.`);
+  download(await recorder.stop(), `${program}.webm`);
+  setStatus(`The recording of ${program} is saved as ${program}.webm.`);
 }
 
 // ---- sound

@@ -183,3 +183,24 @@ test('Record saves the canvas and its sound as a WebM that plays back in Chromiu
   await player.close();
   await page.close();
 });
+
+test('Stop ends a recording under way: the WebM is saved and Record is off with the other run controls', async () => {
+  const page = await env.openPage({ query: '' });
+  const downloads = path.join(scratch, 'stopped-recordings');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#run-animscene');
+  await page.waitForFunction(() => window.brimPage.state().frame > 30);
+  await page.click('#record');
+  await page.waitForFunction(() => window.brimPage.state().frame > 100, { timeout: 10000 });
+  await page.click('#stop');
+  const file = path.join(downloads, 'animscene.webm');
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(file), 'the recording is saved when the run is stopped');
+  const controls = await page.evaluate(() =>
+    ['pause', 'save-png', 'stop', 'fullscreen', 'record'].map((id) => [id, document.getElementById(id).disabled]));
+  assert.deepStrictEqual(controls, [['pause', true], ['save-png', true], ['stop', true], ['fullscreen', true],
+                                    ['record', true]]);
+  assert.strictEqual(await page.$eval('#record', (b) => b.textContent), 'Record');
+  await page.close();
+});
