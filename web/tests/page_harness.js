@@ -51,10 +51,10 @@ async function startServer(dir = WEB) {
   return { origin, process: server };
 }
 
-function launchBrowser(profile = 'profile') {
+function launchBrowser(profile = 'profile', extraArgs = []) {
   const executablePath = chromium();
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
+                '--disable-component-update', '--disable-sync', ...extraArgs];
   // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

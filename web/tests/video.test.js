@@ -4,68 +4,36 @@
 // http.server on 127.0.0.1.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
-const { spawn, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { BRIM, scratch: harnessScratch, startServer, launchBrowser } = require('./page_harness.js');
 
-const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
 // A whole animscene run: 488 frames at 25,175,000 / (800 x 449) frames a second.
 const FRAME_SECONDS = 1796 / 125875;
 const SCENE_FRAMES = 488;
 const FILES = ['scene.webm', 'scene.mp4'];
 
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-video-'));
+const scratch = path.join(harnessScratch, 'video');
 let server;
 let origin;
 let browser;
 
-function chromium() {
-  if (process.env.BRIM_CHROMIUM) return process.env.BRIM_CHROMIUM;
-  for (const name of ['chromium-headless-shell', 'chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error('no Chromium on PATH (install chromium-headless-shell, or set BRIM_CHROMIUM)');
-}
-
 before(async () => {
+  fs.mkdirSync(scratch, { recursive: true });
   for (const name of FILES) {
     const made = spawnSync(BRIM, ['run', 'animscene', '--video', path.join(scratch, name)], { encoding: 'utf8' });
     assert.strictEqual(made.status, 0, made.stderr);
   }
   fs.writeFileSync(path.join(scratch, 'index.html'), '<!doctype html><video id="v" muted playsinline></video>\n');
-  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', scratch],
-                 { stdio: ['ignore', 'pipe', 'pipe'] });
-  origin = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve(`http://127.0.0.1:${m[1]}`);
-    });
-    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}`)));
-  });
-  const executablePath = chromium();
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-                '--autoplay-policy=no-user-gesture-required'];
-  // Chromium refuses to start as root with its sandbox on; nobody else needs it off.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath,
-    headless: path.basename(executablePath).includes('headless-shell') ? 'shell' : true,
-    args,
-    userDataDir: path.join(scratch, 'profile'),
-  });
+  ({ origin, process: server } = await startServer(scratch));
+  browser = await launchBrowser('video-profile', ['--autoplay-policy=no-user-gesture-required']);
 });
 
 after(async () => {
   await browser?.close();
   server?.kill();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.rmSync(harnessScratch, { recursive: true, force: true });
 });
 
 for (const name of FILES) test(`${name} of a whole scene plays to its end and lasts the run`, async () => {
