@@ -6,7 +6,6 @@
 
 #include "archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
-#include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
@@ -32,11 +31,7 @@ std::vector<uint8_t> current_archive(const std::string& path) {
         return std::vector<uint8_t>(layout_end(), 0);
     }
     // The check that counts is the one on the descriptor the bytes are read from.
-    try {
-        return read_input_file(path, std::numeric_limits<std::size_t>::max());
-    } catch (const BadInput& e) {
-        throw ArchiveError(e.what());
-    }
+    return read_binary_file(path, std::numeric_limits<std::size_t>::max(), InputLinks::Follow);
 }
 
 // Everything in an unpack folder is a plain file or folder of its own: a link could pull any file

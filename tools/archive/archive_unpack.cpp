@@ -11,7 +11,6 @@
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/sheet_files.h"
 #include "archive/unpacked_layout.h"
-#include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 
 namespace brim::archive {
@@ -119,12 +118,8 @@ private:
 
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder) {
     std::error_code ec;
-    std::vector<uint8_t> archive;
-    try {
-        archive = read_input_file(archive_path, layout_end());  // the user's archive may be a link
-    } catch (const BadInput& e) {
-        throw ArchiveError(e.what());
-    }
+    // The user's archive may be a link.
+    const std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end(), InputLinks::Follow);
     const bool holds_a_block = std::any_of(archive_blocks().begin(), archive_blocks().end(),
                                            [&](const ArchiveBlock& b) { return b.offset < archive.size(); });
     if (!holds_a_block) {

@@ -10,10 +10,10 @@
 
 namespace brim::archive {
 
-std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit) {
-    // Opened once, a link refused, a FIFO never waited on, read from the descriptor it checked.
+std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit, InputLinks links) {
+    // Opened once, a FIFO never waited on, read from the descriptor it checked.
     try {
-        return read_input_file(path, limit, InputLinks::Refuse);
+        return read_input_file(path, limit, links);
     } catch (const BadInput& e) {
         throw ArchiveError(e.what());
     }

@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/files/input_file.h"
+
 namespace brim::archive {
 
 // At most `limit` bytes from the file's start; `limit + 1` is a good limit to tell a file that is
-// too long. Only a regular file, not through a link. Throws ArchiveError naming the path.
-std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit);
+// too long. Only a regular file; through a link only with InputLinks::Follow (the user's own
+// archive, not the files of a pack folder). Throws ArchiveError naming the path.
+std::vector<uint8_t> read_binary_file(const std::string& path, std::size_t limit,
+                                      InputLinks links = InputLinks::Refuse);
 
 // Creates or replaces the file whole (a link at the path is replaced, not followed). Throws
 // ArchiveError naming the path.

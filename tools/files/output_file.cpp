@@ -115,30 +115,22 @@ void OutputFile::write(std::string_view text) {
 void OutputFile::commit() {
     if (fd_ < 0) throw BadInput(path_, "finished twice");
     // A device has nothing to sync (and /dev/null says so with EINVAL).
-    if (!temporary_.empty() && ::fsync(fd_) != 0) {
-        const std::string why = reason();
-        kind_ = Kind::Whole;  // a file that could not be kept is not put in place, not even a log
-        discard();
-        cannot_write(path_, why);
-    }
+    if (!temporary_.empty() && ::fsync(fd_) != 0) fail_commit();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        const std::string why = reason();
-        kind_ = Kind::Whole;
-        discard();
-        cannot_write(path_, why);
-    }
+    if (::close(fd) != 0) fail_commit();
     if (temporary_.empty()) return;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const std::string why = reason();
-        kind_ = Kind::Whole;
-        discard();
-        cannot_write(path_, why);
-    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail_commit();
     forget_temporary(slot_);
     slot_ = -1;
     temporary_.clear();
+}
+
+void OutputFile::fail_commit() {
+    const std::string why = reason();
+    kind_ = Kind::Whole;  // a file that could not be kept is not put in place, not even a log
+    discard();
+    cannot_write(path_, why);
 }
 
 void OutputFile::discard() {

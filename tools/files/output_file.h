@@ -50,7 +50,6 @@ public:
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
     // Where the bytes end up: a new file's resolved path, to tell one output from another.
-    const std::string& target() const { return target_; }
 
     // Ends the file: synced and closed, renamed into place. Throws BadInput.
     void commit();
@@ -58,6 +57,9 @@ public:
     void discard();
 
 private:
+    // A commit that failed: the file is given up, whatever its kind, and BadInput says why.
+    [[noreturn]] void fail_commit();
+
     std::string path_;       // as the user gave it, for messages
     std::string target_;     // what the temporary file is renamed to
     std::string temporary_;  // empty for a device
