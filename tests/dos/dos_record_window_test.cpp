@@ -1,7 +1,9 @@
 // `brim dos run --window --record`: a person's input at DOSBox's window (xdotool under a virtual X
 // display) reaches the child at a retrace, so its recording replays in the simulator to the same
-// trace. DOSBox runs in real time here, so this test runs alone (RUN_SERIAL): starved of the
-// processor by other tests, DOSBox's window run lost a retrace now and then.
+// trace. DOSBox runs in real time here, so this test runs alone (RUN_SERIAL), on IBM's VGA at
+// 200000 cycles: there the port costs 10 to 19 all give DOSBox's traces, the widest margin of the
+// speeds measured, where on the S3 at 300000 (14 to 19) a window run starved of the processor lost a
+// retrace now and then.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,7 +34,7 @@ TEST(DosRecord, WindowRunWithMouseAndKeysReplaysInTheSimulator) {
     ScratchDir dir;
     const std::string script = R"(
 brim="$1"; dir="$2"
-"$brim" dos run titlemenu --window --cycles 300000 --max-frames 3000 --record "$dir/rec.txt" \
+"$brim" dos run titlemenu --window --machine vgaonly --cycles 200000 --max-frames 3000 --record "$dir/rec.txt" \
     --trace "$dir/dos.jsonl" >"$dir/out.txt" 2>"$dir/err.txt" &
 pid=$!
 w=""
@@ -80,7 +82,7 @@ wait $pid
     EXPECT_EQ(esc_up, esc_down + 1) << recording;
 
     BrimResult sim;
-    const auto sim_trace = replayed_in_the_simulator(dir, sim);
+    const auto sim_trace = replayed_in_the_simulator(dir, sim, sim_speed(VGA_FAST));
     const auto dos_trace = normalised_trace(read_trace(dir / "dos.jsonl"));
     EXPECT_EQ(sim.status, 0) << sim.err;
     ASSERT_FALSE(dos_trace.empty());

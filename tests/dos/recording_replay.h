@@ -18,8 +18,9 @@ inline std::vector<std::string> event_lines(const std::string& text) {
     return lines;
 }
 
-inline std::vector<TraceEvent> replayed_in_the_simulator(const ScratchDir& dir, BrimResult& sim) {
-    sim = run_brim("run titlemenu --input " + (dir / "rec.txt").string() + SIM_SPEED + " --trace " +
+inline std::vector<TraceEvent> replayed_in_the_simulator(const ScratchDir& dir, BrimResult& sim,
+                                                         const std::string& speed = SIM_SPEED) {
+    sim = run_brim("run titlemenu --input " + (dir / "rec.txt").string() + speed + " --trace " +
                    (dir / "sim.jsonl").string());
     return normalised_trace(read_trace(dir / "sim.jsonl"));
 }
