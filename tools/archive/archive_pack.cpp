@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
+#include <new>
 
 #include "archive/archive_builder.h"
-#include "tools/archive/binary_file.h"
+#include "tools/archive/archive_rewrite.h"
 #include "tools/files/input_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
@@ -22,16 +22,6 @@ uint32_t layout_end() {
         end = std::max(end, b.end());
     }
     return end;
-}
-
-std::vector<uint8_t> current_archive(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return std::vector<uint8_t>(layout_end(), 0);
-    }
-    // The check that counts is the one on the descriptor the bytes are read from.
-    return read_binary_file(path, std::numeric_limits<std::size_t>::max(), InputLinks::Follow);
 }
 
 // Everything in an unpack folder is a plain file or folder of its own: a link could pull any file
@@ -55,6 +45,16 @@ void check_folder_holds_plain_files(const std::filesystem::path& dir) {
     }
     if (ec) {
         throw ArchiveError(dir.string() + ": cannot be read (" + ec.message() + ")");
+    }
+}
+
+// What runs out of memory is said of the file it was working on.
+template <typename Work>
+auto out_of_memory_names(const std::string& path, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        throw ArchiveError(path + ": out of memory while packing it");
     }
 }
 
@@ -113,7 +113,7 @@ std::vector<std::string> pack_archive(const std::string& archive_path, const std
     const std::vector<BlockRow> rows = read_blocks_list(list_path);
     const std::vector<SheetSource> sheets = sheet_sources(list_path, rows);
 
-    std::vector<uint8_t> image = current_archive(archive_path);
+    // Only the stretch up to the last listed block is held; what lies past it is copied.
     std::size_t needed = 0;
     for (const BlockRow& r : rows) {
         needed = std::max<std::size_t>(needed, r.block->end());
@@ -121,21 +121,21 @@ std::vector<std::string> pack_archive(const std::string& archive_path, const std
     for (const SheetSource& s : sheets) {
         needed = std::max<std::size_t>(needed, end_of_sheet(*s.sheet));
     }
-    if (image.size() < needed) {
-        image.resize(needed, 0);
-    }
+    ArchiveRewrite archive = out_of_memory_names(archive_path, [&] { return ArchiveRewrite(archive_path, needed, layout_end()); });
+    const std::span<uint8_t> image = archive.head();
 
     std::vector<std::string> notes;
     for (const SheetSource& s : sheets) {
-        pack_sheet(*s.sheet, (dir / s.row->file).string(), image, notes);
+        const std::string list = (dir / s.row->file).string();
+        out_of_memory_names(list, [&] { pack_sheet(*s.sheet, list, image, notes); });
     }
     for (const BlockRow& r : rows) {
         if (!sheet_of(r.block->name) || !is_sheet_list(r)) {
-            pack_block(*r.block, (dir / r.file).string(),
-                       std::span<uint8_t>(image).subspan(r.block->offset, r.block->length));
+            const std::string file = (dir / r.file).string();
+            out_of_memory_names(file, [&] { pack_block(*r.block, file, image.subspan(r.block->offset, r.block->length)); });
         }
     }
-    write_archive_file(archive_path, image);
+    out_of_memory_names(archive_path, [&] { archive.write(); });
     return notes;
 }
 
