@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -136,10 +137,36 @@ RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
     return {RunEnd::Stopped, 0, "HOST.COM left no result"};
 }
 
-// The files the run writes as it ends: the trace (a log) and the recording.
+// The frames of HOST.COM's page dumps, each written as a PNG into the --dump-frames folder as it
+// comes out of the run folder; the first file that cannot be written is told in the report.
+struct DumpFrames {
+    std::string folder;
+    std::exception_ptr failure;
+
+    void write(uint64_t frame, std::span<const uint8_t> bytes) {
+        if (failure) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
+        sim::Frame shown;
+        try {
+            shown = frame_from_page_dump(bytes);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "brim: frame " << frame << ": HOST.COM's page dump is unreadable (" << e.what() << ")\n";
+            return;
+        }
+        try {
+            capture::write_png(shown, (fs::path(folder) / name).string());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
+
+// The files the run writes: the trace (a log), the recording, the dumped frames.
 struct DosOutputs {
     std::optional<OutputFile> trace;
     std::optional<OutputFile> record;
+    DumpFrames dumps;
     // Ends both as a stopped run's: a log goes in place with what it holds.
     void close() {
         trace.reset();
@@ -148,7 +175,7 @@ struct DosOutputs {
 };
 
 // What HOST.COM is told to do, from the command; the frame limit it is given.
-RunLimit configure(const DosCommand& c, DosRun& run, const DosOutputs& out) {
+RunLimit configure(const DosCommand& c, DosRun& run, DosOutputs& out) {
     const RunOptions& o = c.options;
     run.settings.no_host = o.no_host;
     run.settings.no_music = o.no_music;
@@ -161,6 +188,10 @@ RunLimit configure(const DosCommand& c, DosRun& run, const DosOutputs& out) {
     run.machine = c.machine;
     run.emulator = c.emulator == "dosbox-x" ? Emulator::DosboxX : Emulator::Dosbox;
     run.window = c.window;
+    if (!c.dump_dir.empty()) {
+        out.dumps.folder = c.dump_dir;
+        run.on_dump = [&dumps = out.dumps](uint64_t frame, std::span<const uint8_t> bytes) { dumps.write(frame, bytes); };
+    }
     return limit;
 }
 
@@ -202,18 +233,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
             out.trace->commit();
         }
         if (out.record) write_recording(c, r, *out.record);
-        for (const auto& [frame, bytes] : r.dumps) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
-            sim::Frame shown;
-            try {
-                shown = frame_from_page_dump(bytes);
-            } catch (const std::invalid_argument& e) {
-                std::cerr << "brim: frame " << frame << ": HOST.COM's page dump is unreadable (" << e.what() << ")\n";
-                continue;
-            }
-            capture::write_png(shown, (fs::path(c.dump_dir) / name).string());
-        }
+        if (out.dumps.failure) std::rethrow_exception(out.dumps.failure);
     } catch (const std::exception& e) {
         status = report_bad_input(e);
     }

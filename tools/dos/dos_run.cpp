@@ -1,5 +1,6 @@
 #include "tools/dos/dos_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
+#include "tools/files/sparse_file.h"
 
 namespace fs = std::filesystem;
 
@@ -43,18 +45,41 @@ void put_in(const fs::path& to, std::string_view bytes) {
     file.commit();
 }
 
-void copy_in(const fs::path& from, const fs::path& to) {
+// A held Ctrl-C ends the run at once, not after a copy of gigabytes.
+void stop_if_signalled() {
+    if (held_signal() != 0) throw DosRunInterrupted();
+}
+
+}  // namespace
+
+void copy_into_run_folder(const fs::path& from, const fs::path& to) {
     const InputFd in(open_input_file(from.string()));
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        throw BadInput(from.string(), std::string("cannot be read (") + std::strerror(errno) + ")");
     OutputFile file(to.string());
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw BadInput(from.string(), std::string("cannot be read (") + std::strerror(errno) + ")");
-        if (n == 0) break;
-        file.write(std::string_view(chunk, static_cast<size_t>(n)));
+    if (!clone_file(in.get(), file)) {
+        copy_sparse(in.get(), from.string(), 0, static_cast<uint64_t>(st.st_size), file, stop_if_signalled);
+        set_sparse_size(file, static_cast<uint64_t>(st.st_size));
     }
+    stop_if_signalled();
     file.commit();
+}
+
+namespace {
+
+// The dumps in frame order, each read and handed on alone.
+void hand_on_dumps(const DosRun& run, const fs::path& folder) {
+    std::map<uint64_t, fs::path> dumps;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".PLN" || stem.empty()) continue;
+        dumps[std::stoull(stem)] = entry.path();
+    }
+    for (const auto& [frame, path] : dumps) {
+        stop_if_signalled();
+        if (run.on_dump) run.on_dump(frame, read_bytes(path));
+    }
 }
 
 }  // namespace
@@ -70,11 +95,11 @@ DosRunResult run_dos_program(const DosRun& run) {
     HoldSignals hold;
     RunFolder folder;
     const fs::path& dir = folder.path();
-    copy_in(run.host, dir / "HOST.COM");
-    copy_in(run.child, dir / CHILD_NAME);
-    if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
+    copy_into_run_folder(run.host, dir / "HOST.COM");
+    copy_into_run_folder(run.child, dir / CHILD_NAME);
+    if (!run.archive.empty()) copy_into_run_folder(run.archive, dir / "ARCHIVE.DAT");
     for (const auto& [name, bytes] : run.files) put_in(dir / name, bytes);
-    for (const auto& program : run.programs) copy_in(program, dir / program.filename());
+    for (const auto& program : run.programs) copy_into_run_folder(program, dir / program.filename());
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
         put_in(dir / "INPUT.BIN", std::string_view(reinterpret_cast<const char*>(events.data()), events.size()));
@@ -111,10 +136,11 @@ DosRunResult run_dos_program(const DosRun& run) {
     r.output = read_text(dir / "OUT.TXT");
     if (run.settings.trace) r.trace = read_text(dir / "TRACE.TXT");
     if (run.settings.dump != HostSettings::Dump::None) {
-        for (const auto& entry : fs::directory_iterator(dir / "DUMPS")) {
-            const std::string stem = entry.path().stem().string();
-            if (entry.path().extension() != ".PLN" || stem.empty()) continue;
-            r.dumps[std::stoull(stem)] = read_bytes(entry.path());
+        try {
+            hand_on_dumps(run, dir / "DUMPS");
+        } catch (DosRunInterrupted& stopped) {
+            if (run.settings.trace) stopped.trace = read_text(dir / "TRACE.TXT");
+            throw;
         }
     }
     for (const auto& name : run.collect)
