@@ -104,6 +104,9 @@ TEST(InputScript, TheLastFrameAScriptMayNameIsAccepted) {
 // The line counter runs past 2^31 (a signed 32-bit count would turn negative there): 2^31 blank
 // lines, then a bad one, named by its number.
 TEST(InputScript, ALineNumberPast2To31IsNamedWhole) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "2^31 lines take seconds natively and minutes under the sanitizers";
+#endif
     struct BlankLines : std::streambuf {
         uint64_t left = (uint64_t{1} << 31) / sizeof newlines;
         char newlines[1 << 16];
