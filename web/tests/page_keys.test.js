@@ -3,7 +3,7 @@
 // Fullscreen button put the screen area in fullscreen.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { usePage, hook, nativeScriptRun } = require('./page_harness.js');
+const { usePage, hook, runToEnd, nativeScriptRun } = require('./page_harness.js');
 
 const env = usePage();
 
@@ -22,8 +22,8 @@ async function tabOrder(page, count) {
 
 test('every control is a button in the Tab order, Load archive… included, and a run gives the screen focus', async () => {
   const page = await env.openPage();
-  const order = await tabOrder(page, 5);
-  assert.deepStrictEqual(order.slice(0, 4), ['run-titlemenu', 'run-animscene', 'archive-load', 'mute']);
+  const order = await tabOrder(page, 6);
+  assert.deepStrictEqual(order.slice(0, 5), ['run-titlemenu', 'run-animscene', 'archive-load', 'pointer-keys', 'mute']);
   assert.strictEqual(await page.$eval('#archive-load', (e) => e.tagName), 'BUTTON');
 
   await page.click('#run-titlemenu');
@@ -56,8 +56,7 @@ test('with focus on a button, Enter and Space are the button\'s and the program 
   const at = (await hook(page, () => window.brimPage.state())).frame;
   await page.focus('#screen');
   await page.keyboard.down('Enter');
-  await hook(page, () => window.brimPage.step(100000));
-  const end = await hook(page, () => window.brimPage.state());
+  const end = await runToEnd(page);
   const native = nativeScriptRun('titlemenu', [`${at + 1} key enter down`]);
   assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, native.frame]);
   await page.close();

@@ -3,7 +3,7 @@
 // that a finger holds; screenshots of each layout go to build/web-tree/shots/.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { usePage, hook, nativeScriptRun, shot, MENU_ACTIVE_FRAME } = require('./page_harness.js');
+const { usePage, hook, runToEnd, pressAndRunToEnd, nativeScriptRun, shot, MENU_ACTIVE_FRAME } = require('./page_harness.js');
 
 const env = usePage();
 
@@ -60,11 +60,7 @@ test('phones and desktops: the picture gets the room, nothing is wider than the 
       assert.ok(m.screen.height >= 0.6 * m.height, `landscape: the picture is ${m.screen.height} of ${m.height} px high`);
     }
     // The end-of-run box fits too.
-    await page.focus('#screen');
-    await page.keyboard.down('Escape');
-    await hook(page, () => window.brimPage.step(10));
-    await page.keyboard.up('Escape');
-    await hook(page, () => window.brimPage.step(100000));
+    await pressAndRunToEnd(page, 'Escape', MENU_ACTIVE_FRAME + 10);
     const ended = await measure(page);
     await shot(page, `${l.name}-ended.png`);
     assert.ok(ended.ended, `${l.name}: the end-of-run box shows`);
@@ -88,8 +84,7 @@ test('a tap on the touch keys is Esc or Enter to the program, at the frame a scr
     const r = await page.$eval(c.key, (e) => e.getBoundingClientRect().toJSON());
     await page.touchscreen.tap(r.left + r.width / 2, r.top + r.height / 2);
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus stays on the screen');
-    await hook(page, () => window.brimPage.step(100000));
-    const end = await hook(page, () => window.brimPage.state());
+    const end = await runToEnd(page);
     const native = nativeScriptRun('titlemenu', [`${c.at + 1} key ${c.name} down`, `${c.at + 2} key ${c.name} up`]);
     assert.deepStrictEqual([end.exitCode, end.exitFrame], [c.code, native.frame], c.key);
     await page.close();
