@@ -23,7 +23,7 @@ export function fitScreen(area, canvas, keys, showKeys, endBox) {
   if (scale >= 1) scale = Math.floor(scale);
   canvas.style.width = `${(width * scale) / ratio}px`;
   canvas.style.height = `${(height * scale) / ratio}px`;
-  if (endBox && !endBox.hidden) placeEndBox(area, style, (height * scale) / ratio, endBox);
+  if (endBox && !endBox.hidden) placeEndBox(area, canvas, style, endBox);
 }
 
 const BOX_MARGIN = 8;
@@ -31,16 +31,16 @@ const BOX_MARGIN = 8;
 // The end-of-run box goes below the picture where there is room for it, else over the picture's
 // lowest part (it is made small enough to take at most a third of it); never over the touch keys,
 // which lie in the area's padding.
-function placeEndBox(area, style, pictureHeight, box) {
-  const [top, right, bottom, left] = ['Top', 'Right', 'Bottom', 'Left'].map((s) => parseFloat(style[`padding${s}`]));
+function placeEndBox(area, canvas, style, box) {
+  const [right, bottom, left] = ['Right', 'Bottom', 'Left'].map((s) => parseFloat(style[`padding${s}`]));
   box.style.left = `${left + BOX_MARGIN}px`;
   box.style.right = `${right + BOX_MARGIN}px`;
-  const inner = area.clientHeight - top - bottom;
-  const pictureBottom = top + (inner + pictureHeight) / 2;
-  const below = top + inner - pictureBottom;
+  const areaBox = area.getBoundingClientRect();
+  const pictureBottom = canvas.getBoundingClientRect().bottom - areaBox.top;
+  const below = area.clientHeight - bottom - pictureBottom;
   const height = box.offsetHeight;
   const at = height + 2 * BOX_MARGIN <= below ? pictureBottom + BOX_MARGIN : pictureBottom - height - BOX_MARGIN;
-  box.style.top = `${Math.max(top, at)}px`;
+  box.style.top = `${Math.max(0, at)}px`;
 }
 
 // The screen area (picture, touch keys, the end-of-run box) fills the screen; the frame is fitted

@@ -77,7 +77,12 @@ export async function keepForOffline(listing, copies) {
 async function fillCache({ build, kept }, copies) {
   const cache = await caches.open(`brim-${build}`);
   const page = location.href.replace(/#.*/, '');
-  const fromBrowser = (url) => fetch(url, { cache: 'only-if-cached', mode: 'same-origin' }).catch(() => null);
+  // Only what the browser has fetched for this page is asked of its cache (others would be misses).
+  const loaded = new Set([page, ...performance.getEntriesByType('resource').map((e) => e.name)]);
+  const fromBrowser = (name) => {
+    const url = name === 'index.html' ? page : new URL(name, location.href).href;
+    return loaded.has(url) ? fetch(url, { cache: 'only-if-cached', mode: 'same-origin' }).catch(() => null) : null;
+  };
   const keep = async (name, response, sha256) => {
     if (!response?.ok) return;
     const bytes = await response.arrayBuffer();
@@ -87,7 +92,7 @@ async function fillCache({ build, kept }, copies) {
   await Promise.all([
     keep('page-files.json', copies.get('page-files.json')),
     ...Object.entries(kept).map(async ([name, sha256]) =>
-      keep(name, copies.get(name) ?? (await fromBrowser(name === 'index.html' ? page : name)), sha256)),
+      keep(name, copies.get(name) ?? (await fromBrowser(name)), sha256)),
   ]);
 }
 

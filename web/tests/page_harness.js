@@ -24,8 +24,10 @@ const WAIT_MS = 60_000;
 
 // The pointer's tip is 6 right and 1 down of the mouse position the host reports.
 const TIP = { dx: 6, dy: 1 };
-// Menu button 0's hot spot, and the frame from which the menu takes clicks in a run without input.
+// Menu button 0's hot spot (the others lie 85 pixels apart: 1 opens "Anleitung", 2 "Mitwirkende"),
+// and the frame from which the menu takes clicks in a run without input.
 const BUTTON_0 = { x: 100, y: 160 };
+const MENU_BUTTON_STEP = 85;
 const MENU_ACTIVE_FRAME = 620;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-page-'));
@@ -152,10 +154,17 @@ async function aimAt(page, x, y) {
   await page.mouse.move(r.left + ((x + 0.5) * r.width) / SCREEN.width, r.top + ((y + 0.5) * r.height) / SCREEN.height);
 }
 
-// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
-function nativeFrame(program, frame, archive = ARCHIVE) {
-  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}.png`);
-  const r = spawnSync(BRIM, ['run', program, '--archive', archive, '--png', `${frame}=${file}`], { encoding: 'utf8' });
+// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA; with `script` (its lines), that input.
+function nativeFrame(program, frame, archive = ARCHIVE, script = null) {
+  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}${script ? '-input' : ''}.png`);
+  const args = ['run', program, '--archive', archive, '--png', `${frame}=${file}`];
+  if (script) {
+    const input = path.join(scratch, `${program}-${frame}.input`);
+    fs.writeFileSync(input, script.join('\n') + '\n');
+    args.push('--input', input, '--max-frames', String(frame + 1));
+  }
+  fs.rmSync(file, { force: true });
+  const r = spawnSync(BRIM, args, { encoding: 'utf8' });
   assert.ok(fs.existsSync(file), r.stderr);
   const png = PNG.sync.read(fs.readFileSync(file));
   assert.deepStrictEqual([png.width, png.height], [SCREEN.width, SCREEN.height]);
@@ -196,7 +205,7 @@ async function refreshes(page, n) {
 }
 
 module.exports = {
-  WEB, BRIM, SHOTS, ARCHIVE, SCREEN, WAIT_MS, TIP, BUTTON_0, MENU_ACTIVE_FRAME, scratch,
+  WEB, BRIM, SHOTS, ARCHIVE, SCREEN, WAIT_MS, TIP, BUTTON_0, MENU_BUTTON_STEP, MENU_ACTIVE_FRAME, scratch,
   startServer, launchBrowser, usePage, hook, runToEnd, pressAndRunToEnd, waitForFile, aimAt, nativeFrame,
   nativeScriptRun, canvasFrame, differingValues, shot, refreshes,
 };
