@@ -101,7 +101,7 @@ void OutputFile::open_in(Links links) {
         old_dev_ = st.st_dev;
         old_ino_ = st.st_ino;
     }
-    clear_dead_temporaries(folder_);
+    clear_dead_temporaries_once(folder_);
     int error = 0;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         const std::string name = temporary_name(name_);

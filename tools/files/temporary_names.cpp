@@ -84,11 +84,14 @@ std::string temporary_name(const std::string& target) {
     return "." + target.substr(0, room) + tail;
 }
 
-void clear_dead_temporaries(const Folder& folder) {
+void clear_dead_temporaries_once(const Folder& folder) {
     struct stat here {};
     if (::fstat(folder.fd(), &here) != 0) return;
     static std::set<std::pair<dev_t, ino_t>> cleared;
-    if (!cleared.insert({here.st_dev, here.st_ino}).second) return;
+    if (cleared.insert({here.st_dev, here.st_ino}).second) clear_dead_temporaries(folder);
+}
+
+void clear_dead_temporaries(const Folder& folder) {
     const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;  // a folder that may not be listed keeps what it holds
     DIR* dir = ::fdopendir(fd);

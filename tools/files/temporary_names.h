@@ -13,8 +13,10 @@ class Folder;
 
 std::string temporary_name(const std::string& target);
 
-// Removes, once a run for each folder, the temporaries in it of this user's runs that are gone.
+// Removes the temporaries in the folder of this user's runs that are gone; the _once form does it
+// once a run for each folder.
 void clear_dead_temporaries(const Folder& folder);
+void clear_dead_temporaries_once(const Folder& folder);
 
 // When process `pid` began, in clock ticks since boot ("" if it is gone): with the pid it names
 // one process, not a later one given the same number.
