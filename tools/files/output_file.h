@@ -24,8 +24,9 @@
 //
 // To check that nothing else opens a file for writing, this comes back empty:
 //   git grep -nE 'ofstream|fopen|O_WRONLY|O_RDWR|O_CREAT|mkstemp|mkostemp|creat\(|copy_file|sf_open\('
-//     -- tools host/sim host/music archive art ':!tools/files/output_file.*' ':!tools/window/sdl_screen.cpp'
-// (sdl_screen.cpp points a library's chatter at /dev/null; HOST.COM writes its own files inside
+//     -- tools host/sim host/music archive art ':!tools/files/output_file.*' ':!tools/files/folder.*'
+//        ':!tools/window/sdl_screen.cpp'
+// (folder.* passes O_CREAT on for the temporaries made beneath a folder; sdl_screen.cpp points a library's chatter at /dev/null; HOST.COM writes its own files inside
 // DOSBox, in the run folder, with DOS's calls.)
 #pragma once
 
