@@ -30,13 +30,12 @@ namespace {
 EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(frame) ? 1 : 0; });
 EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
             { await Module.brim.wait(rgba, frame, samples, count); });
-// The page's input for this retrace is due (the keyboard pointer moves here, once a machine frame).
-EM_JS(void, page_retrace, (double frame), { Module.brim.retrace(frame); });
+// The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
+EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
-// The mouse's changes since the last retrace, in order (each press and release, so that the host
-// sees a click shorter than a frame): -1 when there are no more, else x | y << 9 | buttons << 18.
-EM_JS(int, page_next_mouse, (), { return Module.brim.nextMouse(); });
+// x | y << 9 | buttons << 18, in the 320x200 screen.
+EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
 
 
 struct PageRun {
@@ -86,9 +85,9 @@ struct PageRun {
         page_retrace(static_cast<double>(machine.frame()));
         for (int k = page_next_key(); k >= 0; k = page_next_key())
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
-        for (int m = page_next_mouse(); m >= 0; m = page_next_mouse())
-            host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
-                                         static_cast<uint16_t>((m >> 18) & 3)});
+        const int m = page_mouse();
+        host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
+                                     static_cast<uint16_t>((m >> 18) & 3)});
     }
 
     void on_retrace() {

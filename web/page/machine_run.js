@@ -32,9 +32,7 @@ export class MachineRun {
     this.stepWaiters = [];
     this.keys = [];
     this.changedKeys = new Set();
-    // The pointer starts in the middle of the screen, given to the host at the first retrace.
     this.mouse = { x: facts.width / 2, y: facts.height / 2, buttons: 0 };
-    this.mouseChanges = [{ ...this.mouse }];
     this.module = null;
   }
 
@@ -59,10 +57,7 @@ export class MachineRun {
         this.changedKeys.add(k.code);
         return k.code | (k.down ? 0x100 : 0);
       },
-      nextMouse: () => {
-        const c = this.mouseChanges.shift();
-        return c ? c.x | (c.y << 9) | (c.buttons << 18) : -1;
-      },
+      mouse: () => this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18),
     };
     this.module = await startModule(this.factory, this.wasm, hooks);
     const m = this.module;
@@ -174,12 +169,7 @@ export class MachineRun {
     this.keys.push({ code, down });
   }
 
-  // Moves of the mouse between two retraces are one change; each press and release is a change of
-  // its own, so the host gets a click however short.
   setMouse(x, y, buttons) {
     this.mouse = { x, y, buttons };
-    const last = this.mouseChanges.at(-1);
-    if (last && last.buttons === buttons) Object.assign(last, this.mouse);
-    else this.mouseChanges.push({ ...this.mouse });
   }
 }
