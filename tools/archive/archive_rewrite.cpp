@@ -24,9 +24,9 @@ bool nothing_at(const std::string& path) {
 
 }  // namespace
 
-ArchiveRewrite::ArchiveRewrite(const std::string& path, uint64_t head_length, uint64_t new_length) : path_(path) {
+ArchiveRewrite::ArchiveRewrite(const std::string& path, uint64_t head_length) : path_(path) {
     if (nothing_at(path)) {
-        length_ = std::max(head_length, new_length);
+        length_ = head_length;
         head_.resize(head_length);
         return;
     }
@@ -36,7 +36,7 @@ ArchiveRewrite::ArchiveRewrite(const std::string& path, uint64_t head_length, ui
         struct stat st {};
         if (::fstat(old_->get(), &st) != 0) throw BadInput(path, std::string("cannot be read (") + std::strerror(errno) + ")");
         const uint64_t old_length = static_cast<uint64_t>(st.st_size);
-        length_ = std::max(old_length, head_length);
+        length_ = old_length;
         head_.resize(head_length);
         for (uint64_t at = 0; at < std::min(old_length, head_length);) {
             const ssize_t n = ::pread(old_->get(), head_.data() + at, head_length - at, static_cast<off_t>(at));
@@ -57,7 +57,7 @@ void ArchiveRewrite::write() {
     // removed if anything fails or brim is stopped, so the old archive stays whole.
     try {
         OutputFile out(path_);
-        write_sparse_at(out, 0, head_);
+        write_sparse_at(out, 0, std::span(head_).first(static_cast<size_t>(std::min<uint64_t>(head_.size(), length_))));
         if (old_) copy_sparse(old_->get(), path_, head_.size(), length_, out);
         set_sparse_size(out, length_);
         out.commit();

@@ -3,6 +3,7 @@
 // stands, holes kept, so that pack's memory does not grow with the archive.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,18 +17,20 @@ namespace brim::archive {
 class ArchiveRewrite {
 public:
     // The archive at `path` (through a link: it is the user's own file) or, where there is none, a
-    // new one of `new_length` zero bytes; its first `head_length` bytes in memory, zero past its
+    // new one of `head_length` zero bytes; its first `head_length` bytes in memory, zero past its
     // end. Throws ArchiveError naming the path.
-    ArchiveRewrite(const std::string& path, uint64_t head_length, uint64_t new_length);
+    ArchiveRewrite(const std::string& path, uint64_t head_length);
     ~ArchiveRewrite();
     ArchiveRewrite(const ArchiveRewrite&) = delete;
     ArchiveRewrite& operator=(const ArchiveRewrite&) = delete;
 
     std::span<uint8_t> head() { return head_; }
+    // The archive written is at least `end` bytes long (zeros past the old one's end).
+    void reach(uint64_t end) { length_ = std::max(length_, end); }
 
-    // Replaces the archive in one rename (a temporary beside it, synced): the head, then the old
-    // file's bytes past it, as long as the old file or the head, whichever is longer. Throws
-    // ArchiveError naming the file; the old archive is then as it was.
+    // Replaces the archive in one rename (a temporary beside it, synced): as much of the head as
+    // it is long, then the old file's bytes past the head. Throws ArchiveError naming the file;
+    // the old archive is then as it was.
     void write();
 
 private:
