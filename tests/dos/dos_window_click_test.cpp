@@ -17,6 +17,9 @@ namespace {
 
 // The window's capture and the moves as in the recording's test (dos_record_window_test.cpp): the
 // pointer's tip ends on button 1; the click comes when the menu takes input, Esc leaves the screen.
+// The keys are held for a tenth of a second, as a person's are: in a plain run a key's tap is not
+// held for the child until a retrace as a recorded run's is, so a tap shorter than a frame can be
+// missed.
 TEST(DosWindowClick, AClickShorterThanAFrameOpensTheInformationScreen) {
     SKIP_WITHOUT_DOSBOX();
     SKIP_UNLESS(command_installed("Xvfb") && command_installed("xauth"), "Xvfb with xauth");
@@ -36,7 +39,7 @@ xdotool mousemove_relative -- 38 118
 sleep 7.5
 xdotool click 1
 sleep 3
-xdotool key Escape
+xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 sleep 2
 xdotool keydown Return; sleep 0.1; xdotool keyup Return
 wait $pid
