@@ -1,7 +1,7 @@
 // The mouse as HOST.COM sees it, handed to the service core's latch (mouse_latch.h): the script's
 // events, or the mouse driver's (INT 33h) state with its counts of presses and releases, so a
 // click between two polls of 0x72 reaches the child.
-#include "host/dos/input_state.h"
+#include "host/dos/child_input.h"
 
 namespace {
 MouseEdges g_for_core;       // what the next poll of 0x72 takes
