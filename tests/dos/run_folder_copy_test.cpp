@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "tools/dos/dos_run.h"
 #include "tools/files/interrupt_cleanup.h"
@@ -40,6 +41,11 @@ protected:
         ::close(fd);
     }
 
+    // A file of the folder, reached from its descriptor as the run folder's are.
+    FolderFile in_folder(const std::string& name) const {
+        return FolderFile(std::make_shared<const Folder>(Folder::open(dir.string())), name);
+    }
+
     const fs::path dir = fs::temp_directory_path() / ("brim_run_folder_copy_" + std::to_string(::getpid()));
 };
 
@@ -52,7 +58,7 @@ TEST_F(RunFolderCopy, APaddedArchiveComesOverWithItsHoles) {
     put_at(from, 0, "start");
     put_at(from, TIB / 2 + 3, "middle");
     put_at(from, TIB - 3, "end");
-    copy_into_run_folder(from, to);
+    copy_into_run_folder(from, in_folder("ARCHIVE.DAT"));
     EXPECT_EQ(fs::file_size(to), TIB);
     EXPECT_EQ(bytes_at(to, 0, 5), "start");
     EXPECT_EQ(bytes_at(to, TIB / 2, 9), std::string(3, '\0') + "middle");
@@ -65,7 +71,7 @@ TEST_F(RunFolderCopy, APaddedArchiveComesOverWithItsHoles) {
 // In a process of its own, as brim is during a run: the signal is held, the copy ends with
 // DosRunInterrupted and leaves no file, not even a temporary.
 TEST_F(RunFolderCopy, AHeldSignalStopsTheCopyAndLeavesNothing) {
-    const fs::path from = dir / "archive.dat", to = dir / "ARCHIVE.DAT";
+    const fs::path from = dir / "archive.dat";
     put_at(from, 0, std::string(3 << 20, 'x'));
     EXPECT_EXIT(
         {
@@ -73,7 +79,7 @@ TEST_F(RunFolderCopy, AHeldSignalStopsTheCopyAndLeavesNothing) {
             HoldSignals hold;
             ::raise(SIGINT);
             try {
-                copy_into_run_folder(from, to);
+                copy_into_run_folder(from, in_folder("ARCHIVE.DAT"));
             } catch (const DosRunInterrupted&) {
                 const auto left = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
                 ::_exit(left == 1 ? 0 : 2);

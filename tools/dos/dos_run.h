@@ -15,6 +15,7 @@
 #include "host/input_script.h"
 #include "tools/dos/dosbox_process.h"
 #include "tools/dos/host_files.h"
+#include "tools/files/folder.h"
 
 struct DosRun {
     std::filesystem::path host;     // HOST.COM
@@ -54,7 +55,7 @@ DosRunResult run_dos_program(const DosRun& run);
 // Puts a copy of `from` at `to` in the run folder: a clone where the file system makes one, else a
 // mebibyte at a time with its holes kept (a padded archive of gigabytes is mostly hole); a held
 // SIGINT or SIGTERM stops it before the next mebibyte with DosRunInterrupted, nothing left at `to`.
-void copy_into_run_folder(const std::filesystem::path& from, const std::filesystem::path& to);
+void copy_into_run_folder(const std::filesystem::path& from, const FolderFile& to);
 
 // Where the .COM files of the DOS build are: BRIM_DOS_DIR, else dos/ beside the brim command.
 std::filesystem::path dos_build_folder();
