@@ -12,7 +12,7 @@
 #include "tools/archive/archive_unpack.h"
 #include "archive/blocks_past_end.h"
 #include "tools/archive/sample_art.h"
-#include "tools/files/bad_input.h"
+#include "tools/files/failure_report.h"
 
 namespace brim::archive {
 
@@ -20,7 +20,7 @@ void build_sample_archive(const std::string& path) {
     std::vector<uint8_t> image;
     try {
         image = sample_art_image();
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of the art itself goes on as one
         throw ArchiveError(path + ": " + e.what());
     }
     write_archive_file(path, image);
@@ -63,8 +63,8 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
                         if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
                         std::cout << note << '\n';
                     }
-                } catch (const std::exception& e) {
-                    return report_bad_input(e);
+                } catch (...) {
+                    return report_current_failure();
                 }
                 return 0;
             }};
@@ -83,8 +83,8 @@ Subcommands register_archive_command(CLI::App& app) {
     commands.push_back({build, [file] {
                             try {
                                 build_sample_archive(*file);
-                            } catch (const std::exception& e) {
-                                return report_bad_input(e);
+                            } catch (...) {
+                                return report_current_failure();
                             }
                             return 0;
                         }});

@@ -115,7 +115,7 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
     try {
         capture::write_png(frame, name);
         std::cerr << "brim: frame " << frame.number << " written to " << name << "\n";
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         std::cerr << "brim: " << e.what() << "\n";
     }
 }
