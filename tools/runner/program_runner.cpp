@@ -25,12 +25,12 @@
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_outputs.h"
 #include "tools/runner/recording_header.h"
+#include "tools/runner/run_front_end.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/runner/run_stats.h"
 #include "tools/runner/run_summary.h"
 #include "tools/runner/sample_archive.h"
-#include "tools/window/input_recording.h"
-#include "tools/window/sim_window.h"
+#include "tools/runner/input_recording.h"
 
 namespace {
 
@@ -104,10 +104,11 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
 
 }  // namespace
 
-int run_program(const RunOptions& o, ProgramMain main) {
+int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& open_window) {
     sim::SimHostOptions host;
     std::optional<RunOutputs> outputs;
     try {
+        if (o.window && !open_window) throw BadInput("--window", "this program has no window");
         prepare_run(o, host, outputs);
     } catch (...) {
         return report_current_failure();
@@ -126,13 +127,14 @@ int run_program(const RunOptions& o, ProgramMain main) {
     std::optional<sim::SimHost> sim_host;
     if (!o.no_host) sim_host.emplace(machine, std::move(host));
     std::optional<RunRecorder> recorder;
-    std::optional<SimWindow> window;
+    std::optional<LiveFrontEnd> window;
     std::optional<RunStats> stats;
     std::optional<InputRecording> recording;
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
         if (o.stats || !o.stats_file.empty()) stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr);
-        if (o.window) window.emplace(machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose);
+        if (o.window)
+            window.emplace(open_window, FrontEndSetup{machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose});
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
     } catch (...) {
@@ -173,7 +175,8 @@ int run_program(const RunOptions& o, ProgramMain main) {
     return status;
 }
 
-int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main) {
+int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main,
+                        const FrontEndOpener& open_window) {
     install_interrupt_cleanup();
     RunOptions options;
     RunOptionTexts texts;
@@ -193,5 +196,5 @@ int program_runner_main(int argc, char** argv, const char* program_name, Program
     } catch (const BadInput& e) {
         return report_bad_input(e);
     }
-    return run_program(options, main);
+    return run_program(options, main, open_window);
 }
