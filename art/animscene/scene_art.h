@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "art/paint/pixel_canvas.h"
-#include "archive/sprite_sheet.h"
+#include "archive/sprite_sheet_blocks.h"
 
 namespace brim::art::animscene {
 

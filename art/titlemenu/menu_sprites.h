@@ -8,7 +8,7 @@
 
 #include "art/paint/palette_ramps.h"
 #include "art/paint/pixel_canvas.h"
-#include "archive/sprite_sheet.h"
+#include "archive/sprite_sheet_blocks.h"
 
 namespace brim::art::titlemenu {
 

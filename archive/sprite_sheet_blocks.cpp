@@ -1,4 +1,4 @@
-#include "archive/sprite_sheet.h"
+#include "archive/sprite_sheet_blocks.h"
 
 #include <stdexcept>
 #include <string>

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 // Stops what plays and loads the block (music_block.h); false if it is no piece we can play.
-bool music_player_load(int16_t archive, uint32_t archive_bytes, uint32_t offset, uint32_t length);
+bool opl2_music_load(int16_t archive, uint32_t archive_bytes, uint32_t offset, uint32_t length);
 // Resets the chip and plays the loaded piece from its beginning, looping, until stopped.
-void music_player_play();
+void opl2_music_play();
 // Stops, keying every channel off if the piece has sounded. Safe to call at any time.
-void music_player_stop();
+void opl2_music_stop();

@@ -1,4 +1,4 @@
-#include "host/dos/music_player.h"
+#include "host/dos/opl2_music.h"
 
 #include "host/dos/frame_clock.h"
 #include "host/dos/music_block.h"
@@ -18,12 +18,12 @@ void on_ticks(uint16_t ticks) { g_feed.on_ticks(ticks); }
 
 }  // namespace
 
-bool music_player_load(int16_t archive, uint32_t archive_bytes, uint32_t offset, uint32_t length) {
-    music_player_stop();  // the new block takes the old one's place in memory
+bool opl2_music_load(int16_t archive, uint32_t archive_bytes, uint32_t offset, uint32_t length) {
+    opl2_music_stop();  // the new block takes the old one's place in memory
     return music_block_load(archive, archive_bytes, offset, length);
 }
 
-void music_player_play() {
+void opl2_music_play() {
     // The timer is off the chip while the piece is set up, so no write of it can fall between
     // the index and the data of another.
     frame_clock_ticks(nullptr);
@@ -34,7 +34,7 @@ void music_player_play() {
     }
 }
 
-void music_player_stop() {
+void opl2_music_stop() {
     frame_clock_ticks(nullptr);
     g_feed.stop();
 }
