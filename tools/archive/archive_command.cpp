@@ -1,4 +1,5 @@
 #include "tools/archive/archive_command.h"
+#include "host/quoted_word.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@
 #include "tools/archive/archive_unpack.h"
 #include "archive/blocks_past_end.h"
 #include "tools/archive/sample_art.h"
+#include "tools/files/bad_input.h"
 #include "tools/files/failure_report.h"
 
 namespace brim::archive {
@@ -35,7 +37,7 @@ std::vector<std::string> unpack_saying_what_is_missing(const std::string& file, 
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec) {
         if (const std::string missing = blocks_past_end(file, size); !missing.empty()) {
-            std::cerr << "brim: " << missing << '\n';
+            say(missing);
         }
     }
     return notes;
@@ -61,7 +63,7 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
                     for (const std::string& note : work(c->file, c->folder)) {
                         // A skipped block is written down in blocks.txt; a person asks to hear of it.
                         if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
-                        std::cout << note << '\n';
+                        std::cout << terminal_safe(note) << '\n';
                     }
                 } catch (...) {
                     return report_current_failure();

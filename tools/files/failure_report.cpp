@@ -1,6 +1,5 @@
 #include "tools/files/failure_report.h"
 
-#include <iostream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -8,7 +7,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/quoted_word.h"
 #include "tools/files/bad_input.h"
 
 namespace {
@@ -26,14 +24,13 @@ std::string internal_words(const std::exception& e) { return std::string(e.what(
 }  // namespace
 
 void ask_for_a_report() {
-    std::cerr << "brim: this is a fault of brim, not of what it was given; please report it with the command "
-                 "line that caused it\n";
+    say("this is a fault of brim, not of what it was given; please report it with the command line that caused it");
 }
 
 bool is_bad_input(const std::exception& e) { return dynamic_cast<const std::runtime_error*>(&e) != nullptr; }
 
 int report_internal_error(const std::string& what) {
-    std::cerr << "brim: internal error: " << terminal_safe(what) << "\n";
+    say("internal error: " + what);
     ask_for_a_report();
     return EXIT_INTERNAL_ERROR;
 }
