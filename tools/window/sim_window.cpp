@@ -105,7 +105,7 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
         // In the folder brim was started in, reached from its descriptor like any folder it writes in.
         capture::write_png(frame, FolderFile(std::make_shared<const Folder>(Folder::open(".")), name));
         say("frame " + std::to_string(frame.number) + " written to " + name);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
     }
 }
