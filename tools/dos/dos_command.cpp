@@ -146,6 +146,7 @@ RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
 // comes out of the run folder; the first file that cannot be written is told in the report.
 struct DumpFrames {
     std::string folder;
+    FolderRef opened;  // the folder's descriptor, from the first frame on
     std::exception_ptr failure;
 
     void write(uint64_t frame, std::span<const uint8_t> bytes) {
@@ -160,7 +161,8 @@ struct DumpFrames {
             return;
         }
         try {
-            capture::write_png(shown, (fs::path(folder) / name).string());
+            if (!opened) opened = std::make_shared<const Folder>(Folder::open(folder));
+            capture::write_png(shown, FolderFile(opened, name));
         } catch (...) {
             failure = std::current_exception();
         }
