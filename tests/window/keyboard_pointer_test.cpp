@@ -21,31 +21,56 @@ TEST(KeyboardPointer, IsOffUntilTurnedOn) {
     EXPECT_EQ(at.x, 101);
 }
 
-// 1 pixel a frame for STEP_FRAMES frames, then 2, ... up to TOP_SPEED.
-TEST(KeyboardPointer, GoesFasterTheLongerAnArrowIsHeld) {
+// The press is a pixel; held, the arrow waits HOLD_FRAMES frames, then moves 1 pixel a frame for
+// STEP_FRAMES frames, then 2, ... up to TOP_SPEED.
+TEST(KeyboardPointer, GoesOnWhenHeldAndFasterTheLongerItIs) {
     KeyboardPointer p;
     p.toggle();
     p.arrow(KeyboardPointer::DOWN, true);
     MouseReading at{0, 0, 0};
     std::vector<int> moves;
-    for (int f = 0; f < KeyboardPointer::STEP_FRAMES * (KeyboardPointer::TOP_SPEED + 1); ++f) {
-        const int before = at.y;
+    for (int f = 0; f < KeyboardPointer::HOLD_FRAMES + KeyboardPointer::STEP_FRAMES * (KeyboardPointer::TOP_SPEED + 1); ++f) {
+        at.y = 0;
         p.step(at);
-        moves.push_back(std::min(at.y - before, 99));
-        if (at.y >= 150) at.y = 0;
+        moves.push_back(at.y);
     }
+    EXPECT_EQ(moves[0], 1) << "the press";
+    EXPECT_EQ(moves[1], 0);
+    EXPECT_EQ(moves[KeyboardPointer::HOLD_FRAMES - 1], 0) << "one frame before it goes on";
     for (int speed = 1; speed <= KeyboardPointer::TOP_SPEED; ++speed) {
-        const int first = (speed - 1) * KeyboardPointer::STEP_FRAMES;
+        const int first = KeyboardPointer::HOLD_FRAMES + (speed - 1) * KeyboardPointer::STEP_FRAMES;
         EXPECT_EQ(moves[first], speed) << "frame " << first;
         EXPECT_EQ(moves[first + KeyboardPointer::STEP_FRAMES - 1], speed) << "frame " << first + KeyboardPointer::STEP_FRAMES - 1;
     }
     EXPECT_EQ(moves.back(), KeyboardPointer::TOP_SPEED);
-    // Let go and pressed again: slow again.
+    // Let go and pressed again: a pixel, then waiting again.
     p.arrow(KeyboardPointer::DOWN, false);
     p.arrow(KeyboardPointer::DOWN, true);
     at.y = 10;
     p.step(at);
+    p.step(at);
     EXPECT_EQ(at.y, 11);
+}
+
+// Taps quicker than the frames: each is a pixel, and a tap and a held key in one frame are not two.
+TEST(KeyboardPointer, EachTapIsAPixelHoweverQuickTheyCome) {
+    KeyboardPointer p;
+    p.toggle();
+    MouseReading at{100, 100, 0};
+    for (int i = 0; i < 5; ++i) {
+        p.arrow(KeyboardPointer::UP, true);
+        p.arrow(KeyboardPointer::UP, false);
+    }
+    p.arrow(KeyboardPointer::LEFT, true);
+    p.arrow(KeyboardPointer::LEFT, false);
+    EXPECT_TRUE(p.step(at));
+    EXPECT_EQ(at.x, 99);
+    EXPECT_EQ(at.y, 95);
+    EXPECT_FALSE(p.step(at)) << "the taps were used up";
+    p.arrow(KeyboardPointer::RIGHT, true);
+    EXPECT_TRUE(p.step(at));
+    EXPECT_EQ(at.x, 100) << "a key pressed and held moves 1 pixel in its first frame, not 2";
+    EXPECT_FALSE(p.step(at)) << "a tap held for a frame more is still one pixel";
 }
 
 TEST(KeyboardPointer, StaysInsideTheScreenAtEachEdge) {
@@ -72,7 +97,7 @@ TEST(KeyboardPointer, OppositeArrowsCancelAndTurningOffLetsGo) {
     MouseReading at{50, 50, 0};
     p.arrow(KeyboardPointer::LEFT, true);
     p.arrow(KeyboardPointer::RIGHT, true);
-    EXPECT_FALSE(p.step(at));
+    for (int f = 0; f < 10; ++f) p.step(at);
     EXPECT_EQ(at.x, 50);
     p.toggle();
     p.toggle();

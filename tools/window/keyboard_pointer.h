@@ -1,5 +1,5 @@
 // The program's pointer moved by keys, for people without a mouse: off until F8 turns it on; then
-// the arrow keys move the pointer, slowly at first for an exact aim and faster the longer they are
+// the arrow keys move the pointer, each tap a pixel for an exact aim, faster the longer a key is
 // held, and Space holds the left button. Esc, Enter and every other key stay the program's. The
 // pointer goes to the host as a mouse would, so --record writes what it does as mouse events.
 #pragma once
@@ -14,8 +14,10 @@ class KeyboardPointer {
 public:
     enum Direction : uint8_t { LEFT, RIGHT, UP, DOWN };
 
-    // The first frame an arrow is held it moves the pointer 1 pixel; then 1 more each STEP_FRAMES
-    // frames it stays down, up to TOP_SPEED.
+    // Each tap of an arrow moves the pointer 1 pixel, however quick the taps come. An arrow held
+    // HOLD_FRAMES frames (as a key repeats after a while) moves it on, 1 pixel a frame, then 1
+    // more each STEP_FRAMES frames it stays down, up to TOP_SPEED.
+    static constexpr int HOLD_FRAMES = 16;
     static constexpr int STEP_FRAMES = 6;
     static constexpr int TOP_SPEED = 6;
     static constexpr uint8_t BUTTON_KEY = 0x39;  // Space's scan code
@@ -31,7 +33,8 @@ public:
 private:
     bool on_ = false;
     bool held_[4] = {};
-    int frames_held_ = 0;  // since an arrow went down with none held before
+    int taps_[4] = {};     // presses since the last step
+    int frames_held_ = 0;  // steps since an arrow went down with none held before
 };
 
 }  // namespace window
