@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"alt_then_enter", {{ALT, true}, {ALT, false}, {ENTER, true}, {ENTER, false}}, {"38+", "38-", "1c+", "1c-"},
                   0},
         RouteCase{"own_keys",
-                  {{SDL_SCANCODE_F12, true}, {SDL_SCANCODE_F8, true}, {SDL_SCANCODE_LEFT, true}, {SDL_SCANCODE_LEFT, false}},
-                  {"own1+", "own2+", "own3+", "own3-"}, 0},
+                  {{SDL_SCANCODE_F12, true}, {SDL_SCANCODE_F8, true}, {SDL_SCANCODE_P, true}, {SDL_SCANCODE_LEFT, true},
+                   {SDL_SCANCODE_LEFT, false}},
+                  {"own1+", "own2+", "own2+", "own3+", "own3-"}, 0},
         RouteCase{"a_key_the_pc_has_not", {{SDL_SCANCODE_PRINTSCREEN, true}}, {}, 0}),
     [](const auto& tp) { return std::string(tp.param.name); });
 

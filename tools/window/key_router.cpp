@@ -17,7 +17,8 @@ BrimWindowEvent key_event(uint8_t kind, uint8_t code, bool down) {
 uint8_t own_key(SDL_Scancode key) {
     switch (key) {
     case SDL_SCANCODE_F12: return BRIM_KEY_SCREENSHOT;
-    case SDL_SCANCODE_F8: return BRIM_KEY_POINTER;
+    case SDL_SCANCODE_F8:
+    case SDL_SCANCODE_P: return BRIM_KEY_POINTER;  // P as on the page
     case SDL_SCANCODE_LEFT: return BRIM_KEY_LEFT;
     case SDL_SCANCODE_RIGHT: return BRIM_KEY_RIGHT;
     case SDL_SCANCODE_UP: return BRIM_KEY_UP;

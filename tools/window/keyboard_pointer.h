@@ -1,4 +1,4 @@
-// The program's pointer moved by keys, for people without a mouse: off until F8 turns it on; then
+// The program's pointer moved by keys, for people without a mouse: off until F8 or P turns it on; then
 // the arrow keys move the pointer, each tap a pixel for an exact aim, faster the longer a key is
 // held, and Space holds the left button. Esc, Enter and every other key stay the program's. The
 // pointer goes to the host as a mouse would, so --record writes what it does as mouse events.

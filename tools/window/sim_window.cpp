@@ -179,7 +179,7 @@ void SimWindow::update_title(bool now) {
     }
     char rate[32] = "";
     if (frames_a_second_ > 0.0) std::snprintf(rate, sizeof rate, ", %.0f frames/s", frames_a_second_);
-    const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 off"
+    const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
                                      : "F11 full screen, F8 keyboard pointer, F12 picture";
     char title[192];
     std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys);

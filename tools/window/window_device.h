@@ -6,8 +6,8 @@
 //
 // The window's own keys never reach the program: F11 and Alt+Enter switch full screen in the
 // module itself (an Alt that goes down and up around an Enter is not handed on either, and any
-// other Alt is handed on late, just before the key that follows it or as it goes up); F8, the
-// arrow keys and F12 come as BRIM_WINDOW_OWN_KEY.
+// other Alt is handed on late, just before the key that follows it or as it goes up); F8 and P,
+// the arrow keys and F12 come as BRIM_WINDOW_OWN_KEY.
 #pragma once
 
 #include <stddef.h>
@@ -27,7 +27,7 @@ enum BrimWindowEventKind : uint8_t {
 
 enum BrimWindowKey : uint8_t {
     BRIM_KEY_SCREENSHOT = 1,  // F12
-    BRIM_KEY_POINTER = 2,     // F8: the keyboard pointer on or off
+    BRIM_KEY_POINTER = 2,     // F8 or P: the keyboard pointer on or off
     BRIM_KEY_LEFT = 3,        // the arrow keys, which the PC keyboard's programs here never read
     BRIM_KEY_RIGHT = 4,
     BRIM_KEY_UP = 5,
