@@ -33,16 +33,20 @@ namespace {
 // `find_window NAME` has found it) and $pid (brim's, once `start_brim ARGS` has started it, in
 // the scratch folder, with its standard error in err.txt).
 constexpr const char* SESSION_HEAD = R"(
-brim="$1"; shot="$2"; cd "$3" || exit 1
+brim="$1"; shot="$2"; cd "$3" || exit 90
 openbox >/dev/null 2>&1 &
-"$shot" --wait-for-manager || exit 1
+"$shot" --wait-for-manager || exit 91
+# X11's and D-Bus's libraries, which SDL loads and unloads itself, keep a few blocks to the end that
+# a sanitized build's leak check would lay at brim's door; the window's tests on SDL's dummy
+# drivers check brim's own.
+export LSAN_OPTIONS=detect_leaks=0
 start_brim() { "$brim" "$@" >out.txt 2>err.txt </dev/null & pid=$!; }
 find_window() { window=$(xdotool search --sync --name "^$1 - brim" | head -1); }
 size_of() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p' >>sizes.txt; }
 )";
 
 struct Session {
-    int status = -1;  // brim's, which the script ends with
+    int status = -1;  // brim's, which the script ends with; 90 and up its own failures
     std::string out;  // what the script and its tools said
 };
 

@@ -46,17 +46,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x_window_shot: no display\n");
         return 1;
     }
-    if (wait) return wait_for_manager(display);
+    if (wait) {
+        const int status = wait_for_manager(display);
+        XCloseDisplay(display);
+        return status;
+    }
     const Window window = std::strtoul(argv[1], nullptr, 10);
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, window, &a)) {
         std::fprintf(stderr, "x_window_shot: no window %s\n", argv[1]);
+        XCloseDisplay(display);
         return 1;
     }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
                               AllPlanes, ZPixmap);
     if (!image) {
         std::fprintf(stderr, "x_window_shot: the window's picture cannot be read\n");
+        XCloseDisplay(display);
         return 1;
     }
     std::vector<unsigned char> rgb;
