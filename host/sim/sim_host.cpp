@@ -68,7 +68,7 @@ void SimHost::apply_input_until(uint64_t frame) {
         if (e.kind == InputEvent::Kind::Key)
             set_key(e.scan_code, e.down);
         else
-            mouse_ = MouseReading{e.x, e.y, e.buttons};
+            mouse_.set(MouseReading{e.x, e.y, e.buttons});
     }
 }
 

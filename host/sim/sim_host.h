@@ -52,12 +52,15 @@ public:
     void serve(Regs& regs) override;
     void trace_exit(int code) { core_.trace_exit(code); }
 
-    // Live input, from a window: the KeyTable byte of a scan code, and the mouse.
+    // Live input, from a window or a page: the KeyTable byte of a scan code, and the mouse (with
+    // the buttons that also went down or up since the last call, unseen in the state).
     void set_key(uint8_t scan_code, bool down);
-    void set_mouse(MouseReading mouse) { mouse_ = mouse; }
-    // What the program sees of them now.
+    void set_mouse(MouseReading mouse, uint16_t pressed = 0, uint16_t released = 0) {
+        mouse_.set(mouse, pressed, released);
+    }
+    // The keys and the mouse as they are now (the program sees the mouse at its next poll).
     bool key_held(uint8_t scan_code) const;
-    MouseReading mouse_reading() const { return mouse_; }
+    MouseReading mouse_reading() const { return mouse_.now(); }
 
 private:
     // HostMachine
@@ -67,7 +70,7 @@ private:
     uint32_t frame() override;
     uint32_t archive_size() override;
     uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) override;
-    MouseReading mouse() override { return mouse_; }
+    MouseInput mouse() override { return mouse_.take(); }
     bool music_load(uint32_t offset, uint32_t length) override;
     void music_play() override;
     void music_stop() override;
@@ -83,7 +86,7 @@ private:
     SimHostOptions options_;
     std::shared_ptr<const ArchiveSource> archive_;
     HostCore core_;
-    MouseReading mouse_{};
+    MouseEdges mouse_;
     size_t next_event_ = 0;
 };
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -26,8 +25,7 @@ SimWindow::SimWindow(const FrontEndSetup& setup)
         audio_ = device_.open_audio(screen_, brim::music::MusicPlayer::SAMPLE_RATE, brim::music::MusicPlayer::CHANNELS,
                                     setup.verbose ? 1 : 0) != 0;
         if (!audio_)
-            std::cerr << "brim: no sound device: the window plays without sound"
-                      << (setup.verbose ? "" : " (--verbose says why)") << "\n";
+            say(std::string("no sound device: the window plays without sound") + (setup.verbose ? "" : " (--verbose says why)"));
     }
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
@@ -81,8 +79,7 @@ void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
             space_button_ = false;
             mouse_state({mouse_.x, mouse_.y, static_cast<uint16_t>(mouse_.buttons & ~1)});
         }
-        std::cerr << "brim: keyboard pointer " << (pointer_.on() ? "on: the arrow keys move it, Space clicks" : "off")
-                  << "\n";
+        say(std::string("keyboard pointer ") + (pointer_.on() ? "on: the arrow keys move it, Space clicks" : "off"));
         update_title(true);
         break;
     case BRIM_KEY_LEFT: pointer_.arrow(window::KeyboardPointer::LEFT, down); break;
@@ -159,9 +156,9 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
         std::error_code ec;
         for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = folder / (stem + "-" + std::to_string(n) + ".png");
         capture::write_png(frame, path.string());
-        std::cerr << "brim: frame " << frame.number << " written to " << path.string() << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "brim: " << e.what() << "\n";
+        say("frame " + std::to_string(frame.number) + " written to " + path.string());
+    } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
+        say(e.what());
     }
 }
 
