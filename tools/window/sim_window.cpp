@@ -1,18 +1,18 @@
 #include "tools/window/sim_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "host/music/music_player.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
-#include "tools/files/output_file.h"
-
-namespace fs = std::filesystem;
+#include "tools/files/folder.h"
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
@@ -148,15 +148,17 @@ void SimWindow::keep_real_time() {
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
 void SimWindow::save_screenshot(const sim::Frame& frame) {
-    const fs::path folder = options_.captures.empty() ? fs::path(CAPTURES_FOLDER) : fs::path(options_.captures);
+    const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
     try {
-        prepare_output_folder(folder.string());
+        // Reached from the folder's descriptor, as every folder brim writes in is.
+        const auto captures = std::make_shared<const Folder>(Folder::make(folder));
         const std::string stem = program_ + "-" + std::to_string(frame.number);
-        fs::path path = folder / (stem + ".png");
-        std::error_code ec;
-        for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = folder / (stem + "-" + std::to_string(n) + ".png");
-        capture::write_png(frame, path.string());
-        say("frame " + std::to_string(frame.number) + " written to " + path.string());
+        std::string name = stem + ".png";
+        struct stat st {};
+        for (int n = 2; ::fstatat(captures->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+            name = stem + "-" + std::to_string(n) + ".png";
+        capture::write_png(frame, FolderFile(captures, name));
+        say("frame " + std::to_string(frame.number) + " written to " + captures->shown(name));
     } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
     }
