@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "archive/blocks_past_end.h"
+#include "platform/sim/raster_clock.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/dosbox_process.h"
@@ -33,8 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double FRAMES_PER_SECOND = 70.086;
 
 struct DosCommand {
     CLI::App* app = nullptr;
@@ -252,7 +251,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
         for (std::string line; std::getline(lines, line);) std::cerr << terminal_safe(line) << "\n";
     }
     std::cerr << run_summary(c.options.program, verdict.ending, r.host.frame,
-                             static_cast<double>(r.host.frame) / FRAMES_PER_SECOND, r.seconds)
+                             static_cast<double>(r.host.frame) / sim::RasterTiming::FRAME_RATE_HZ, r.seconds)
               << "\n";
     return status != 0 ? status : verdict.status;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <stdexcept>
 
+#include "platform/sim/raster_clock.h"
 #include "tools/dos/dosbox_process.h"
 #include "tools/files/executable_path.h"
 #include "tools/files/bad_input.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double FRAMES_PER_SECOND = 70.086;
 constexpr int STARTUP_SECONDS = 20;
 constexpr int WINDOW_SECONDS = 24 * 3600;  // a person at the window ends the run
 constexpr const char* CHILD_NAME = "CHILD.COM";
@@ -108,7 +108,8 @@ DosRunResult run_dos_program(const DosRun& run) {
     int timeout = run.timeout_seconds;
     if (timeout == 0 && run.window) timeout = WINDOW_SECONDS;
     if (timeout == 0)
-        timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
+        timeout = STARTUP_SECONDS +
+                  static_cast<int>(2.0 * run.settings.max_frames / sim::RasterTiming::FRAME_RATE_HZ);
     job.timeout = std::chrono::seconds(timeout);
 
     DosboxOutcome outcome;
