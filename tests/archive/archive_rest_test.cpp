@@ -119,7 +119,11 @@ TEST(ArchiveRest, RandomlyChangedArchivesComeBackByteForByte) {
     const std::vector<uint8_t>& sample = testing::sample_archive_image();
     const auto blocks = archive_blocks();
     std::mt19937 random(20270105);
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int CASES = 25;  // each case unpacks and packs some forty PNGs: minutes under the sanitizers
+#else
     constexpr int CASES = 200;
+#endif
     int lost = 0;
     for (int n = 0; n < CASES; ++n) {
         std::vector<uint8_t> archive = sample;
