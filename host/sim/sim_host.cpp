@@ -40,7 +40,26 @@ SimHost::SimHost(Machine& machine, SimHostOptions options)
     machine_.add_frame_listener([this](RasterClock::Event e, uint64_t f) {
         if (e == RasterClock::Event::RetraceStart) apply_input_until(f);
     });
-    machine_.set_wake_source([this](uint64_t after) { return options_.input.next_frame_after(after); });
+    machine_.set_wake_source([this](uint64_t after) {
+        const uint64_t next = options_.input.next_frame_after(after);
+        if (wake_by_ > after && (next == 0 || next > wake_by_)) return wake_by_;
+        return next;
+    });
+}
+
+void SimHost::replace_input(InputScript script) {
+    const uint64_t now = machine_.frame();
+    std::erase_if(script.events, [now](const InputEvent& e) { return e.frame < now; });
+    options_.input = std::move(script);
+    next_event_ = 0;
+    wake_by_ = 0;
+}
+
+void SimHost::visit_state(StateIo& io) {
+    core_.visit_state(io);
+    io.value(mouse_.x);
+    io.value(mouse_.y);
+    io.value(mouse_.buttons);
 }
 
 void SimHost::install_handler() {
@@ -68,14 +87,33 @@ void SimHost::apply_input_until(uint64_t frame) {
         if (e.kind == InputEvent::Kind::Key)
             set_key(e.scan_code, e.down);
         else
-            mouse_ = MouseReading{e.x, e.y, e.buttons};
+            set_mouse(MouseReading{e.x, e.y, e.buttons});
     }
 }
 
 void SimHost::serve(Regs& regs) { core_.serve(regs); }
 
 void SimHost::set_key(uint8_t scan_code, bool down) {
-    if (scan_code < 128) machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
+    if (scan_code >= 128 || key_held(scan_code) == down) return;
+    machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
+    InputEvent e;
+    e.frame = machine_.frame();
+    e.kind = InputEvent::Kind::Key;
+    e.scan_code = scan_code;
+    e.down = down;
+    applied_.push_back(e);
+}
+
+void SimHost::set_mouse(MouseReading mouse) {
+    if (mouse.x == mouse_.x && mouse.y == mouse_.y && mouse.buttons == mouse_.buttons) return;
+    mouse_ = mouse;
+    InputEvent e;
+    e.frame = machine_.frame();
+    e.kind = InputEvent::Kind::Mouse;
+    e.x = mouse.x;
+    e.y = mouse.y;
+    e.buttons = mouse.buttons;
+    applied_.push_back(e);
 }
 
 bool SimHost::key_held(uint8_t scan_code) const {

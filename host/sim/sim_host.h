@@ -54,10 +54,22 @@ public:
 
     // Live input, from a window: the KeyTable byte of a scan code, and the mouse.
     void set_key(uint8_t scan_code, bool down);
-    void set_mouse(MouseReading mouse) { mouse_ = mouse; }
+    void set_mouse(MouseReading mouse);
     // What the program sees of them now.
     bool key_held(uint8_t scan_code) const;
     MouseReading mouse_reading() const { return mouse_; }
+
+    // Every key and mouse change the host has applied, from the script or a window, stamped
+    // with the frame it came in: the input that brings a replay to the same place.
+    const std::vector<InputEvent>& applied_input() const { return applied_; }
+    // Until `frame` begins the program is woken no later than then, whatever the script holds:
+    // a replay must reach the retrace a state was taken at even while the program waits.
+    void wake_by(uint64_t frame) { wake_by_ = frame; }
+    // From now on the input is `script`'s events after the frame under way; the KeyTable and the
+    // mouse stay as they are until one changes them.
+    void replace_input(InputScript script);
+    // The host's state beside the machine's: the core's blocks and music, the mouse.
+    void visit_state(StateIo& io);
 
 private:
     // HostMachine
@@ -85,6 +97,8 @@ private:
     HostCore core_;
     MouseReading mouse_{};
     size_t next_event_ = 0;
+    std::vector<InputEvent> applied_;
+    uint64_t wake_by_ = 0;
 };
 
 }  // namespace sim

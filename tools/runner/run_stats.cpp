@@ -39,8 +39,9 @@ uint64_t RunStats::bus_budget() {
     return static_cast<uint64_t>(1.0 / sim::RasterTiming::FRAME_RATE_HZ / ISA_ACCESS_SECONDS);
 }
 
-RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
-    : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()) {
+RunStats::RunStats(sim::Machine& machine, OutputFile* csv, uint64_t first_frame)
+    : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()),
+      first_frame_(first_frame) {
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::RetraceStart) close_frame(frame);
     });
@@ -48,7 +49,7 @@ RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
 
 void RunStats::close_frame(uint64_t next) {
     const sim::AccessCounts now = machine_.counts();
-    frames_.push_back(FrameAccesses{frame_, minus(now, at_frame_start_)});
+    if (frame_ >= first_frame_) frames_.push_back(FrameAccesses{frame_, minus(now, at_frame_start_)});
     at_frame_start_ = now;
     frame_ = next;
 }

@@ -23,8 +23,9 @@ struct FrameAccesses {
 
 class RunStats {
 public:
-    // `csv`, if given, gets every frame's counts when the run has ended.
-    RunStats(sim::Machine& machine, OutputFile* csv);
+    // `csv`, if given, gets every frame's counts when the run has ended; frames before
+    // `first_frame` (a run's from a machine state) are left out.
+    RunStats(sim::Machine& machine, OutputFile* csv, uint64_t first_frame = 0);
     // Closes the frame the run ended in, writes and commits the CSV (throws BadInput naming it);
     // returns the lines of the summary.
     std::vector<std::string> finish();
@@ -39,5 +40,6 @@ private:
     OutputFile* csv_;
     sim::AccessCounts at_frame_start_;
     uint64_t frame_ = 0;
+    uint64_t first_frame_ = 0;
     std::vector<FrameAccesses> frames_;
 };
