@@ -147,6 +147,8 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
         return {RunEnd::MachineFault, 0, e.what()};
     } catch (const WindowClosed& e) {
         return {RunEnd::Stopped, 0, e.what()};
+    } catch (const StateMismatch& e) {
+        return {RunEnd::HostError, 0, e.what()};
     } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
         report_bad_input(e);
         return {RunEnd::HostError, 0, "stopped: a file could not be read or written"};
@@ -225,9 +227,15 @@ int run_program(const RunOptions& options, ProgramMain main) {
     }
 
     RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
-    if (replay && !replay->arrived() && ending.end != RunEnd::HostError) {
-        std::cerr << "brim: " << o.load_state << ": the run ended at frame " << machine.frame()
-                  << " before the state's frame " << replay->frame() << " ended\n";
+    // A run that never reached its state has nothing to report but that.
+    if (replay && !replay->arrived()) {
+        if (ending.end == RunEnd::HostError && !ending.detail.starts_with(o.load_state + ":")) return EXIT_BAD_INPUT;
+        std::cerr << "brim: "
+                  << (ending.end == RunEnd::HostError ? ending.detail
+                                                      : o.load_state + ": the run ended at frame " +
+                                                            std::to_string(machine.frame()) + " before the state's frame " +
+                                                            std::to_string(replay->frame()) + " ended")
+                  << "\n";
         return EXIT_BAD_INPUT;
     }
     // Report: the files put in place, the program's output, the stats and the summary.

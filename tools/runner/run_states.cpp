@@ -61,7 +61,7 @@ void StateReplay::at_retrace(uint64_t frame) {
     if (arrived_ || frame != state_.frame + 1) return;
     const MachineStateFile now = capture_machine_state(machine_, host_, state_);
     if (now.machine != state_.machine || now.host != state_.host)
-        throw BadInput(name_, "does not match this run: the program run from its start with the state's input arrives "
+        throw StateMismatch(name_, "does not match this run: the program run from its start with the state's input arrives "
                               "at another machine");
     arrived_ = true;
     output_before_ = machine_.output().size();

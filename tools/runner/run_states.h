@@ -15,6 +15,7 @@
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
+#include "tools/files/bad_input.h"
 #include "tools/files/output_file.h"
 #include "tools/runner/machine_state_file.h"
 #include "tools/runner/run_outputs.h"
@@ -46,7 +47,7 @@ public:
     StateReplay(sim::Machine& machine, MachineStateFile state, std::string name, std::function<void()> go_on);
     // The host the replay feeds from the state's input (none with --no-host).
     void set_host(sim::SimHost* host);
-    // Throws BadInput naming the state when the machine arrives elsewhere.
+    // Throws StateMismatch naming the state when the machine arrives elsewhere.
     void at_retrace(uint64_t frame);
     bool arrived() const { return arrived_; }
     uint64_t frame() const { return state_.frame; }
@@ -61,6 +62,12 @@ private:
     std::function<void()> go_on_;
     bool arrived_ = false;
     size_t output_before_ = 0;
+};
+
+// The machine did not arrive at the state: the run stops there, with this one line.
+class StateMismatch : public BadInput {
+public:
+    using BadInput::BadInput;
 };
 
 // The state's input as a script for the host.
