@@ -13,6 +13,7 @@
 #include "tools/linked_programs.h"
 #include "tools/runner/program_runner.h"
 #include "tools/runner/run_options.h"
+#include "tools/window/sim_window.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int run_command(int argc, char** argv) {
         return EXIT_BAD_INPUT;
     }
     // argv[2], the program's name, stands where a command's own name stands.
-    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry);
+    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry, open_window);
 }
 
 // The footers of the commands that are not runs; `dos run` keeps brim's own.

@@ -1,5 +1,5 @@
 // What a user of other command-line tools expects of brim: help and version, the summary line,
-// GIFs that loop, the README's table matching the help.
+// GIFs that loop, the command line's document naming every option of the help.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,12 +45,12 @@ std::set<std::string> options_in_help(const std::string& help) {
     return options;
 }
 
-TEST(Conventions, TheReadmeNamesEveryOptionOfRunAndDosRun) {
-    const std::string readme = read_text(std::filesystem::path(BRIM_SOURCE_DIR) / "README.md");
+TEST(Conventions, TheCommandLineDocumentNamesEveryOptionOfRunAndDosRun) {
+    const std::string doc = read_text(std::filesystem::path(BRIM_SOURCE_DIR) / "docs" / "command-line.md");
     for (const char* command : {"run --help", "dos run --help"}) {
         const auto options = options_in_help(run_brim(command).out);
         EXPECT_GT(options.size(), 5u) << command;
-        for (const std::string& o : options) EXPECT_NE(readme.find("`" + o), std::string::npos) << o << " of " << command;
+        for (const std::string& o : options) EXPECT_NE(doc.find("`" + o), std::string::npos) << o << " of " << command;
     }
 }
 

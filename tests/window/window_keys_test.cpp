@@ -53,7 +53,7 @@ TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
         sim::SimHostOptions options;
         options.archive.resize(16);
         sim::SimHost host(machine, std::move(options));
-        SimWindow window(machine, &host, nullptr, "animscene", false);
+        LiveFrontEnd window(open_window, FrontEndSetup{machine, &host, nullptr, "animscene"});
         ASSERT_TRUE(press_f12()) << SDL_GetError();
         // The window takes its events as each frame has been drawn: frame 0, at the first retrace.
         ::testing::internal::CaptureStderr();
@@ -87,7 +87,7 @@ TEST(WindowFrames, ADacWriteDuringTheDisplayShowsFromTheNextRow) {
         for (int p = 0; p < 4; ++p)
             for (size_t a = 0; a < 16000; ++a) machine.vga.plane_mut(p)[a] = 1;
         dac(10, 20, 30);
-        SimWindow window(machine, nullptr, nullptr, "animscene", false);
+        LiveFrontEnd window(open_window, FrontEndSetup{machine, nullptr, nullptr, "animscene"});
         // Row 100 is lines 200 and 201 of frame 1's display, which begins a whole frame after time 0.
         const uint64_t row_100 = sim::RasterTiming::DOTS_PER_FRAME + 200u * sim::RasterTiming::DOTS_PER_LINE;
         machine.clock.advance_to(row_100 - 40);

@@ -21,7 +21,7 @@
 #include "tools/capture/png_writer.h"
 #include "tools/files/input_file.h"
 #include "tools/runner/sample_archive.h"
-#include "tools/window/input_recording.h"
+#include "tools/runner/input_recording.h"
 #include "tools/window/sim_window.h"
 
 namespace {
@@ -89,7 +89,7 @@ int window_run(const fs::path& dir) {
     options.archive_source = std::make_shared<sim::ArchiveFile>(open_input_file(archive), archive);
     options.trace = [&trace](std::string_view line) { trace.write(std::string(line) + "\n"); };
     sim::SimHost host(machine, std::move(options));
-    SimWindow window(machine, &host, nullptr, "titlemenu", false);
+    LiveFrontEnd window(open_window, FrontEndSetup{machine, &host, nullptr, "titlemenu"});
     InputRecording recording(machine, host, record, "titlemenu at the window, in a test");
 
     const auto events = person();

@@ -1,11 +1,21 @@
 #include "tools/archive/archive_pack.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
 #include "archive/archive_builder.h"
 #include "tools/archive/binary_file.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/command_files.h"
+#include "tools/files/folder.h"
 #include "tools/files/input_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
@@ -35,27 +45,34 @@ std::vector<uint8_t> current_archive(const std::string& path) {
 }
 
 // Everything in an unpack folder is a plain file or folder of its own: a link could pull any file
-// of the user's into the archive, and a FIFO would block the read for ever.
-void check_folder_holds_plain_files(const std::filesystem::path& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        throw ArchiveError(dir.string() + ": is not a folder");
+// of the user's into the archive, and a FIFO would block the read for ever. Walked from the
+// folder's descriptor, each subfolder opened beneath it.
+void check_folder_holds_plain_files(const Folder& dir) {
+    const int fd = dir.open_beneath(".", O_RDONLY | O_DIRECTORY);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (listing == nullptr) {
+        if (fd >= 0) ::close(fd);
+        throw ArchiveError(dir.path() + ": cannot be read (" + std::strerror(errno) + ")");
     }
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::file_status st = it->symlink_status(ec);
-        if (ec) break;
-        if (fs::is_symlink(st)) {
-            throw ArchiveError(it->path().string() + ": is a symbolic link; an unpack folder holds its own files only");
+    std::vector<std::string> folders;
+    std::string problem;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            problem = dir.shown(name) + ": is a symbolic link; an unpack folder holds its own files only";
+        } else if (S_ISDIR(st.st_mode)) {
+            folders.push_back(name);
+        } else if (!S_ISREG(st.st_mode)) {
+            problem = dir.shown(name) + ": is not a regular file (a FIFO, device or socket)";
         }
-        if (!fs::is_regular_file(st) && !fs::is_directory(st)) {
-            throw ArchiveError(it->path().string() + ": is not a regular file (a FIFO, device or socket)");
-        }
+        if (!problem.empty()) break;
     }
-    if (ec) {
-        throw ArchiveError(dir.string() + ": cannot be read (" + ec.message() + ")");
-    }
+    ::closedir(listing);
+    if (!problem.empty()) throw ArchiveError(problem);
+    for (const std::string& name : folders) check_folder_holds_plain_files(dir.sub(name));
 }
 
 bool is_sheet_list(const BlockRow& row) { return std::filesystem::path(row.file).extension() == ".txt"; }
@@ -104,16 +121,32 @@ uint32_t end_of_sheet(const SheetDescription& sheet) {
     return end;
 }
 
+std::vector<std::string> pack_from(const std::string& archive_path, const std::string& folder);
+
 }  // namespace
 
 std::vector<std::string> pack_archive(const std::string& archive_path, const std::string& folder) {
-    const std::filesystem::path dir(folder);
-    check_folder_holds_plain_files(dir);
-    const std::string list_path = (dir / BLOCKS_LIST_NAME).string();
-    const std::vector<BlockRow> rows = read_blocks_list(list_path);
+    try {
+        return pack_from(archive_path, folder);
+    } catch (const BadInput& e) {
+        throw ArchiveError(e.what());
+    }
+}
+
+namespace {
+
+std::vector<std::string> pack_from(const std::string& archive_path, const std::string& folder) {
+    // The archive is read first, as the bytes pack updates; from here on every file read is noted,
+    // and the archive may be none of them.
+    std::vector<uint8_t> image = current_archive(archive_path);
+    CommandFiles files;
+    const FolderRef dir = std::make_shared<const Folder>(Folder::open(folder));
+    check_folder_holds_plain_files(*dir);
+    const FolderFile list(dir, BLOCKS_LIST_NAME);
+    const std::string list_path = list.shown();
+    const std::vector<BlockRow> rows = read_blocks_list(list);
     const std::vector<SheetSource> sheets = sheet_sources(list_path, rows);
 
-    std::vector<uint8_t> image = current_archive(archive_path);
     std::size_t needed = 0;
     for (const BlockRow& r : rows) {
         needed = std::max<std::size_t>(needed, r.block->end());
@@ -127,16 +160,18 @@ std::vector<std::string> pack_archive(const std::string& archive_path, const std
 
     std::vector<std::string> notes;
     for (const SheetSource& s : sheets) {
-        pack_sheet(*s.sheet, (dir / s.row->file).string(), image, notes);
+        pack_sheet(*s.sheet, FolderFile(dir, s.row->file), image, notes);
     }
     for (const BlockRow& r : rows) {
         if (!sheet_of(r.block->name) || !is_sheet_list(r)) {
-            pack_block(*r.block, (dir / r.file).string(),
+            pack_block(*r.block, FolderFile(dir, r.file),
                        std::span<uint8_t>(image).subspan(r.block->offset, r.block->length));
         }
     }
     write_archive_file(archive_path, image);
     return notes;
 }
+
+}  // namespace
 
 }  // namespace brim::archive

@@ -11,6 +11,9 @@
 #include "tools/archive/blocks_list.h"
 #include "tools/archive/sheet_files.h"
 #include "archive/unpacked_layout.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/command_files.h"
+#include "tools/files/folder.h"
 #include "tools/files/input_file.h"
 
 namespace brim::archive {
@@ -29,7 +32,7 @@ uint32_t layout_end() {
 
 class Unpacker {
 public:
-    Unpacker(std::vector<uint8_t> archive, std::string folder)
+    Unpacker(std::vector<uint8_t> archive, FolderRef folder)
         : archive_(std::move(archive)), folder_(std::move(folder)) {}
 
     void run() {
@@ -110,14 +113,28 @@ private:
     }
 
     std::vector<uint8_t> archive_;
-    std::string folder_;
+    FolderRef folder_;
     std::map<std::string_view, BlockRow> rows_;
 };
+
+std::vector<std::string> unpack_into(const std::string& archive_path, const std::string& folder);
 
 }  // namespace
 
 std::vector<std::string> unpack_archive(const std::string& archive_path, const std::string& folder) {
-    std::error_code ec;
+    try {
+        return unpack_into(archive_path, folder);
+    } catch (const BadInput& e) {
+        throw ArchiveError(e.what());
+    }
+}
+
+namespace {
+
+std::vector<std::string> unpack_into(const std::string& archive_path, const std::string& folder) {
+    // Every file is written beside the others and put in place at the end: one that would replace
+    // the archive is refused before any is written.
+    CommandFiles files;
     // The user's archive may be a link.
     const std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end(), InputLinks::Follow);
     const bool holds_a_block = std::any_of(archive_blocks().begin(), archive_blocks().end(),
@@ -126,22 +143,16 @@ std::vector<std::string> unpack_archive(const std::string& archive_path, const s
         throw ArchiveError(archive_path + ": " + std::to_string(archive.size()) +
                            " bytes: every block the programs read lies past its end; nothing to unpack");
     }
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        throw ArchiveError(folder + ": cannot create the folder (" + ec.message() + ")");
-    }
-    Unpacker unpacker(std::move(archive), folder);
-    try {
-        unpacker.run();
-    } catch (const std::filesystem::filesystem_error& e) {
-        throw ArchiveError(e.path1().string() + ": cannot create (" + e.code().message() + ")");
-    }
+    const FolderRef destination = std::make_shared<const Folder>(Folder::make(folder));
+    Unpacker unpacker(std::move(archive), destination);
+    unpacker.run();
     const std::vector<BlockRow> rows = unpacker.rows();
-    write_blocks_list((std::filesystem::path(folder) / BLOCKS_LIST_NAME).string(),
+    write_blocks_list(FolderFile(destination, BLOCKS_LIST_NAME),
                       "The blocks of " + std::filesystem::path(archive_path).filename().string() +
                           ", one file each (brim archive unpack). brim archive pack reads\n"
                           "this list back; a block that is not listed keeps the archive's bytes.",
                       rows);
+    files.commit_all();
     std::vector<std::string> notes;
     for (const BlockRow& r : rows) {
         if (r.file.empty()) {
@@ -152,5 +163,7 @@ std::vector<std::string> unpack_archive(const std::string& archive_path, const s
     }
     return notes;
 }
+
+}  // namespace
 
 }  // namespace brim::archive

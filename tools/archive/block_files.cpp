@@ -21,9 +21,7 @@ namespace {
 constexpr std::size_t PICTURE_BYTES = 320 * 112;
 constexpr std::size_t PALETTE_BYTES = 768;
 
-std::string joined(const std::string& folder, const std::string& name) {
-    return (std::filesystem::path(folder) / name).string();
-}
+FolderFile joined(const FolderRef& folder, const std::string& name) { return FolderFile(folder, name); }
 
 std::string size_text(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -40,7 +38,7 @@ const char* format_name(BlockFormat format) {
     return "a block";
 }
 
-UnpackedFile write_png_of(const ArchiveBlock& block, const std::string& folder, int width, int height,
+UnpackedFile write_png_of(const ArchiveBlock& block, const FolderRef& folder, int width, int height,
                           std::span<const uint8_t> pixels, std::span<const uint8_t> palette, int scale = 1) {
     const std::string name = std::string(block.name) + ".png";
     write_indexed_png(joined(folder, name), width, height, pixels, palette, scale);
@@ -48,7 +46,7 @@ UnpackedFile write_png_of(const ArchiveBlock& block, const std::string& folder, 
 }
 
 UnpackedFile unpack_headed_image(const ArchiveBlock& block, std::span<const uint8_t> bytes,
-                                 std::span<const uint8_t> palette, const std::string& folder) {
+                                 std::span<const uint8_t> palette, const FolderRef& folder) {
     const ImageSize want = image_size(block);
     const ImageSize header = headed_image_header(bytes);
     if (header.width != want.width || header.height != want.height) {
@@ -59,7 +57,7 @@ UnpackedFile unpack_headed_image(const ArchiveBlock& block, std::span<const uint
     return write_png_of(block, folder, want.width, want.height, headed_image_pixels(bytes), palette);
 }
 
-UnpackedFile unpack_music(const ArchiveBlock& block, std::span<const uint8_t> bytes, const std::string& folder) {
+UnpackedFile unpack_music(const ArchiveBlock& block, std::span<const uint8_t> bytes, const FolderRef& folder) {
     const auto commands = music::imf_commands(bytes);
     if (!commands) {
         return unpack_raw_block(block, bytes, folder, "not an OPL2 piece with a length word");
@@ -75,8 +73,9 @@ UnpackedFile unpack_music(const ArchiveBlock& block, std::span<const uint8_t> by
     return {name, {}};
 }
 
-PalettePng read_picture(const ArchiveBlock& block, const std::string& path) {
-    PalettePng png = read_palette_png(path);
+PalettePng read_picture(const ArchiveBlock& block, const FolderFile& file) {
+    const std::string path = file.shown();
+    PalettePng png = read_palette_png(file);
     const ImageSize want = image_size(block);
     if (png.width != want.width || png.height != want.height) {
         throw ArchiveError(path + ": is " + size_text(png.width, png.height) + "; " + block.name + " must be " +
@@ -85,15 +84,16 @@ PalettePng read_picture(const ArchiveBlock& block, const std::string& path) {
     return png;
 }
 
-void pack_png(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out) {
+void pack_png(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+    const std::string path = file.shown();
     switch (block.format) {
         case BlockFormat::Picture: {
-            const PalettePng png = read_picture(block, path);
+            const PalettePng png = read_picture(block, file);
             std::copy(png.pixels.begin(), png.pixels.end(), out.begin());
             return;
         }
         case BlockFormat::PictureBlock: {
-            const PalettePng png = read_picture(block, path);
+            const PalettePng png = read_picture(block, file);
             // The scene's sprites are drawn in the picture's palette too, so every entry counts.
             if (png.palette.size() != PALETTE_BYTES) {
                 throw ArchiveError(path + ": has a palette of " + std::to_string(png.palette.size() / 3) +
@@ -104,13 +104,13 @@ void pack_png(const ArchiveBlock& block, const std::string& path, std::span<uint
             return;
         }
         case BlockFormat::HeadedImage: {
-            const PalettePng png = read_picture(block, path);
+            const PalettePng png = read_picture(block, file);
             const std::vector<uint8_t> image = headed_image_block(png.width, png.height, png.pixels);
             std::copy(image.begin(), image.end(), out.begin());
             return;
         }
         case BlockFormat::Palette: {
-            const RgbPng png = read_rgb_png(path);
+            const RgbPng png = read_rgb_png(file);
             const SwatchColours colours = palette_from_swatch(png.width, png.height, png.rgb);
             if (!colours.problem.empty()) {
                 throw ArchiveError(path + ": " + colours.problem);
@@ -124,8 +124,9 @@ void pack_png(const ArchiveBlock& block, const std::string& path, std::span<uint
     }
 }
 
-void pack_music(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out) {
-    const std::vector<uint8_t> bytes = read_binary_file(path, block.length + 1);
+void pack_music(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+    const std::string path = file.shown();
+    const std::vector<uint8_t> bytes = read_binary_file(file, block.length + 1);
     if (bytes.size() > block.length) {
         throw ArchiveError(path + ": is longer than the " + std::to_string(block.length) + " bytes of " + block.name);
     }
@@ -137,8 +138,9 @@ void pack_music(const ArchiveBlock& block, const std::string& path, std::span<ui
     std::copy(bytes.begin(), bytes.end(), out.begin());
 }
 
-void pack_raw(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out) {
-    const std::vector<uint8_t> bytes = read_binary_file(path, block.length + 1);
+void pack_raw(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+    const std::string path = file.shown();
+    const std::vector<uint8_t> bytes = read_binary_file(file, block.length + 1);
     if (bytes.size() != block.length) {
         throw ArchiveError(path + ": holds " + (bytes.size() > block.length ? "more than " : "") +
                            std::to_string(std::min<std::size_t>(bytes.size(), block.length)) + " bytes; " + block.name +
@@ -150,7 +152,7 @@ void pack_raw(const ArchiveBlock& block, const std::string& path, std::span<uint
 }  // namespace
 
 UnpackedFile unpack_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, std::span<const uint8_t> palette,
-                          const std::string& folder) {
+                          const FolderRef& folder) {
     switch (block.format) {
         case BlockFormat::Picture: return write_png_of(block, folder, 320, 112, bytes.first(PICTURE_BYTES), palette);
         case BlockFormat::PictureBlock:
@@ -169,25 +171,22 @@ UnpackedFile unpack_block(const ArchiveBlock& block, std::span<const uint8_t> by
     return unpack_raw_block(block, bytes, folder, {});
 }
 
-UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, const std::string& folder,
+UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, const FolderRef& folder,
                               std::string note) {
     const std::string name = std::string(block.name) + ".bin";
     write_binary_file(joined(folder, name), bytes);
     return {name, std::move(note)};
 }
 
-void pack_block(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out) {
-    const std::string extension = std::filesystem::path(path).extension().string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
-        throw ArchiveError(path + ": is a folder; blocks.txt names a file for " + block.name);
-    }
+void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+    const std::string path = file.shown();
+    const std::string extension = std::filesystem::path(file.name).extension().string();
     if (extension == ".bin") {
-        pack_raw(block, path, out);
+        pack_raw(block, file, out);
     } else if (extension == ".png") {
-        pack_png(block, path, out);
+        pack_png(block, file, out);
     } else if (extension == ".imf" && block.format == BlockFormat::Music) {
-        pack_music(block, path, out);
+        pack_music(block, file, out);
     } else {
         throw ArchiveError(path + ": " + block.name + " (" + format_name(block.format) + ") cannot be read from " +
                            (extension.empty() ? std::string("a file without an extension") : "a " + quoted_word(extension) + " file") +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/archive_layout.h"
+#include "tools/files/folder.h"
 
 namespace brim::archive {
 
@@ -19,15 +20,15 @@ struct UnpackedFile {
 // Writes the block's file into `folder`. `palette` (768 bytes, 8-bit form) shows the colour
 // numbers of pictures that carry no palette of their own. Throws on a file that cannot be written.
 UnpackedFile unpack_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, std::span<const uint8_t> palette,
-                          const std::string& folder);
+                          const FolderRef& folder);
 
 // The block's raw bytes as NAME.bin.
-UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, const std::string& folder,
+UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, const FolderRef& folder,
                               std::string note);
 
 // Reads the file at `path` (its extension tells the form) and writes the block into `out`, which
 // holds the archive's bytes of the block as they stand: bytes that no file defines (the title
 // picture's last four) keep their value. Throws ArchiveError naming the path and what is wrong.
-void pack_block(const ArchiveBlock& block, const std::string& path, std::span<uint8_t> out);
+void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out);
 
 }  // namespace brim::archive

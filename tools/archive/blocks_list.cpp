@@ -22,7 +22,8 @@ std::string hex(uint32_t value) {
 
 }  // namespace
 
-void write_blocks_list(const std::string& path, const std::string& heading, std::span<const BlockRow> rows) {
+void write_blocks_list(const FolderFile& file, const std::string& heading, std::span<const BlockRow> rows) {
+    const std::string path = file.shown();
     std::ostringstream text;
     std::istringstream heading_lines(heading);
     for (std::string line; std::getline(heading_lines, line);) {
@@ -39,12 +40,13 @@ void write_blocks_list(const std::string& path, const std::string& heading, std:
             text << "#   (" << r.note << ")\n";
         }
     }
-    write_text_file(path, text.str());
+    write_text_file(file, text.str());
 }
 
-std::vector<BlockRow> read_blocks_list(const std::string& path) {
+std::vector<BlockRow> read_blocks_list(const FolderFile& file) {
+    const std::string path = file.shown();
     std::vector<BlockRow> rows;
-    for (const ListLine& line : read_list_file(path)) {
+    for (const ListLine& line : read_list_file(file)) {
         if (line.words.size() != 4) {
             list_error(path, line,
                        "wants 4 words (block, offset, length, file), not " + std::to_string(line.words.size()));

@@ -6,6 +6,8 @@
 //   # menu_palette           0x268AB0  768     skipped: all zero
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -24,10 +26,10 @@ struct BlockRow {
 };
 
 // Rows in the given order, `heading` as comment lines above them. Throws ArchiveError.
-void write_blocks_list(const std::string& path, const std::string& heading, std::span<const BlockRow> rows);
+void write_blocks_list(const FolderFile& file, const std::string& heading, std::span<const BlockRow> rows);
 
 // The rows that name a file. Throws ArchiveError "path:line: ..." for an unknown block, an offset
 // or length other than the layout's, a block listed twice, or a file outside the folder.
-std::vector<BlockRow> read_blocks_list(const std::string& path);
+std::vector<BlockRow> read_blocks_list(const FolderFile& file);
 
 }  // namespace brim::archive

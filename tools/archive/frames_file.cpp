@@ -17,7 +17,8 @@ constexpr std::size_t WORDS = 7;
 
 }  // namespace
 
-void write_frames_file(const std::string& path, const std::string& heading, std::span<const SheetEntry> entries) {
+void write_frames_file(const FolderFile& file, const std::string& heading, std::span<const SheetEntry> entries) {
+    const std::string path = file.shown();
     std::ostringstream text;
     std::istringstream heading_lines(heading);
     for (std::string line; std::getline(heading_lines, line);) {
@@ -32,12 +33,13 @@ void write_frames_file(const std::string& path, const std::string& heading, std:
                       e.pixel_offset, e.reserved);
         text << line;
     }
-    write_text_file(path, text.str());
+    write_text_file(file, text.str());
 }
 
-std::vector<SheetEntry> read_frames_file(const std::string& path) {
+std::vector<SheetEntry> read_frames_file(const FolderFile& file) {
+    const std::string path = file.shown();
     std::vector<SheetEntry> entries;
-    for (const ListLine& line : read_list_file(path)) {
+    for (const ListLine& line : read_list_file(file)) {
         if (line.words.size() != WORDS) {
             list_error(path, line,
                        "wants 7 words (frame, file, offset_x, offset_y, mirrored_offset_x, pixel_offset, reserved), "

@@ -7,6 +7,8 @@
 // The PNG gives the frame's width, height and pixels; '-' is an entry without pixels.
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,9 +26,9 @@ struct SheetEntry {
 };
 
 // `heading` is written as comment lines above the list. Throws ArchiveError naming the path.
-void write_frames_file(const std::string& path, const std::string& heading, std::span<const SheetEntry> entries);
+void write_frames_file(const FolderFile& file, const std::string& heading, std::span<const SheetEntry> entries);
 
 // Throws ArchiveError "path:line: what is wrong" for a line that is not an entry, or entries out of order.
-std::vector<SheetEntry> read_frames_file(const std::string& path);
+std::vector<SheetEntry> read_frames_file(const FolderFile& file);
 
 }  // namespace brim::archive

@@ -14,8 +14,9 @@
 
 namespace brim::archive {
 
-void write_indexed_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
+void write_indexed_png(const FolderFile& file, int width, int height, std::span<const uint8_t> pixels,
                        std::span<const uint8_t> palette, int scale) {
+    const std::string path = file.shown();
     if (width <= 0 || height <= 0 || scale <= 0 || pixels.size() != static_cast<std::size_t>(width) * height ||
         palette.size() != 768) {
         throw std::invalid_argument(path + ": picture and palette do not match their sizes");
@@ -53,7 +54,7 @@ void write_indexed_png(const std::string& path, int width, int height, std::span
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    write_binary_file(path, bytes);
+    write_binary_file(file, bytes);
 }
 
 }  // namespace brim::archive

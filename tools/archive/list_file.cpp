@@ -12,10 +12,11 @@
 
 namespace brim::archive {
 
-std::vector<ListLine> read_list_file(const std::string& path) {
+std::vector<ListLine> read_list_file(const FolderFile& file) {
+    const std::string path = file.shown();
     // A list is a few kilobytes; one far past any the folder's own would be is refused.
     constexpr std::size_t LIST_BYTES_MAX = 1 << 20;
-    const std::vector<uint8_t> bytes = read_binary_file(path, LIST_BYTES_MAX + 1);
+    const std::vector<uint8_t> bytes = read_binary_file(file, LIST_BYTES_MAX + 1);
     if (bytes.size() > LIST_BYTES_MAX) {
         throw ArchiveError(path + ": is longer than " + std::to_string(LIST_BYTES_MAX) + " bytes; not a list of blocks");
     }

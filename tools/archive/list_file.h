@@ -3,6 +3,8 @@
 // decimal or 0x hex.
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ struct ListLine {
 };
 
 // The lines that hold words. Throws ArchiveError naming the path if it cannot be read.
-std::vector<ListLine> read_list_file(const std::string& path);
+std::vector<ListLine> read_list_file(const FolderFile& file);
 
 // The number in `word`, at most `max`; throws ArchiveError "path:line: what ..." otherwise.
 uint32_t list_number(const std::string& path, const ListLine& line, std::size_t word, const char* what, uint32_t max);

@@ -40,8 +40,9 @@ struct LoadedFrame {
     SpriteFrame sprite;  // width and height 0 for an entry without pixels
 };
 
-SpriteFrame load_frame_png(const std::string& path) {
-    PalettePng png = read_palette_png(path);
+SpriteFrame load_frame_png(const FolderFile& file) {
+    const std::string path = file.shown();
+    PalettePng png = read_palette_png(file);
     if (png.width > 255 || png.height > 255) {
         throw ArchiveError(path + ": is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
                            "; a sprite frame is at most 255x255");
@@ -169,9 +170,9 @@ std::string sheet_problem(const SheetDescription& sheet, std::span<const uint8_t
 }
 
 std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
-                         std::span<const uint8_t> palette, const std::string& folder) {
-    const std::filesystem::path sheet_folder = std::filesystem::path(folder) / sheet.folder;
-    std::filesystem::create_directories(sheet_folder);
+                         std::span<const uint8_t> palette, const FolderRef& folder) {
+    // Made beneath the folder and opened from it: a link planted as the sheet's folder is refused.
+    const FolderRef sheet_folder = std::make_shared<const Folder>(folder->sub(sheet.folder, true));
     const std::span<const uint8_t> directory = bytes_of(block_named(sheet.directory_block), archive);
     std::vector<SheetEntry> entries;
     for (std::size_t n = 0; n < directory.size() / ENTRY_BYTES; ++n) {
@@ -181,28 +182,28 @@ std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t>
             const ArchiveBlock& pixels = block_named(part_of_entry(sheet, n)->pixel_block);
             const SpriteFrame f = unpack_sprite_sheet(record, bytes_of(pixels, archive)).at(0);
             e.file = frame_file_name(n);
-            write_transparent_png((sheet_folder / e.file).string(), f.width, f.height, f.pixels, palette);
+            write_transparent_png(FolderFile(sheet_folder, e.file), f.width, f.height, f.pixels, palette);
         }
         entries.push_back(std::move(e));
     }
     const std::filesystem::path list = std::filesystem::path(sheet.folder) / LIST_NAME;
-    write_frames_file((std::filesystem::path(folder) / list).string(), sheet_heading(sheet), entries);
+    write_frames_file(FolderFile(sheet_folder, LIST_NAME), sheet_heading(sheet), entries);
     return list.string();
 }
 
-void pack_sheet(const SheetDescription& sheet, const std::string& list_path, std::span<uint8_t> archive,
+void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span<uint8_t> archive,
                 std::vector<std::string>& notes) {
+    const std::string list_path = list.shown();
     const ArchiveBlock& dir_block = block_named(sheet.directory_block);
     const std::size_t count = dir_block.length / ENTRY_BYTES;
-    const std::vector<SheetEntry> entries = read_frames_file(list_path);
+    const std::vector<SheetEntry> entries = read_frames_file(list);
     if (entries.size() != count) {
         throw ArchiveError(list_path + ": lists " + std::to_string(entries.size()) + " frames; " +
                            sheet.directory_block + " holds " + std::to_string(count));
     }
-    const std::filesystem::path beside = std::filesystem::path(list_path).parent_path();
     std::vector<LoadedFrame> frames;
     for (const SheetEntry& e : entries) {
-        frames.push_back({e, e.file.empty() ? SpriteFrame{} : load_frame_png((beside / e.file).string())});
+        frames.push_back({e, e.file.empty() ? SpriteFrame{} : load_frame_png(list.beside(e.file))});
     }
     for (const SheetPart& part : sheet.parts) {
         const ArchiveBlock& b = block_named(part.pixel_block);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/unpacked_layout.h"
+#include "tools/files/folder.h"
 
 namespace brim::archive {
 
@@ -18,13 +19,13 @@ std::string sheet_problem(const SheetDescription& sheet, std::span<const uint8_t
 // Writes SHEET_FOLDER/frame_NN.png and SHEET_FOLDER/frames.txt under `folder`, the frames in
 // `palette`; returns the list's name relative to `folder`. The sheet has no sheet_problem.
 std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
-                         std::span<const uint8_t> palette, const std::string& folder);
+                         std::span<const uint8_t> palette, const FolderRef& folder);
 
 // Writes the sheet's directory and all its pixel blocks into `archive` (which holds them) from
 // the list at `list_path` and the PNGs beside it. A frame keeps its pixel_offset while the block's
 // frames all still fit where they are; otherwise that block is laid out afresh from its start and
 // a line saying so goes to `notes`. Throws ArchiveError naming the file and what is wrong.
-void pack_sheet(const SheetDescription& sheet, const std::string& list_path, std::span<uint8_t> archive,
+void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span<uint8_t> archive,
                 std::vector<std::string>& notes);
 
 }  // namespace brim::archive

@@ -41,10 +41,11 @@ struct PngMessage {
 void on_png_warning(png_structp, png_const_charp) {}
 
 // Through the one way in (a regular file, no link, no FIFO), then read from that descriptor.
-File open_for_reading(const std::string& path) {
+File open_for_reading(const FolderFile& source) {
+    const std::string path = source.shown();
     int fd = -1;
     try {
-        fd = open_input_file(path, InputLinks::Refuse);
+        fd = open_input_file(source, InputLinks::Refuse);
     } catch (const BadInput& e) {
         throw ArchiveError(e.what());
     }
@@ -64,11 +65,11 @@ File open_for_reading(const std::string& path) {
 // Owns libpng's read state; everything the jump target needs lives outside the setjmp frame.
 class PngReader {
 public:
-    explicit PngReader(const std::string& path) : path_(path), file_(open_for_reading(path)) {
+    explicit PngReader(const FolderFile& source) : path_(source.shown()), file_(open_for_reading(source)) {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message_, on_png_error, on_png_warning);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
         if (!info_) {
-            throw ArchiveError(path + ": out of memory for the PNG reader");
+            throw ArchiveError(path_ + ": out of memory for the PNG reader");
         }
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -130,8 +131,9 @@ const char* colour_kind(int colour_type) {
 
 }  // namespace
 
-PalettePng read_palette_png(const std::string& path) {
-    PngReader r(path);
+PalettePng read_palette_png(const FolderFile& file) {
+    const std::string path = file.shown();
+    PngReader r(file);
     PalettePng out;
     int colour_type = 0;
     if (setjmp(png_jmpbuf(r.png()))) {
@@ -160,8 +162,9 @@ PalettePng read_palette_png(const std::string& path) {
     return out;
 }
 
-RgbPng read_rgb_png(const std::string& path) {
-    PngReader r(path);
+RgbPng read_rgb_png(const FolderFile& file) {
+    const std::string path = file.shown();
+    PngReader r(file);
     RgbPng out;
     if (setjmp(png_jmpbuf(r.png()))) {
         throw r.failure();
@@ -177,8 +180,9 @@ RgbPng read_rgb_png(const std::string& path) {
     return out;
 }
 
-void write_transparent_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
+void write_transparent_png(const FolderFile& file, int width, int height, std::span<const uint8_t> pixels,
                            std::span<const uint8_t> palette) {
+    const std::string path = file.shown();
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height ||
         palette.size() != 768) {
         throw std::invalid_argument(path + ": picture and palette do not match their sizes");
@@ -211,7 +215,7 @@ void write_transparent_png(const std::string& path, int width, int height, std::
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    write_binary_file(path, bytes);
+    write_binary_file(file, bytes);
 }
 
 }  // namespace brim::archive

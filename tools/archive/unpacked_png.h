@@ -2,6 +2,8 @@
 // or as plain colours), and writing sprite frames, whose colour 0 is transparent.
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,14 +29,14 @@ constexpr int PNG_SIDE_LIMIT = 4096;
 
 // A palette PNG of any bit depth, its indices as they are. Throws ArchiveError naming the path if
 // the file cannot be read, is not a PNG, or holds grey or RGB pixels instead of indices.
-PalettePng read_palette_png(const std::string& path);
+PalettePng read_palette_png(const FolderFile& file);
 
 // Any PNG as 8-bit RGB (palette, grey and alpha expanded or dropped). Throws ArchiveError.
-RgbPng read_rgb_png(const std::string& path);
+RgbPng read_rgb_png(const FolderFile& file);
 
 // A palette PNG whose entry 0 is fully transparent, the rest opaque; `palette` is 768 bytes.
 // Throws std::runtime_error naming the path.
-void write_transparent_png(const std::string& path, int width, int height, std::span<const uint8_t> pixels,
+void write_transparent_png(const FolderFile& file, int width, int height, std::span<const uint8_t> pixels,
                            std::span<const uint8_t> palette);
 
 }  // namespace brim::archive

@@ -1,7 +1,6 @@
 #include "tools/files/output_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <filesystem>
 
 #include "tools/files/bad_input.h"
+#include "tools/files/command_files.h"
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/files/temporary_names.h"
 
 namespace fs = std::filesystem;
 
@@ -29,67 +30,110 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// Why a file cannot be made in `folder`: the first part of it that is missing or no folder.
-std::string folder_problem(const fs::path& folder) {
-    fs::path walked;
-    for (const fs::path& part : folder) {
-        walked /= part;
-        struct stat st {};
-        if (::stat(walked.c_str(), &st) != 0) return "no folder " + walked.string();
-        if (!S_ISDIR(st.st_mode)) return walked.string() + " is not a folder";
-    }
-    return reason();
-}
-
 }  // namespace
 
-OutputFile::OutputFile(std::string path, Kind kind, Links links) : path_(std::move(path)), kind_(kind) {
-    if (path_.empty()) throw BadInput("''", "an output file needs a name");
-    if (path_.back() == '/') throw BadInput(path_, "names a folder; give a file name");
+OutputCalls& output_calls() {
+    static OutputCalls calls{::write, ::fsync, ::close, ::renameat};
+    return calls;
+}
+
+OutputFile::Place OutputFile::place_of_path(const std::string& path, Links links) {
+    if (path.empty()) throw BadInput("''", "an output file needs a name");
+    if (path.back() == '/') throw BadInput(path, "names a folder; give a file name");
+    std::string target = path;
     struct stat st {};
-    const bool exists = (links == Links::Follow ? ::stat(path_.c_str(), &st) : ::lstat(path_.c_str(), &st)) == 0;
+    // The user named the path: a link at it names the file that is replaced, in that file's folder.
+    if (links == Links::Follow && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const fs::path resolved = fs::canonical(target, ec);
+        if (ec) cannot_write(path, "a link to " + fs::read_symlink(target, ec).string() + ", which is missing");
+        target = resolved.string();
+    }
+    Place place{path, Folder::for_output(target), fs::path(target).filename().string()};
+    if (place.name == "." || place.name == "..") throw BadInput(path, "names a folder; give a file name");
+    return place;
+}
+
+OutputFile::Place OutputFile::place_in(const FolderFile& file) {
+    const std::string shown = file.shown();
+    if (file.name.empty() || file.name.back() == '/') throw BadInput(shown, "names a folder; give a file name");
+    const fs::path name(file.name);
+    Place place{shown, file.folder->sub(name.parent_path().string()), name.filename().string()};
+    if (place.name == "." || place.name == "..") throw BadInput(shown, "names a folder; give a file name");
+    return place;
+}
+
+OutputFile::OutputFile(std::string path, Kind kind, Links links) : OutputFile(place_of_path(path, links), kind, links) {}
+
+OutputFile::OutputFile(const FolderFile& file, Kind kind, Links links)
+    : OutputFile(file.folder ? place_in(file) : place_of_path(file.name, links), kind, links) {}
+
+OutputFile::OutputFile(Place place, Kind kind, Links links)
+    : path_(std::move(place.shown)), folder_(std::move(place.folder)), name_(std::move(place.name)), kind_(kind) {
+    open_in(links);
+}
+
+void OutputFile::open_in(Links links) {
+    const int dir = folder_.fd();
+    struct stat st {};
+    const bool exists = ::fstatat(dir, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw BadInput(path_, "is a folder; give a file name");
+    if (exists && S_ISLNK(st.st_mode) && links == Links::Follow)
+        throw BadInput(path_, "is a link inside a folder brim works in; it is not followed");
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         if (links == Links::Replace) throw BadInput(path_, "is not a regular file (a device, FIFO or socket)");
         // Not blocking: a FIFO with no reader would hold the open forever.
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd_ = ::openat(dir, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         if (fd_ < 0) cannot_write(path_, errno == ENXIO ? "a FIFO that nothing reads" : reason());
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        target_ = fs::absolute(path_).lexically_normal().string();
+        in_place_ = true;
         return;
     }
-    // The temporary file lies beside the file it becomes (the same file system, so the rename is
-    // atomic); through a link that is followed, beside the file the link names.
-    fs::path target = path_;
-    std::error_code ec;
-    if (exists && links == Links::Follow && fs::is_symlink(target, ec)) target = fs::canonical(target, ec);
-    if (ec) cannot_write(path_, ec.message());
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    // The folder resolved, the name as it is (with Links::Replace a link there is not followed).
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(folder), ec);
-    target_ = ((ec ? fs::absolute(folder).lexically_normal() : resolved) / target.filename()).string();
-    // No signal between the file's making and its entry in the table that a signal clears.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
-    ::sigprocmask(SIG_BLOCK, &stops, &before);
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    const int error = errno;
-    if (fd_ >= 0) {
-        temporary_ = name;
-        slot_ = remember_temporary(temporary_, kind_ == Kind::Log ? target_ : std::string());
+    const bool replacing = exists && S_ISREG(st.st_mode);
+    // The new file is the old one's: brim gives back its owner and group or leaves it alone.
+    const bool root = ::geteuid() == 0;
+    if (replacing && st.st_uid != ::geteuid() && !root)
+        throw BadInput(path_, "belongs to another user (uid " + std::to_string(st.st_uid) +
+                                  "); brim would make the new file its own, so it leaves it alone");
+    if (replacing) {
+        refuse_replacing_an_input(path_, st.st_dev, st.st_ino);
+        replaces_ = true;
+        old_dev_ = st.st_dev;
+        old_ino_ = st.st_ino;
     }
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    clear_dead_temporaries_once(folder_);
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        const std::string name = temporary_name(name_);
+        // No signal between the file's making and its entry in the table that a signal clears.
+        const BlockStops blocked;
+        fd_ = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        error = errno;
+        if (fd_ >= 0) {
+            temporary_ = name;
+            slot_ = remember_temporary(dir, temporary_, kind_ == Kind::Log ? name_ : std::string());
+        }
+        if (fd_ < 0 && error != EEXIST) break;
+    }
     errno = error;
-    if (fd_ < 0) cannot_write(path_, errno == ENOENT || errno == ENOTDIR ? folder_problem(folder) : reason());
-    // A replaced file keeps its permissions; a new one gets those any other tool would give it.
-    ::fchmod(fd_, exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : new_file_mode());
+    if (fd_ < 0) cannot_write(path_, reason());
+    if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(fd_, root ? st.st_uid : static_cast<uid_t>(-1), st.st_gid) != 0) {
+        const std::string why = "its group (gid " + std::to_string(st.st_gid) + ") cannot be given back: " + reason();
+        kind_ = Kind::Whole;
+        discard();
+        cannot_write(path_, why);
+    }
+    // A replaced file keeps its permissions, never a set-ID or sticky bit; a new one gets those
+    // any other tool would give it.
+    ::fchmod(fd_, replacing ? (st.st_mode & 0777) : new_file_mode());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
-      kind_(other.kind_), fd_(other.fd_), slot_(other.slot_) {
+    : path_(std::move(other.path_)), folder_(std::move(other.folder_)), name_(std::move(other.name_)),
+      temporary_(std::move(other.temporary_)), kind_(other.kind_), in_place_(other.in_place_),
+      replaces_(other.replaces_), old_dev_(other.old_dev_), old_ino_(other.old_ino_), fd_(other.fd_),
+      slot_(other.slot_) {
     other.fd_ = -1;
     other.slot_ = -1;
     other.temporary_.clear();
@@ -101,9 +145,9 @@ void OutputFile::write(std::span<const uint8_t> bytes) {
     if (fd_ < 0) throw BadInput(path_, "written after it was finished");
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = output_calls().write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) cannot_write(path_, n < 0 ? reason() : "nothing was taken");
+        if (n <= 0) give_up(n < 0 ? reason() : "nothing was taken");
         done += static_cast<size_t>(n);
     }
 }
@@ -114,20 +158,20 @@ void OutputFile::write(std::string_view text) {
 
 void OutputFile::commit() {
     if (fd_ < 0) throw BadInput(path_, "finished twice");
-    // A device has nothing to sync (and /dev/null says so with EINVAL).
-    if (!temporary_.empty() && ::fsync(fd_) != 0) fail_commit();
+    // A device has nothing to sync (and /dev/null says so with EINVAL); a scratch file goes with
+    // its folder.
+    if (!temporary_.empty() && kind_ != Kind::Scratch && output_calls().fsync(fd_) != 0) give_up(reason());
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail_commit();
+    if (output_calls().close(fd) != 0) give_up(reason());
     if (temporary_.empty()) return;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail_commit();
+    if (output_calls().renameat(folder_.fd(), temporary_.c_str(), folder_.fd(), name_.c_str()) != 0) give_up(reason());
     forget_temporary(slot_);
     slot_ = -1;
     temporary_.clear();
 }
 
-void OutputFile::fail_commit() {
-    const std::string why = reason();
+void OutputFile::give_up(const std::string& why) {
     kind_ = Kind::Whole;  // a file that could not be kept is not put in place, not even a log
     discard();
     cannot_write(path_, why);
@@ -144,17 +188,14 @@ void OutputFile::discard() {
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlinkat(folder_.fd(), temporary_.c_str(), 0);
     forget_temporary(slot_);
     slot_ = -1;
     temporary_.clear();
 }
 
 void prepare_output_folder(const std::string& path) {
-    if (path.empty()) throw BadInput("''", "an output folder needs a name");
-    std::error_code ec;
-    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) throw BadInput(path, "is a file, not a folder");
-    fs::create_directories(path, ec);
-    if (ec) throw BadInput(path, "cannot be made (" + ec.message() + ")");
-    if (::access(path.c_str(), W_OK | X_OK) != 0) throw BadInput(path, "cannot be written (" + reason() + ")");
+    const Folder folder = Folder::make(path);
+    if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        throw BadInput(path, "cannot be written (" + reason() + ")");
 }

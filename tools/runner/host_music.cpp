@@ -1,4 +1,4 @@
-#include "tools/runner/run_recorder.h"
+#include "tools/runner/host_music.h"
 
 #include <stdexcept>
 

@@ -26,12 +26,12 @@
 #include "tools/runner/run_states.h"
 #include "tools/runner/run_outputs.h"
 #include "tools/runner/recording_header.h"
+#include "tools/runner/run_front_end.h"
 #include "tools/runner/run_recorder.h"
 #include "tools/runner/run_stats.h"
 #include "tools/runner/run_summary.h"
 #include "tools/runner/sample_archive.h"
-#include "tools/window/input_recording.h"
-#include "tools/window/sim_window.h"
+#include "tools/runner/input_recording.h"
 
 namespace {
 
@@ -157,13 +157,14 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
 
 }  // namespace
 
-int run_program(const RunOptions& options, ProgramMain main) {
+int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpener& open_window) {
     RunOptions o = options;
     sim::SimHostOptions host;
     std::optional<RunOutputs> outputs;
     std::optional<LoadedState> loaded;
     MachineStateFile identity;
     try {
+        if (o.window && !open_window) throw BadInput("--window", "this program has no window");
         prepare_run(o, host, outputs, loaded, identity);
     } catch (const std::exception& e) {
         return report_bad_input(e);
@@ -186,14 +187,14 @@ int run_program(const RunOptions& options, ProgramMain main) {
     host.music = &music;
     std::optional<sim::SimHost> sim_host;
     std::optional<RunRecorder> recorder;
-    std::optional<SimWindow> window;
+    std::optional<LiveFrontEnd> window;
     std::optional<RunStats> stats;
     std::optional<InputRecording> recording;
     std::optional<StateReplay> replay;
     sim::SimHost* host_ptr = nullptr;
     // The run's own part: its window and its recording of the input, from the state on if it has one.
     auto make_front = [&]() {
-        if (o.window) window.emplace(machine, host_ptr, &music, o.program, o.verbose);
+        if (o.window) window.emplace(open_window, FrontEndSetup{machine, host_ptr, &music, o.program, o.verbose});
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record)
             recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window),
@@ -270,7 +271,8 @@ int run_program(const RunOptions& options, ProgramMain main) {
     return status;
 }
 
-int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main) {
+int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main,
+                        const FrontEndOpener& open_window) {
     install_interrupt_cleanup();
     RunOptions options;
     RunOptionTexts texts;
@@ -290,5 +292,5 @@ int program_runner_main(int argc, char** argv, const char* program_name, Program
     } catch (const BadInput& e) {
         return report_bad_input(e);
     }
-    return run_program(options, main);
+    return run_program(options, main, open_window);
 }

@@ -7,39 +7,28 @@
 #include <thread>
 #include <vector>
 
+#include "host/music/music_player.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 
-SimWindow::SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music, const std::string& program,
-                     bool verbose)
-    : machine_(machine), host_(host), music_(music), device_(window_device()), program_(program) {
+SimWindow::SimWindow(const FrontEndSetup& setup)
+    : machine_(setup.machine), host_(setup.host), music_(setup.music), device_(window_device()),
+      program_(setup.program) {
     char error[512] = "";
-    screen_ = device_.open(program_.c_str(), verbose ? 1 : 0, error, sizeof error);
+    screen_ = device_.open(program_.c_str(), setup.verbose ? 1 : 0, error, sizeof error);
     if (!screen_) throw BadInput("--window", error);
     if (music_)
         audio_ = device_.open_audio(screen_, brim::music::MusicPlayer::SAMPLE_RATE, brim::music::MusicPlayer::CHANNELS,
-                                    verbose ? 1 : 0) != 0;
+                                    setup.verbose ? 1 : 0) != 0;
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
     title_since_ = start_;
     update_title();
-    // The program's busy waits on memory go on frame by frame, so the window keeps answering.
-    machine_.set_wake_source([this](uint64_t after) { return after + 1; });
-    // Each frame as the beam draws it, whole once the beam has passed its last row (at the next
-    // retrace, before the input below): a DAC change during the display shows from its row, as
-    // in a recording.
-    shown_.emplace(machine_, [](uint64_t) { return true; },
-                   [this](const sim::Frame& frame, double) { on_frame_shown(frame); });
-    // What a person does reaches the host at the next retrace, as a script's event at that frame
-    // would: so a recording of the window plays back to the same frames.
-    machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t) {
-        if (e == sim::RasterClock::Event::RetraceStart) apply_input();
-    });
 }
 
 SimWindow::~SimWindow() { device_.close(screen_); }
 
-void SimWindow::on_frame_shown(const sim::Frame& frame) {
+void SimWindow::frame_shown(const sim::Frame& frame) {
     ++title_frames_;
     update_title();
     const std::vector<uint8_t> rgb = frame.rgb();
@@ -76,7 +65,7 @@ void SimWindow::pump_events(const sim::Frame& shown) {
 // Each retrace takes what came since the one before, but what goes down and up again takes two
 // retraces at least: a tap or a click shorter than a frame is seen for one, as under HOST.COM.
 // Moves of the mouse with the same buttons collapse to the last.
-void SimWindow::apply_input() {
+void SimWindow::retrace(uint64_t) {
     std::array<bool, 128> changed{};
     size_t keys = 0;
     for (; keys < key_changes_.size(); ++keys) {
@@ -135,3 +124,5 @@ void SimWindow::update_title() {
     title_since_ = now;
     title_frames_ = 0;
 }
+
+std::unique_ptr<RunFrontEnd> open_window(const FrontEndSetup& setup) { return std::make_unique<SimWindow>(setup); }

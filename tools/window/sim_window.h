@@ -5,37 +5,30 @@
 #include <stdint.h>
 
 #include <chrono>
-#include <optional>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
-#include "platform/sim/shown_frames.h"
-#include "tools/runner/run_recorder.h"
+#include "tools/runner/run_front_end.h"
 #include "tools/window/window_device.h"
 
-class WindowClosed : public std::runtime_error {
+class SimWindow final : public RunFrontEnd {
 public:
-    WindowClosed() : std::runtime_error("the window was closed") {}
-};
-
-class SimWindow {
-public:
-    // On window_device(). Throws BadInput naming --window when no window can be opened. `verbose`:
-    // the sound library may say on standard error why there is no sound.
-    SimWindow(sim::Machine& machine, sim::SimHost* host, HostMusic* music, const std::string& program, bool verbose);
-    ~SimWindow();
+    // On window_device(). Throws BadInput naming --window when no window can be opened.
+    explicit SimWindow(const FrontEndSetup& setup);
+    ~SimWindow() override;
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
 
+    void frame_shown(const sim::Frame& frame) override;
+    void retrace(uint64_t frame) override;
+
 private:
-    void on_frame_shown(const sim::Frame& frame);
     // Events that came while `shown` was on screen, which F12 writes.
     void pump_events(const sim::Frame& shown);
-    void apply_input();
     void queue_music();
     void keep_real_time();
     void save_screenshot(const sim::Frame& frame);
@@ -56,5 +49,7 @@ private:
     // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
     std::vector<MouseReading> mouse_states_;
-    std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above
 };
+
+// The window as the runner opens it (a FrontEndOpener).
+std::unique_ptr<RunFrontEnd> open_window(const FrontEndSetup& setup);

@@ -298,7 +298,7 @@ const input = new PageInput({
   fullscreen: () => toggleFullscreen(area),
 });
 
-// ---- what tests may ask (see the README's "The page's test hooks")
+// ---- what tests may ask (see docs/page.md, "Test hooks")
 
 const ready = load().catch((e) => {
   setStatus(`The page could not load: ${e.message}`);

@@ -1,4 +1,4 @@
-#include "tools/window/input_recording.h"
+#include "tools/runner/input_recording.h"
 
 #include "host/input_script.h"
 
