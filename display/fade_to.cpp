@@ -15,7 +15,9 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
     for (uint16_t i = begin; i < end; ++i)
         delta[i] = static_cast<int16_t>(main_palette[i] - source_palette[i]);
 
+    fade_record.kind = FADE_CROSS;
     for (int16_t s = 0; s <= LAST_STEP; ++s) {
+        fade_record.step = s;
         // s * delta fits 16 bits (at most 32 * 255); the arithmetic shift floors negative products,
         // and step 32 lands exactly on the target.
         for (uint16_t i = begin; i < end; ++i) {
@@ -26,4 +28,5 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
         frames_wait(frames_per_step);
         dac_load(first, count, work_palette);
     }
+    fade_record.kind = FADE_NONE;
 }

@@ -3,6 +3,8 @@
 // gives exactly byte >> 2, the DAC form, at level 128.
 #include "display/palette.h"
 
+FadeRecord fade_record;
+
 namespace {
 
 constexpr int16_t FULL_LEVEL = 128;
@@ -18,13 +20,21 @@ void fade_step(uint16_t first, uint16_t count, const uint8_t* palette, uint16_t 
 }  // namespace
 
 void fade_in(uint16_t first, uint16_t count, const uint8_t* palette) {
-    for (int16_t level = 0; level <= FULL_LEVEL; level = static_cast<int16_t>(level + LEVEL_STEP))
+    fade_record.kind = FADE_IN;
+    for (int16_t level = 0; level <= FULL_LEVEL; level = static_cast<int16_t>(level + LEVEL_STEP)) {
+        fade_record.step = static_cast<int16_t>(level / LEVEL_STEP);
         fade_step(first, count, palette, static_cast<uint16_t>(level));
+    }
+    fade_record.kind = FADE_NONE;
 }
 
 void fade_out(uint16_t first, uint16_t count, const uint8_t* palette) {
-    for (int16_t level = FULL_LEVEL; level >= 0; level = static_cast<int16_t>(level - LEVEL_STEP))
+    fade_record.kind = FADE_OUT;
+    for (int16_t level = FULL_LEVEL; level >= 0; level = static_cast<int16_t>(level - LEVEL_STEP)) {
+        fade_record.step = static_cast<int16_t>((FULL_LEVEL - level) / LEVEL_STEP);
         fade_step(first, count, palette, static_cast<uint16_t>(level));
+    }
+    fade_record.kind = FADE_NONE;
 }
 
 void palette_fade_in() { fade_in(0, 256, main_palette); }

@@ -91,7 +91,13 @@ void SimHost::apply_input_until(uint64_t frame) {
     }
 }
 
-void SimHost::serve(Regs& regs) { core_.serve(regs); }
+void SimHost::serve(Regs& regs) {
+    if (!options_.keep_requests) return core_.serve(regs);
+    const Regs in = regs;
+    const uint64_t frame = machine_.frame();
+    core_.serve(regs);
+    served_.push_back(ServedRequest{frame, in, regs});
+}
 
 void SimHost::set_key(uint8_t scan_code, bool down) {
     if (scan_code >= 128 || key_held(scan_code) == down) return;

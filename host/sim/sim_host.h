@@ -43,6 +43,14 @@ struct SimHostOptions {
     FarPtr handler = HOST_HANDLER;
     uint16_t signature_offset = 3;  // where inside the handler the signature begins
     MusicDevice* music = nullptr;
+    bool keep_requests = false;  // keep every request with its result (served_requests)
+};
+
+// A request as the program made it and as the host answered it.
+struct ServedRequest {
+    uint64_t frame;
+    Regs in;
+    Regs out;
 };
 
 class SimHost final : public Int3Service, private HostMachine {
@@ -58,6 +66,9 @@ public:
     // What the program sees of them now.
     bool key_held(uint8_t scan_code) const;
     MouseReading mouse_reading() const { return mouse_; }
+
+    // Every request so far, with keep_requests.
+    const std::vector<ServedRequest>& served_requests() const { return served_; }
 
     // Every key and mouse change the host has applied, from the script or a window, stamped
     // with the frame it came in: the input that brings a replay to the same place.
@@ -98,6 +109,7 @@ private:
     MouseReading mouse_{};
     size_t next_event_ = 0;
     std::vector<InputEvent> applied_;
+    std::vector<ServedRequest> served_;
     uint64_t wake_by_ = 0;
 };
 
