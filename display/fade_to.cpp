@@ -1,6 +1,7 @@
 // The cross-fade from source_palette to main_palette in 33 steps of k frames each.
 #include "display/pacing.h"
 #include "display/palette.h"
+#include "platform/platform.h"
 
 uint8_t source_palette[PALETTE_BYTES];
 
@@ -15,9 +16,8 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
     for (uint16_t i = begin; i < end; ++i)
         delta[i] = static_cast<int16_t>(main_palette[i] - source_palette[i]);
 
-    fade_record.kind = FADE_CROSS;
     for (int16_t s = 0; s <= LAST_STEP; ++s) {
-        fade_record.step = s;
+        inspect_note(InspectNote::FadeStep, FADE_CROSS, s);
         // s * delta fits 16 bits (at most 32 * 255); the arithmetic shift floors negative products,
         // and step 32 lands exactly on the target.
         for (uint16_t i = begin; i < end; ++i) {
@@ -28,5 +28,5 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
         frames_wait(frames_per_step);
         dac_load(first, count, work_palette);
     }
-    fade_record.kind = FADE_NONE;
+    inspect_note(InspectNote::FadeEnd);
 }

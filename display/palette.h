@@ -9,18 +9,10 @@ extern uint8_t main_palette[PALETTE_BYTES];    // 8-bit form (the title menu kee
 extern uint8_t work_palette[PALETTE_BYTES];    // DAC form, written by the fades
 extern uint8_t source_palette[PALETTE_BYTES];  // 8-bit form, where fade_to starts
 
-// The fade under way, kept for an inspector to show: its kind and the step last put in the DAC
-// (0 .. FADE_STEPS - 1); FADE_NONE once it has ended.
-constexpr uint8_t FADE_NONE = 0;
-constexpr uint8_t FADE_IN = 1;
-constexpr uint8_t FADE_OUT = 2;
-constexpr uint8_t FADE_CROSS = 3;
-constexpr int16_t FADE_STEPS = 33;
-struct FadeRecord {
-    uint8_t kind;
-    int16_t step;
-};
-extern FadeRecord fade_record;
+// The kinds of fade inspect_note tells of.
+constexpr int16_t FADE_IN = 1;
+constexpr int16_t FADE_OUT = 2;
+constexpr int16_t FADE_CROSS = 3;
 
 void dac_load(uint16_t first, uint16_t count, const uint8_t* palette);
 void dac_load_synced(uint16_t first, uint16_t count, const uint8_t* palette);

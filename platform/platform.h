@@ -47,6 +47,16 @@ inline void vga_latch_copy_twice(uint16_t from, uint16_t to, uint16_t also_to, u
 // For i = 0 .. words - 1: one 16-bit write of value at offset + 2i (never at 0xFFFF).
 inline void vga_fill16(uint16_t offset, uint16_t value, uint16_t words);
 
+// What the composer and the fades are doing, told to an inspector of the simulated PC; on DOS it
+// is nothing at all, so the real programs spend no cycle on it.
+//   ComposeBegin (page state)       a sprite_list_render begins on that page state
+//   ComposeRestore (x, y, w, h)     it restores that area from the background page
+//   ComposeDraw (object)            it draws that object of the list
+//   FadeStep (kind, step)           a fade (FADE_IN 1, FADE_OUT 2, FADE_CROSS 3) puts step 0..32 in the DAC
+//   FadeEnd                         the fade is over
+enum class InspectNote : uint8_t { ComposeBegin, ComposeRestore, ComposeDraw, FadeStep, FadeEnd };
+inline void inspect_note(InspectNote what, int16_t a = 0, int16_t b = 0, int16_t c = 0, int16_t d = 0);
+
 #if defined(BRIM_MACHINE_DOS)
 #include "platform/dos/seam.h"
 #else

@@ -8,8 +8,6 @@
 #include "sprites/sprite_scaled.h"
 #include "sprites/sprite_sheet.h"
 
-ComposerRecord composer_record;
-
 namespace {
 
 // The restore works in whole 4-pixel columns, so it may spill up to 3 pixels on either side.
@@ -34,7 +32,7 @@ void restore_pass(SpriteList& list, uint16_t p) {
         SpriteObject& s = sprite_page_state(list, i, p);
         if (o.free != 0 || s.redraw == 0) continue;
         rect_restore_clipped(s.prev_x, s.prev_y, s.prev_w, s.prev_h);
-        composer_record.restores[composer_record.restored++] = SpriteView{s.prev_x, s.prev_y, s.prev_w, s.prev_h};
+        inspect_note(InspectNote::ComposeRestore, s.prev_x, s.prev_y, s.prev_w, s.prev_h);
         mark_restore_damage(list, s, p);
         s.prev_x = o.rect_x;
         s.prev_y = o.rect_y;
@@ -96,7 +94,7 @@ void draw_pass(SpriteList& list, uint16_t p) {
         sprite_page_state(list, i, p).dirty = 0;
         o.outside_view = outside(o, list.view);
         draw_object(o);
-        composer_record.draws[composer_record.drawn++] = i;
+        inspect_note(InspectNote::ComposeDraw, i);
         mark_front_damage(list, o, p);
     }
 }
@@ -105,9 +103,7 @@ void draw_pass(SpriteList& list, uint16_t p) {
 
 void sprite_list_render(SpriteList& list) {
     const uint16_t p = page_parity & 1;
-    composer_record.page_state = p;
-    composer_record.restored = 0;
-    composer_record.drawn = 0;
+    inspect_note(InspectNote::ComposeBegin, static_cast<int16_t>(p));
     restore_pass(list, p);
     draw_pass(list, p);
 }

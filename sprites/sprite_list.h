@@ -42,17 +42,6 @@ struct SpriteList {
     SpriteObject page1_states[SPRITE_LIST_SLOTS];
 };
 
-// What the last sprite_list_render did, kept for an inspector to show: the areas it restored from
-// the background page and the objects it drew, in their order, on page state `page_state`.
-struct ComposerRecord {
-    uint16_t page_state;
-    int16_t restored;
-    SpriteView restores[SPRITE_LIST_SLOTS];
-    int16_t drawn;
-    int16_t draws[SPRITE_LIST_SLOTS];
-};
-extern ComposerRecord composer_record;
-
 // The page state that belongs to the current draw page; toggled by the caller at every page_flip
 // while a list is in use.
 extern uint16_t page_parity;

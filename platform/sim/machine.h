@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/inspector_notes.h"
 #include "platform/sim/memory.h"
 #include "platform/sim/raster_clock.h"
 #include "platform/sim/vga.h"
@@ -71,6 +72,7 @@ public:
     Memory memory;
     Vga vga;
     RasterClock clock;
+    InspectorNotes notes;  // what the programs told an inspector (platform.h's inspect_note)
 
     const AccessCost& cost() const { return cost_; }
     void set_cost(AccessCost cost);

@@ -39,6 +39,9 @@ inline void vga_fill16(uint16_t offset, uint16_t value, uint16_t words) {
 inline void host_request(Regs& regs) { sim::current_machine().int3(regs); }
 inline void dos_put_char(uint8_t c) { sim::current_machine().dos_put_char(c); }
 inline FarPtr dos_get_vector(uint8_t number) { return sim::current_machine().dos_get_vector(number); }
+inline void inspect_note(InspectNote what, int16_t a, int16_t b, int16_t c, int16_t d) {
+    sim::current_machine().notes.note(what, a, b, c, d);
+}
 inline void interrupts_off() { sim::current_machine().interrupts_off(); }
 inline void interrupts_on() { sim::current_machine().interrupts_on(); }
 inline uint16_t data_segment() { return sim::PROGRAM_SEGMENT; }
