@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/music/sample_tune.h"
 #include "archive/archive_builder.h"
 #include "archive/image_codecs.h"
-#include "art/scene/scene_art.h"
-#include "art/title/title_art.h"
+#include "art/animscene/sample_tune.h"
+#include "art/animscene/scene_art.h"
+#include "art/titlemenu/title_art.h"
 
 namespace brim::art {
 
@@ -19,8 +19,8 @@ using archive::ArchiveBlock;
 using archive::ArchiveError;
 
 // The three scene blocks come from one piece of artwork; it is made once per process.
-const scene::SceneArt& scene_art() {
-    static const scene::SceneArt art = scene::make_scene_art();
+const animscene::SceneArt& scene_art() {
+    static const animscene::SceneArt art = animscene::make_scene_art();
     return art;
 }
 
@@ -33,13 +33,13 @@ void copy_into(std::span<uint8_t> out, std::span<const uint8_t> bytes, const Arc
 }
 
 void scene_picture(const ArchiveBlock& block, std::span<uint8_t> out) {
-    const scene::SceneArt& art = scene_art();
+    const animscene::SceneArt& art = scene_art();
     copy_into(out, art.picture.pixels(), block);
     copy_into(out.subspan(art.picture.pixels().size()), art.palette, block);
 }
 
 archive::SpriteSheetBlocks scene_sheet() {
-    const scene::SceneArt& art = scene_art();
+    const animscene::SceneArt& art = scene_art();
     return archive::pack_sprite_sheet(art.frames, 8 * archive::SCENE_SPRITE_COUNT, archive::SCENE_SPRITE_PIXELS_LENGTH);
 }
 
@@ -52,12 +52,12 @@ void scene_sprite_pixels(const ArchiveBlock& block, std::span<uint8_t> out) {
 }
 
 void scene_music(const ArchiveBlock& block, std::span<uint8_t> out) {
-    copy_into(out, music::sample_tune_block(block.length), block);
+    copy_into(out, animscene::sample_tune_block(block.length), block);
 }
 
 // The title menu's blocks come from one piece of artwork too.
-const title::TitleArt& title_art() {
-    static const title::TitleArt art = title::make_title_art();
+const titlemenu::TitleArt& title_art() {
+    static const titlemenu::TitleArt art = titlemenu::make_title_art();
     return art;
 }
 
@@ -67,8 +67,8 @@ void title_picture(const ArchiveBlock& block, std::span<uint8_t> out) {
     copy_into(out, title_art().picture.pixels(), block);
 }
 
-const title::TitleSheetBlocks& title_sheet() {
-    static const title::TitleSheetBlocks sheet = title::pack_title_sheet(title_art().frames);
+const titlemenu::TitleSheetBlocks& title_sheet() {
+    static const titlemenu::TitleSheetBlocks sheet = titlemenu::pack_title_sheet(title_art().frames);
     return sheet;
 }
 

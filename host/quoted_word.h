@@ -8,6 +8,7 @@
 
 std::string quoted_word(std::string_view word);
 
-// A whole message line made safe for a terminal the same way: control bytes (escape sequences,
-// BEL, NUL) written as \xNN, printable text and UTF-8 kept, cut after `limit` bytes.
+// A whole message line made safe for a terminal the same way: control characters (escape
+// sequences, BEL, NUL, and the C1 controls U+0080..U+009F) and bytes that are not UTF-8 written as
+// \xNN, printable text and other UTF-8 kept, cut after `limit` bytes.
 std::string terminal_safe(std::string_view line, size_t limit = 1000);

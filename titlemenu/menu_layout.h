@@ -1,5 +1,5 @@
 // Where the title menu's buttons and the information screens' back button lie on the screen. The
-// program draws and tests them here, and the sample archive's art (art/menu/) is painted to fit.
+// program draws and tests them here, and the sample archive's art (art/titlemenu/) is painted to fit.
 #pragma once
 
 #include <stdint.h>

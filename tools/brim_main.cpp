@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brim_version.h"
+#include "host/quoted_word.h"
 #include "tools/brim_commands.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/interrupt_cleanup.h"
@@ -53,7 +54,7 @@ int run_command(int argc, char** argv) {
     const std::string program = argv[2];
     const ProgramMain entry = linked_program(program);
     if (!entry) {
-        std::cerr << "brim: run: unknown program '" << program << "' (titlemenu or animscene)\n";
+        say("run: unknown program " + quoted_word(program) + " (titlemenu or animscene)");
         return EXIT_BAD_INPUT;
     }
     // argv[2], the program's name, stands where a command's own name stands.
@@ -90,7 +91,7 @@ int help_command(CLI::App& app, int argc, char** argv) {
     }
     const std::string name = argv[2];
     if (app.get_subcommands([&name](CLI::App* c) { return c->get_name() == name; }).empty()) {
-        std::cerr << "brim: " << shown_word(argv[2]) << ": unknown command (brim --help lists them)\n";
+        say(shown_word(argv[2]) + ": unknown command (brim --help lists them)");
         return EXIT_BAD_INPUT;
     }
     std::vector<char*> args(argv, argv + argc);
@@ -126,19 +127,27 @@ int brim_main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brim: " << parse_error_line(e, chosen_command(app)) << "\n";
+        // `brim dos frobnicate`: the word the command did not know is said, not a missing command.
+        if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+            if (const std::vector<std::string> left = app.remaining(true); !left.empty() && left.front().rfind('-', 0) != 0) {
+                say(shown_word(left.front()) + ": unknown command (" + chosen_command(app) + " --help lists them)");
+                return EXIT_BAD_INPUT;
+            }
+        }
+        say(parse_error_line(e, chosen_command(app)));
         return EXIT_BAD_INPUT;
     }
     for (const Subcommand& c : commands)
         if (c.app->parsed()) return c.run();
     const std::string chosen = chosen_command(app);
-    if (!app.remaining().empty()) {
-        const std::string word = app.remaining().front();
-        std::cerr << "brim: " << shown_word(word) << ": unknown "
-                  << (word.rfind('-', 0) == 0 ? "option" : "command") << " (" << chosen << " --help lists them)\n";
+    // A word left over at any depth (`brim dos frobnicate`) is named, not taken for a missing command.
+    if (const std::vector<std::string> left = app.remaining(true); !left.empty()) {
+        const std::string& word = left.front();
+        say(shown_word(word) + ": unknown " + (word.rfind('-', 0) == 0 ? "option" : "command") + " (" + chosen +
+            " --help lists them)");
         return EXIT_BAD_INPUT;
     }
-    std::cerr << "brim: a command is missing (" << chosen << " --help lists them)\n";
+    say("a command is missing (" + chosen + " --help lists them)");
     return EXIT_BAD_INPUT;
 }
 

@@ -54,17 +54,23 @@ const frame = PNG.sync.read(fs.readFileSync(title));
 fs.rmSync(title);
 for (const size of ICON_SIZES) put(`icon-${size}.png`, icon(frame, size));
 
-// What the page fetches at its start, with the bytes it is told to expect for its progress bar.
-const fetched = Object.fromEntries(COMPRESSED.map((n) => [`${n}.gz`, written.get(`${n}.gz`).length]));
-put('page-files.json', Buffer.from(JSON.stringify({ files: fetched }, null, 1) + '\n'));
-
 // The build's name is what it holds, so a new build is a new service worker and a new cache.
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 const hash = crypto.createHash('sha256');
 for (const name of [...written.keys()].sort()) hash.update(name).update(written.get(name));
 const build = hash.digest('hex').slice(0, 16);
+
+// What the page fetches at its start, with the bytes it is told to expect for its progress bar; and
+// every file the offline copy keeps, with its SHA-256, so that the page can put into the cache the
+// copies it already has (its own fetches, and the browser's of the page itself) and the worker
+// fetches only what is missing: one download of each file on a first visit.
+const fetched = Object.fromEntries(COMPRESSED.map((n) => [`${n}.gz`, written.get(`${n}.gz`).length]));
+const kept = Object.fromEntries([...written.keys()].sort().map((n) => [n, sha256(written.get(n))]));
+put('page-files.json', Buffer.from(JSON.stringify({ build, files: fetched, kept }, null, 1) + '\n'));
+
 const worker = fs.readFileSync(pageFiles.find((f) => path.basename(f) === 'sw.js'), 'utf8')
   .replace('@BUILD@', build)
-  .replace('@FILES@', JSON.stringify(['./', ...[...written.keys()].sort()]));
+  .replace('@FILES@', JSON.stringify([...Object.keys(kept), 'page-files.json']));
 put('sw.js', Buffer.from(worker));
 
 // Only what this build wrote: files of an earlier build would be served and never used.

@@ -30,6 +30,8 @@ namespace {
 EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(frame) ? 1 : 0; });
 EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
             { await Module.brim.wait(rgba, frame, samples, count); });
+// The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
+EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // x | y << 9 | buttons << 18, in the 320x200 screen.
@@ -80,6 +82,7 @@ struct PageRun {
     }
 
     void take_input() {
+        page_retrace(static_cast<double>(machine.frame()));
         for (int k = page_next_key(); k >= 0; k = page_next_key())
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
         const int m = page_mouse();
@@ -134,4 +137,7 @@ EMSCRIPTEN_KEEPALIVE const int16_t* web_samples() { return g_run ? g_run->sample
 EMSCRIPTEN_KEEPALIVE int web_sample_count() { return g_run ? static_cast<int>(g_run->samples.size()) : 0; }
 EMSCRIPTEN_KEEPALIVE int web_sample_rate() { return brim::music::MusicPlayer::SAMPLE_RATE; }
 EMSCRIPTEN_KEEPALIVE double web_frame_rate() { return sim::RasterTiming::FRAME_RATE_HZ; }
+// The frame's size in pixels, which the page's canvas, pointer and layout take from here.
+EMSCRIPTEN_KEEPALIVE int web_frame_width() { return sim::FRAME_WIDTH; }
+EMSCRIPTEN_KEEPALIVE int web_frame_height() { return sim::FRAME_HEIGHT; }
 }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "art/menu/menu_palette.h"
-
-namespace brim::art::title {
+namespace brim::art {
 
 namespace {
 
@@ -59,8 +57,8 @@ void blend_text(Canvas& c, const ColourMatcher& colours, const TextMask& mask, i
     }
 }
 
-void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, std::string_view label,
-                  const TextStyle& style) {
+void paint_plaque(Canvas& c, const Palette& pal, const PlaqueColours& colours, int x0, int y0, int w, int h,
+                  std::string_view label, const TextStyle& style) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int d = depth_in(w, h, x, y);
@@ -71,9 +69,9 @@ void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, s
             if (d < 2) {
                 // The brass rim, lit from the top left.
                 const double lit = 0.22 * (1.0 - 2.0 * y / (h - 1)) + 0.1 * (1.0 - 2.0 * x / (w - 1));
-                colour = ramp_colour(BRASS, (d == 0 ? 0.35 : 0.6) + lit, px, py);
+                colour = ramp_colour(colours.rim, (d == 0 ? 0.35 : 0.6) + lit, px, py);
             } else if (d == 2) {
-                colour = ramp_colour(PLANK, 0.0, px, py);  // the board's shadowed edge
+                colour = ramp_colour(colours.board, 0.0, px, py);  // the board's shadowed edge
             } else {
                 // Three planks between the rims, a dark seam where two meet.
                 const int plank_height = (h - 6) / 3;
@@ -82,14 +80,14 @@ void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, s
                 const double grain = smooth_noise(x * 0.25 + plank * 17.0, y * 2.0, 3.0, 601 + plank);
                 double s = 0.38 + 0.35 * grain - 0.12 * y / h;
                 if (seam) s = 0.08;
-                colour = ramp_colour(PLANK, s, px, py);
+                colour = ramp_colour(colours.board, s, px, py);
             }
             c.set(px, py, colour);
         }
     }
     // Brass nails in the four corners.
     for (const int nx : {4, w - 5}) {
-        for (const int ny : {4, h - 5}) c.set(x0 + nx, y0 + ny, ramp_colour(BRASS, 0.85, 0, 0));
+        for (const int ny : {4, h - 5}) c.set(x0 + nx, y0 + ny, ramp_colour(colours.rim, 0.85, 0, 0));
     }
     // A long label is set smaller until it fits between the rims.
     TextStyle fitted = style;
@@ -98,9 +96,9 @@ void paint_plaque(Canvas& c, const Palette& pal, int x0, int y0, int w, int h, s
     const InkRows ink = ink_rows(mask);
     const int tx = x0 + (w - mask.width) / 2;
     const int ty = y0 + (h - (ink.bottom - ink.top)) / 2 - ink.top;
-    const ColourMatcher wood(pal, {PLANK, BRASS});
-    blend_text(c, wood, mask, tx + 1, ty + 1, entry_rgb(pal, PLANK.first));  // cut into the wood
-    blend_text(c, wood, mask, tx, ty, entry_rgb(pal, static_cast<uint8_t>(BRASS.first + BRASS.count - 2)));
+    const ColourMatcher wood(pal, {colours.board, colours.rim});
+    blend_text(c, wood, mask, tx + 1, ty + 1, entry_rgb(pal, colours.board.first));  // cut into the wood
+    blend_text(c, wood, mask, tx, ty, entry_rgb(pal, static_cast<uint8_t>(colours.rim.first + colours.rim.count - 2)));
 }
 
-}  // namespace brim::art::title
+}  // namespace brim::art

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "art/paint/colour_match.h"
+#include "art/paint/palette_ramps.h"
 #include "art/paint/pixel_canvas.h"
 #include "art/paint/text_render.h"
 
-namespace brim::art::title {
+namespace brim::art {
 
 inline constexpr int PLAQUE_CORNER = 5;
 
@@ -18,10 +19,16 @@ bool plaque_inside(int w, int h, int x, int y);
 // Pixels of the outline that are at most `depth` pixels in from its edge.
 bool plaque_rim(int w, int h, int x, int y, int depth);
 
+// The two ramps of the palette a plaque is painted in, dark to light.
+struct PlaqueColours {
+    Ramp rim;    // the metal of the rim, the nails and the letters
+    Ramp board;  // the planks
+};
+
 // Paints the plaque with its top-left pixel at (x, y); pixels outside its outline keep what the
 // canvas held there. The label is centred, in `style`.
-void paint_plaque(Canvas& c, const Palette& pal, int x, int y, int w, int h, std::string_view label,
-                  const TextStyle& style);
+void paint_plaque(Canvas& c, const Palette& pal, const PlaqueColours& colours, int x, int y, int w, int h,
+                  std::string_view label, const TextStyle& style);
 
 // Letters on a canvas: each pixel the mix of what lies there and `ink` by the letter's coverage,
 // matched into `colours`. The mask's top-left pixel goes to (x, y).
@@ -34,4 +41,4 @@ struct InkRows {
 };
 InkRows ink_rows(const TextMask& mask);
 
-}  // namespace brim::art::title
+}  // namespace brim::art

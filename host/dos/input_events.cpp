@@ -1,7 +1,7 @@
 // The scripted input of a run: the event file (host_options.h) in memory of its own, put in force
 // frame by frame into the KeyTable and the mouse reading.
 #include "host/dos/host_options.h"
-#include "host/dos/input_state.h"
+#include "host/dos/child_input.h"
 #include "platform/dos/dos_api.h"
 
 namespace {

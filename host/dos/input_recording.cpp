@@ -2,7 +2,7 @@
 
 #include "host/dos/host_options.h"
 #include "host/dos/host_process.h"
-#include "host/dos/input_state.h"
+#include "host/dos/child_input.h"
 #include "platform/dos/dos_api.h"
 #include "platform/dos/interrupt_guard.h"
 

@@ -1,6 +1,6 @@
 // The KeyTable from our own keyboard interrupt (INT 9), when no script drives it.
 #include "host/dos/break_handlers.h"
-#include "host/dos/input_state.h"
+#include "host/dos/child_input.h"
 #include "host/dos/interrupts.h"
 #include "platform/dos/dos_api.h"
 

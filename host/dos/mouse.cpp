@@ -1,5 +1,5 @@
 // The mouse reading of service 0x72: the script's, or the mouse driver's (INT 33h).
-#include "host/dos/input_state.h"
+#include "host/dos/child_input.h"
 
 namespace {
 MouseReading g_mouse;

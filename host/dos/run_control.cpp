@@ -3,8 +3,8 @@
 #include "host/dos/break_handlers.h"
 #include "host/dos/frame_clock.h"
 #include "host/dos/input_recording.h"
-#include "host/dos/input_state.h"
-#include "host/dos/music_player.h"
+#include "host/dos/child_input.h"
+#include "host/dos/opl2_music.h"
 #include "host/dos/page_dump.h"
 #include "host/trace_line.h"
 #include "platform/dos/dos_api.h"
@@ -187,7 +187,7 @@ const char* run_child(const char* child, uint16_t& code) {
     const bool started = dos::exec(child, block);
     g_host.child_started = false;
     host_child_running = 0;
-    music_player_stop();  // however the child ended, no note of its music hangs on
+    opl2_music_stop();  // however the child ended, no note of its music hangs on
     const uint32_t frame = frame_clock_frame();
     g_core = nullptr;
     if (!started) return "cannot start the child program";
@@ -210,7 +210,7 @@ const char* run_child(const char* child, uint16_t& code) {
 }
 
 void run_stop() {
-    music_player_stop();
+    opl2_music_stop();
     frame_clock_stop();
 }
 

@@ -2,8 +2,8 @@
 
 #include "host/dos/frame_clock.h"
 #include "host/dos/host_process.h"
-#include "host/dos/input_state.h"
-#include "host/dos/music_player.h"
+#include "host/dos/child_input.h"
+#include "host/dos/opl2_music.h"
 #include "platform/dos/dos_api.h"
 #include "platform/dos/interrupt_guard.h"
 
@@ -73,10 +73,10 @@ uint16_t DosMachine::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) 
 MouseReading DosMachine::mouse() { return input_mouse(); }
 
 bool DosMachine::music_load(uint32_t offset, uint32_t length) {
-    return music_player_load(archive, archive_bytes, offset, length);
+    return opl2_music_load(archive, archive_bytes, offset, length);
 }
-void DosMachine::music_play() { music_player_play(); }
-void DosMachine::music_stop() { music_player_stop(); }
+void DosMachine::music_play() { opl2_music_play(); }
+void DosMachine::music_stop() { opl2_music_stop(); }
 
 // The far procedure returns with DX:AX; it keeps BX, SI, DI, BP, ES and the stack.
 uint32_t DosMachine::far_call(FarPtr proc, uint16_t ds) {

@@ -1,5 +1,6 @@
-// The DOS backend of the seam: each call is a few instructions of inline assembly, so the pixel
-// loops above it cost what they would cost written by hand.
+// The DOS backend of the seam (platform.h declares each call and its rule): each call is a few
+// instructions of inline assembly, so the pixel loops above it cost what they would cost written
+// by hand.
 //
 // g++ -m16 emits 32-bit code with operand-size prefixes and assumes CS = DS = ES = SS. These calls
 // therefore reach other segments through FS, which the compiler never uses, and load it anew at
@@ -19,11 +20,8 @@ inline uint8_t port_in8(uint16_t port) {
 
 inline void port_out8(uint16_t port, uint8_t value) { asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port)); }
 
-// One 16-bit OUT: index and data of an indexed register in one bus cycle.
 inline void port_out16(uint16_t port, uint16_t value) { asm volatile("outw %0, %w1" : : "a"(value), "Nd"(port)); }
 
-// Video memory. Each access is exactly one CPU access of its width: a read loads the latches once,
-// a write stores once, so latch copies move one byte per read and per write.
 inline uint8_t vga_read8(uint16_t offset) {
     uint8_t value;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
@@ -38,15 +36,13 @@ inline void vga_write8(uint16_t offset, uint8_t value) {
                  : "r"(VGA_SEGMENT), "q"(value), "r"(static_cast<uint32_t>(offset)));
 }
 
-// Fills only, inside the pages: never at offset 0xFFFF, where the store would leave the window.
 inline void vga_write16(uint16_t offset, uint16_t value) {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
                  :
                  : "r"(VGA_SEGMENT), "r"(value), "r"(static_cast<uint32_t>(offset)));
 }
 
-// Far memory may be the program's own data seen through another segment, so these are barriers
-// for the compiler's view of memory.
+// The "memory" clobbers make the far accesses the compiler barriers platform.h promises.
 inline uint8_t far_read8(FarPtr p) {
     uint8_t value;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
@@ -56,8 +52,6 @@ inline uint8_t far_read8(FarPtr p) {
     return value;
 }
 
-// A word at offset 0xFFFF would cross the segment's end: the 386 raises a general protection fault
-// there, and the simulator reports it as a machine fault. The programs never make that access.
 inline uint16_t far_read16(FarPtr p) {
     uint16_t value;
     asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %w0"
@@ -81,10 +75,10 @@ inline void far_write16(FarPtr p, uint16_t value) {
                  : "memory");
 }
 
-// The runs (platform.h says which accesses each one makes) are string-instruction loops on 16-bit
-// registers: the source segment goes into FS and video memory into ES once per run, and ES is ours
-// again afterwards (a far call from the host that comes in meanwhile saves and restores both).
-// Each loop runs count times, so a count of 0 must not reach it.
+// The runs are string-instruction loops on 16-bit registers: the source segment goes into FS and
+// video memory into ES once per run, and ES is ours again afterwards (a far call from the host that
+// comes in meanwhile saves and restores both). Each loop runs count times, so a count of 0 must
+// not reach it.
 inline void vga_column_from_far_skip0(FarPtr src, uint16_t dest, uint16_t count, uint16_t step) {
     if (count == 0) return;
     uint16_t si = src.off, di = dest, cx = count;
@@ -276,13 +270,12 @@ inline uint16_t data_segment() {
     return ds;
 }
 
-// Far procedures that the host calls. The host's far call arrives with DS = our data segment, but
-// with the host's stack and any ES; the compiled code needs SS = DS = ES and a clean upper half of
-// ESP, so the entry moves onto a stack of our own (brim_far_stack), calls the function, and returns
-// far with its 32-bit result in DX:AX. It keeps FS too: the call may interrupt one of the far
-// accesses above between its segment load and its access. The entry changes AX, CX, DX and the
-// flags; everything else, BP included, comes back as it was. The host makes one such call at a
-// time, with interrupts off, so one stack serves them all.
+// Far procedures. The host's far call arrives with our DS but with the host's stack and any ES;
+// the compiled code needs SS = DS = ES and a clean upper half of ESP, so the entry moves onto a
+// stack of our own (brim_far_stack), calls the function, and returns far with its 32-bit result in
+// DX:AX. It keeps FS too: the call may interrupt one of the far accesses above between its segment
+// load and its access. The entry changes AX, CX, DX and the flags; everything else, BP included,
+// comes back as it was. One call at a time, with interrupts off, so one stack serves them all.
 struct FarProc {
     void (*entry)();
 };

@@ -20,6 +20,7 @@ std::string describe(FarPtr p) {
 }  // namespace
 
 Machine::Machine() {
+    memory_bytes_ = memory.bytes();
     clock.set_listener([this](RasterClock::Event e, uint64_t f) { on_clock(e, f); });
     memory.write8(linear(BIOS_IRET), OPCODE_IRET);
     for (int v = 0; v < 256; ++v) set_vector(static_cast<uint8_t>(v), BIOS_IRET);
@@ -122,7 +123,7 @@ void Machine::far_write16(FarPtr p, uint16_t value) {
 
 uint8_t Machine::far_read8_above(uint32_t a) {
     if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_read8(static_cast<uint16_t>(a - VGA_WINDOW));
-    watch_far_read(a);
+    if (--quiet_ == 0) [[unlikely]] look_at_far_read(a);
     return memory.read8(a);
 }
 
@@ -130,6 +131,11 @@ void Machine::far_write8_above(uint32_t a, uint8_t value) {
     activity();
     if (a - VGA_WINDOW < VGA_WINDOW_SIZE) return vga_write8(static_cast<uint16_t>(a - VGA_WINDOW), value);
     memory.write8(a, value);
+}
+
+void Machine::vga_write8_through_registers(uint16_t offset, uint8_t value) {
+    if (cost_.vram_dots != 0) [[unlikely]] clock.advance_by(cost_.vram_dots);
+    vga.write_memory(offset, value);
 }
 
 void Machine::look_at_far_read(uint32_t a) {

@@ -19,10 +19,8 @@
 
 namespace sim {
 
-inline uint32_t linear(FarPtr p) { return uint32_t{p.seg} * 16 + p.off; }
-
-// Where things lie in the simulated PC's memory.
-constexpr uint16_t PROGRAM_SEGMENT = 0x1000;   // the program's PSP, code and data (one .COM segment)
+// Where things lie in the simulated PC's memory (with PROGRAM_SEGMENT and the VGA window, in the
+// seam's header).
 constexpr uint16_t LENT_BLOCK_BASE = 0xA000;   // offset in the program segment of its lent blocks
 constexpr uint16_t FAR_PROC_BASE = 0xF000;     // offset of the program's far entries
 constexpr FarPtr BIOS_IRET{0xF000, 0xFF53};    // the default handler of every vector: a plain IRET
@@ -42,21 +40,10 @@ struct AccessCost {
     uint32_t port_dots = 0;  // per port access
 };
 
-// What the program has done on the bus since the machine started. A 16-bit access is one: the
-// adapter sits on a 16-bit ISA slot, which moves a word in one cycle.
-struct AccessCounts {
-    uint64_t vram_reads = 0;
-    uint64_t vram_writes = 0;
-    uint64_t port_reads = 0;  // Input Status 1 apart
-    uint64_t port_writes = 0;
-    uint64_t status_reads = 0;
-    uint64_t host_requests = 0;
-};
-
-constexpr uint32_t VGA_WINDOW = 0xA0000;
-constexpr uint32_t VGA_WINDOW_SIZE = 0x10000;
-
-class Machine {
+// The seam's words (SeamFastPath: the idle detectors, the access counts, where memory and the
+// planes lie) are the machine's own, so the program's inline accesses and the machine's own calls
+// keep one count.
+class Machine : public SeamFastPath {
 public:
     using FrameListener = std::function<void(RasterClock::Event, uint64_t frame)>;
     // Gives the frame number at which the outside world next changes anything the program can see,
@@ -70,7 +57,7 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     Memory memory;
-    Vga vga;
+    Vga vga{vga_shortcut_};
     RasterClock clock;
     InspectorNotes notes;  // what the programs told an inspector (platform.h's inspect_note)
 
@@ -93,42 +80,18 @@ public:
         if (cost_.vram_dots != 0) [[unlikely]] clock.advance_by(cost_.vram_dots);
         return vga.read_memory(offset);
     }
-    void vga_write8(uint16_t offset, uint8_t value) {
-        activity();
-        ++counts_.vram_writes;
-        // The blits' case in one compare: the shortcut is off while an access costs time.
-        if (vga.write_shortcut(offset, value)) [[likely]] return;
-        if (cost_.vram_dots != 0) [[unlikely]] clock.advance_by(cost_.vram_dots);
-        vga.write_memory(offset, value);
-    }
+    void vga_write8(uint16_t offset, uint8_t value) { vga_write8_on(*this, offset, value); }
     void vga_write16(uint16_t offset, uint16_t value) {
         if (offset == 0xFFFF) [[unlikely]] refuse_word_at_segment_end(FarPtr{VGA_SEGMENT, offset}, "write");
         vga_write8(offset, static_cast<uint8_t>(value));
         vga_write8(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
         --counts_.vram_writes;  // one access on the bus
     }
-    // Memory below the VGA window is most of what a program reads and writes: one compare tells
-    // it from the window and from the end of memory, which only the path out of line checks.
-    uint8_t far_read8(FarPtr p) {
-        const uint32_t a = linear(p);
-        if (a < VGA_WINDOW) [[likely]] {
-            watch_far_read(a);
-            return memory.read8(a);  // the compare above is its bounds check
-        }
-        return far_read8_above(a);
-    }
-    void far_write8(FarPtr p, uint8_t value) {
-        const uint32_t a = linear(p);
-        if (a < VGA_WINDOW) [[likely]] {
-            activity();
-            memory.write8(a, value);
-            return;
-        }
-        far_write8_above(a, value);
-    }
+    uint8_t far_read8(FarPtr p) { return far_read8_on(*this, p); }
+    void far_write8(FarPtr p, uint8_t value) { far_write8_on(*this, p, value); }
     uint16_t far_read16(FarPtr p);
     void far_write16(FarPtr p, uint16_t value);
-    // The seam's runs of accesses (seam.h says which accesses each one is). With no access cost
+    // The seam's runs of accesses (platform.h says which accesses each one is). With no access cost
     // and nothing listening to port writes, each checks its whole range once, counts its accesses
     // together and stores through plain pointers; otherwise it makes its accesses one by one.
     void vga_column_from_far_skip0(FarPtr src, uint16_t dest, uint16_t count, uint16_t step);
@@ -179,26 +142,24 @@ public:
     // release); the machine then skips to the next scripted change. Far reads take no virtual
     // time, so a wait that polls one byte is skipped at the same moment whichever of its reads
     // notices it; a long copy out of memory, which reads each byte once, is never taken for one.
-    static constexpr uint32_t QUIET_READS = 1u << 16;
+    // (QUIET_READS is the seam's, beside the counter.)
     static constexpr uint32_t IDLE_READ_LIMIT = 4096;
 
 private:
     void on_clock(RasterClock::Event e, uint64_t frame);
-    // Anything but a read of far memory or of the status port: neither wait is idle any more.
-    void activity() {
-        quiet_ = QUIET_READS;
-        idle_reads_ = 0;  // stored with the word before it as one
-    }
+    friend void seam_rest::look_at_far_read(SeamFastPath& m, uint32_t a);
+    friend uint8_t seam_rest::far_read8_above(SeamFastPath& m, uint32_t a);
+    friend void seam_rest::far_write8_above(SeamFastPath& m, uint32_t a, uint8_t value);
+    friend void seam_rest::vga_write8_through_registers(SeamFastPath& m, uint16_t offset, uint8_t value);
     // The idle detector, in two steps so that a read costs one decrement: it counts QUIET_READS
-    // reads down, and then looks at each read.
-    void watch_far_read(uint32_t a) {
-        if (--quiet_ == 0) [[unlikely]] look_at_far_read(a);
-    }
+    // reads down (far_read8_on), and then looks at each read.
     void look_at_far_read(uint32_t a);
     // The access cost and the listener of a port write, in that order.
     void before_port_write(uint16_t port, uint8_t value);
     uint8_t far_read8_above(uint32_t a);
     void far_write8_above(uint32_t a, uint8_t value);
+    // A VGA write that the plain store of the seam's path does not make.
+    void vga_write8_through_registers(uint16_t offset, uint8_t value);
     void idle_skip();
     uint8_t read_status();
     [[noreturn]] static void refuse_word_at_segment_end(FarPtr p, const char* what);
@@ -223,16 +184,13 @@ private:
     uint64_t last_status_read_ = UINT64_MAX;
     uint8_t last_status_ = 0;
     uint32_t streak_changes_ = 0;       // changes the streak saw in this phase of the retrace bit
-    // What the two detectors of a waiting program have seen, in two words side by side so that
-    // any other access ends both with one store: far reads left before the idle detector looks at
-    // each one (1 while it does), or STATUS_STREAK, nothing but status reads since the last status
-    // read; and the reads in a row of idle_address_ that it has looked at.
+    // What the two detectors of a waiting program have seen (quiet_ and idle_reads_, the seam's
+    // words): far reads left before the idle detector looks at each one (1 while it does), or
+    // STATUS_STREAK, nothing but status reads since the last status read; and the reads in a row
+    // of idle_address_ that it has looked at.
     static constexpr uint32_t STATUS_STREAK = QUIET_READS + 1;
-    alignas(8) uint32_t quiet_ = QUIET_READS;
-    uint32_t idle_reads_ = 0;
     uint32_t idle_address_ = 0;
     AccessCost cost_;
-    AccessCounts counts_;
 };
 
 // Makes a machine the one the seam talks to, for as long as the scope lives.
@@ -244,21 +202,9 @@ public:
     MachineScope& operator=(const MachineScope&) = delete;
 
 private:
-    Machine* previous_;
+    SeamFastPath* previous_;
 };
 
-namespace detail {
-inline Machine* current = nullptr;
-[[noreturn]] void no_current_machine();
-}  // namespace detail
-
-inline Machine& current_machine() {
-    if (detail::current == nullptr) [[unlikely]] detail::no_current_machine();
-    return *detail::current;
-}
+inline Machine& current_machine() { return static_cast<Machine&>(current_seam()); }
 
 }  // namespace sim
-
-// The seam's calls, inline: they need the whole Machine, which the seam's header cannot include
-// before itself.
-#include "platform/sim/seam_calls.h"

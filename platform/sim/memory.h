@@ -38,6 +38,7 @@ public:
     static bool in_range(uint32_t addr, uint32_t size) { return addr <= MEMORY_SIZE && size <= MEMORY_SIZE - addr; }
     // The bytes themselves, for runs whose whole range the caller has checked with in_range.
     const uint8_t* bytes_at(uint32_t addr) const { return bytes_.get() + addr; }
+    uint8_t* bytes() { return bytes_.get(); }
     void visit_state(StateIo& io) { io.raw(bytes_.get(), MEMORY_SIZE); }
 
 private:

@@ -11,6 +11,8 @@ using namespace vga;
 
 Vga::Vga() { decode_access_path(); }
 
+Vga::Vga(uint8_t*& shortcut_slot) : shortcut_(&shortcut_slot) { decode_access_path(); }
+
 uint8_t Vga::read_port(uint16_t port) {
     switch (port) {
     case PORT_SEQ_INDEX: return seq_.index;

@@ -40,6 +40,11 @@ public:
     static constexpr int CRTC_REGISTERS = 25;
 
     Vga();
+    // The adapter of a machine, which keeps where the blits' plain store lands (write_shortcut)
+    // in `shortcut_slot`, beside the rest of what the seam's inline accesses touch.
+    explicit Vga(uint8_t*& shortcut_slot);
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
 
     uint8_t read_port(uint16_t port);
 
@@ -89,13 +94,10 @@ public:
         }
     }
 
-    // The blits' write, when the access path is a plain store into one plane and the machine has
-    // not turned the shortcut off: the store, and true. False when the write needs write_memory().
-    bool write_shortcut(uint16_t offset, uint8_t value) {
-        if (shortcut_plane_ >= PLANES) return false;
-        cell(shortcut_plane_, offset) = value;
-        return true;
-    }
+    // The blits' write, which the seam makes itself: while the access path is a plain store into
+    // one plane and the machine has not turned the shortcut off, the cells of that plane (offset
+    // o's at 4 * o); null while a write needs write_memory().
+    uint8_t* write_shortcut() const { return *shortcut_; }
     // The machine turns the shortcut off while a memory access costs time, so that its write path
     // needs one compare.
     void set_write_shortcut(bool on);
@@ -311,7 +313,8 @@ private:
     };
     std::array<MaskPath, 16> mask_paths_{};
     bool write_shortcut_on_ = true;
-    uint32_t shortcut_plane_ = PLANES;  // path_.one_plane while the shortcut is on
+    uint8_t* own_shortcut_ = nullptr;
+    uint8_t** shortcut_ = &own_shortcut_;
     // The four latches in one word, plane p's in bits 8p to 8p + 7: a read loads them with one
     // store and a latch copy takes them with one load.
     uint32_t latches_ = 0;

@@ -61,7 +61,7 @@ void Vga::decode_write_path() {
     path_.map_mask = mask;
     path_.write = m.write;
     path_.one_plane = m.one_plane;
-    shortcut_plane_ = write_shortcut_on_ ? m.one_plane : PLANES;
+    *shortcut_ = write_shortcut_on_ && m.one_plane < PLANES ? &planes_[m.one_plane] : nullptr;
 }
 
 void Vga::set_write_shortcut(bool on) {

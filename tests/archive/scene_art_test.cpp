@@ -1,4 +1,4 @@
-#include "art/scene/scene_art.h"
+#include "art/animscene/scene_art.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "tests/archive/archive_test_support.h"
 #include "archive/archive_layout.h"
 #include "art/sample_blocks.h"
-#include "art/scene/scene_objects.h"
+#include "art/animscene/scene_objects.h"
 
 namespace brim::archive {
 namespace {
@@ -49,7 +49,7 @@ TEST(SceneSprites, SeventeenFramesInsideTheirBlocks) {
 // each of them opaque, or a pose would leave traces of the one before.
 TEST(SceneSprites, FramesOfOneObjectCoverTheSameRectangleOpaquely) {
     const std::vector<SpriteFrame> frames = sheet();
-    for (const art::scene::SceneObjectArt& o : art::scene::scene_objects()) {
+    for (const art::animscene::SceneObjectArt& o : art::animscene::scene_objects()) {
         const SpriteFrame& first = frames.at(static_cast<std::size_t>(o.frames.front()));
         for (const int n : o.frames) {
             const SpriteFrame& f = frames.at(static_cast<std::size_t>(n));
@@ -64,7 +64,7 @@ TEST(SceneSprites, FramesOfOneObjectCoverTheSameRectangleOpaquely) {
 
 TEST(SceneSprites, EveryPoseLooksDifferent) {
     const std::vector<SpriteFrame> frames = sheet();
-    for (const art::scene::SceneObjectArt& o : art::scene::scene_objects()) {
+    for (const art::animscene::SceneObjectArt& o : art::animscene::scene_objects()) {
         for (std::size_t i = 0; i < o.frames.size(); ++i) {
             for (std::size_t j = i + 1; j < o.frames.size(); ++j) {
                 const auto& a = frames[static_cast<std::size_t>(o.frames[i])].pixels;
@@ -84,7 +84,7 @@ struct ScreenRect {
 TEST(SceneSprites, ObjectsStayInThePictureBandAndApartFromEachOther) {
     const std::vector<SpriteFrame> frames = sheet();
     std::vector<ScreenRect> rects;
-    for (const art::scene::SceneObjectArt& o : art::scene::scene_objects()) {
+    for (const art::animscene::SceneObjectArt& o : art::animscene::scene_objects()) {
         const SpriteFrame& f = frames.at(static_cast<std::size_t>(o.frames.front()));
         const ScreenRect r{o.anchor_x + f.offset_x, o.anchor_y + f.offset_y, o.anchor_x + f.offset_x + f.width,
                            o.anchor_y + f.offset_y + f.height};

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/music/sample_tune.h"
+#include "art/animscene/sample_tune.h"
 #include "tools/archive/archive_command.h"
 #include "archive/image_codecs.h"
 #include "tools/archive/indexed_png.h"
@@ -126,7 +126,7 @@ std::vector<uint8_t> make_every_block_archive() {
     uint32_t end = 0;
     for (const ArchiveBlock& b : archive_blocks()) end = std::max(end, b.end());
     std::vector<uint8_t> a(end, 0);
-    const std::vector<uint8_t> tune = music::sample_tune_block(block("scene_music").length);
+    const std::vector<uint8_t> tune = art::animscene::sample_tune_block(block("scene_music").length);
     std::copy(tune.begin(), tune.end(), bytes_of(a, "scene_music").begin());
     put_palette(bytes_of(a, "menu_palette"), 3);
     put_picture(bytes_of(a, "title_picture"), 1);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "art/menu/menu_palette.h"
+#include "art/titlemenu/menu_palette.h"
 #include "art/sample_blocks.h"
 #include "art/paint/text_render.h"
 #include "tests/art/sample_art.h"
@@ -91,7 +91,7 @@ TEST(TitlePicture, UsesOnlyTheEntriesItIsFadedInOver) {
     const auto pixels = blocks().title_picture.first(320 * 112);
     std::set<uint8_t> used(pixels.begin(), pixels.end());
     EXPECT_GE(*used.begin(), 1);
-    EXPECT_LE(*used.rbegin(), title::PICTURE_LAST);
+    EXPECT_LE(*used.rbegin(), titlemenu::PICTURE_LAST);
     EXPECT_GT(used.size(), 100u) << "a real picture, not a few flat colours";
 }
 
@@ -101,7 +101,7 @@ TEST(TitlePicture, CarriesTheNameInGoldAboveWhereTheButtonsGo) {
     for (int y = 0; y < 112; ++y) {
         for (int x = 0; x < 320; ++x) {
             const uint8_t v = pixels[static_cast<std::size_t>(y * 320 + x)];
-            const bool gold = v >= title::GOLD.first + 8 && v < title::GOLD.first + title::GOLD.count;
+            const bool gold = v >= titlemenu::GOLD.first + 8 && v < titlemenu::GOLD.first + titlemenu::GOLD.count;
             sky += gold && y < 46;
             under_buttons += gold && y >= 145 - 40;
         }
@@ -179,7 +179,7 @@ TEST(Buttons, AreEightyByThirtyWithTheirLabelInBrass) {
         for (int y = 6; y < 24; ++y) {
             for (int x = 6; x < 74; ++x) {
                 const uint8_t v = pixels[static_cast<std::size_t>(y * 80 + x)];
-                label += v >= title::BRASS.first + 3 && v < title::BRASS.first + title::BRASS.count;
+                label += v >= titlemenu::BRASS.first + 3 && v < titlemenu::BRASS.first + titlemenu::BRASS.count;
             }
         }
         EXPECT_GT(label, 40);
@@ -194,7 +194,7 @@ TEST(InfoScreens, DrawTheBackButtonOnItsHotSpot) {
         for (int y = 0; y < SCREEN_H; ++y) {
             for (int x = 0; x < SCREEN_W; ++x) {
                 const uint8_t v = s[static_cast<std::size_t>(y * SCREEN_W + x)];
-                if (v < title::BRASS.first || v >= title::BRASS.first + title::BRASS.count) continue;
+                if (v < titlemenu::BRASS.first || v >= titlemenu::BRASS.first + titlemenu::BRASS.count) continue;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
         }
@@ -212,7 +212,7 @@ TEST(InfoScreens, AreFullBandImagesWithText) {
         EXPECT_EQ(size.height, 112);
         const std::vector<uint8_t> pixels = archive::headed_image_pixels(image);
         const auto ink = std::count_if(pixels.begin(), pixels.end(), [](uint8_t v) {
-            return v >= title::PAPER.first && v < title::PAPER.first + 4;
+            return v >= titlemenu::PAPER.first && v < titlemenu::PAPER.first + 4;
         });
         EXPECT_GT(ink, 1000) << "lines of dark letters on the parchment";
     }

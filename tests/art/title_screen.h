@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "archive/sprite_sheet.h"
+#include "archive/sprite_sheet_blocks.h"
 
 namespace brim::art::testing {
 

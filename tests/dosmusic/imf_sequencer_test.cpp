@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/music/imf_block.h"
-#include "host/music/sample_tune.h"
+#include "art/animscene/sample_tune.h"
 #include "tests/dosmusic/piece_fixtures.h"
 
 namespace {
@@ -22,7 +22,7 @@ using dosmusic_test::TimedWrite;
 constexpr std::size_t SCENE_MUSIC_BLOCK = 3589;
 
 std::vector<uint8_t> sample_tune_commands() {
-    const std::vector<uint8_t> block = brim::music::sample_tune_block(SCENE_MUSIC_BLOCK);
+    const std::vector<uint8_t> block = brim::art::animscene::sample_tune_block(SCENE_MUSIC_BLOCK);
     const auto commands = brim::music::imf_commands(block);
     return commands ? std::vector<uint8_t>(commands->begin(), commands->end()) : std::vector<uint8_t>{};
 }
@@ -64,7 +64,7 @@ TEST(ImfSequencer, PlaysEveryWriteAtItsTickAndLoops) {
         std::erase_if(expected, [&](const TimedWrite& w) { return w.tick > last_tick; });
         EXPECT_EQ(played(c.commands, last_tick), expected);
     }
-    EXPECT_EQ(brim::music::imf_loop_ticks(sample_tune_commands()), brim::music::sample_tune_loop_ticks());
+    EXPECT_EQ(brim::music::imf_loop_ticks(sample_tune_commands()), brim::art::animscene::sample_tune_loop_ticks());
 }
 
 TEST(ImfSequencer, RefusesBytesThatAreNoPiece) {

@@ -18,7 +18,7 @@
 #include "host/imf_sequencer.h"
 #include "host/music/imf_block.h"
 #include "host/music/music_player.h"
-#include "host/music/sample_tune.h"
+#include "art/animscene/sample_tune.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void render(CNemuopl& chip, std::size_t samples, std::vector<int16_t>& out) {
 }
 
 TEST(SequencerAgainstAdplug, TheScenePieceSoundsTheSameSampleForSample) {
-    const std::vector<uint8_t> block = brim::music::sample_tune_block(SCENE_MUSIC_BLOCK);
+    const std::vector<uint8_t> block = brim::art::animscene::sample_tune_block(SCENE_MUSIC_BLOCK);
     const auto commands = brim::music::imf_commands(block);
     ASSERT_TRUE(commands);
     const uint32_t pass = brim::music::imf_loop_ticks(*commands);

@@ -73,6 +73,7 @@ const BadCall BOTH_MACHINES[] = {
     {"RecordEmpty", "--record ''", "--record: needs a value"},
     {"RecordIsTheInput", "--input @/in.txt --record @/./in.txt",
      "@/./in.txt: given to both --input and --record (as @/in.txt): an output may not replace an input"},
+    {"OptionTwice", "--input @/in.txt --input @/in.txt", "--input: given more than once (it takes one value)"},
     {"ScriptFarAhead", "--input @/far.txt",
      "@/far.txt:2: frame 51355078156208 lies past the last frame a script may name (10000000)"},
 };
@@ -102,6 +103,7 @@ const BadCall SIMULATOR_ONLY[] = {
     {"DosUnknownOption", "dos run animscene --frobnicate", "--frobnicate: unknown option (brim dos run --help lists them)"},
     {"DosCyclesTooFew", "dos run animscene --cycles 10", "--cycles: 10 is out of range (1000 to 1000000)"},
     {"DosUnknownProgram", "dos run pacman", "pacman: unknown program (titlemenu or animscene)"},
+    {"DosUnknownCommand", "dos frobnicate", "frobnicate: unknown command (brim dos --help lists them)"},
 };
 
 std::vector<BadCall> refused_cases() {

@@ -6,10 +6,12 @@
 
 #include "host/music/imf_block.h"
 #include "host/music/imf_stream.h"
-#include "host/music/sample_tune.h"
+#include "art/animscene/sample_tune.h"
 
 namespace brim::music {
 namespace {
+
+using art::animscene::sample_tune_block;
 
 constexpr std::size_t BLOCK_LENGTH = 3589;
 

@@ -1,4 +1,4 @@
-#include "host/music/sample_tune.h"
+#include "art/animscene/sample_tune.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 
 namespace brim::music {
 namespace {
+
+using art::animscene::sample_tune_block;
+using art::animscene::sample_tune_loop_ticks;
 
 constexpr std::size_t BLOCK_LENGTH = 3589;
 

@@ -1,4 +1,5 @@
 #include "tools/archive/archive_command.h"
+#include "host/quoted_word.h"
 
 #include <CLI/CLI.hpp>
 
@@ -35,7 +36,7 @@ std::vector<std::string> unpack_saying_what_is_missing(const std::string& file, 
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec) {
         if (const std::string missing = blocks_past_end(file, size); !missing.empty()) {
-            std::cerr << "brim: " << missing << '\n';
+            say(missing);
         }
     }
     return notes;
@@ -61,7 +62,7 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
                     for (const std::string& note : work(c->file, c->folder)) {
                         // A skipped block is written down in blocks.txt; a person asks to hear of it.
                         if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
-                        std::cout << note << '\n';
+                        std::cout << terminal_safe(note) << '\n';
                     }
                 } catch (const std::exception& e) {
                     return report_bad_input(e);

@@ -64,6 +64,9 @@ const std::string& list_file_name(const std::string& path, const ListLine& line,
     for (const auto& part : p) {
         climbs = climbs || part == "..";
     }
+    if (w.find('\0') != std::string::npos) {
+        list_error(path, line, "file " + quoted_word(w) + " holds a NUL byte, which no file name can");
+    }
     if (p.is_absolute() || climbs) {
         list_error(path, line, "file " + quoted_word(w) + " must lie inside the unpacked folder (a relative name without '..')");
     }

@@ -6,7 +6,7 @@
 
 #include "archive/archive_builder.h"
 #include "tools/archive/frames_file.h"
-#include "archive/sprite_sheet.h"
+#include "archive/sprite_sheet_blocks.h"
 #include "tools/archive/unpacked_png.h"
 
 namespace brim::archive {

@@ -1,4 +1,5 @@
 #include "tools/dos/dos_command.h"
+#include "host/quoted_word.h"
 
 #include <sys/stat.h>
 
@@ -8,11 +9,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "archive/blocks_past_end.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
+#include "tools/dos/dosbox_process.h"
 #include "tools/dos/page_dump_file.h"
 #include "tools/files/distinct_paths.h"
 #include "tools/files/bad_input.h"
@@ -57,7 +60,8 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     DosRun run;
     if (!c.cycles.empty()) run.cycles = static_cast<int>(parse_count(c.cycles, "--cycles", 1000, 1000000));
     const char* com = com_name(o.program);
-    if (com == nullptr) throw BadInput(o.program, "unknown program (titlemenu or animscene)");
+    if (com == nullptr) throw BadInput(shown_word(o.program), "unknown program (titlemenu or animscene)");
+    check_run_folder_base();
     // Without a script the keyboard and mouse stay as the simulator's are without one (no key,
     // the mouse at 0,0, no button), unless a person sits at the window.
     if (!o.input.empty()) {
@@ -78,7 +82,7 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
         struct stat st {};
         const uint64_t size = ::fstat(archive.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
         if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), size); !missing.empty())
-            std::cerr << "brim: " << missing << "\n";
+            say(missing);
     }
     const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
     const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};
@@ -110,8 +114,8 @@ void write_recording(const DosCommand& c, const DosRunResult& r, OutputFile& fil
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(std::string("HOST.COM's recording is unreadable: ") + e.what());
     }
-    if (found == r.collected.end()) std::cerr << "brim: HOST.COM left no recording\n";
-    if (rec.lost) std::cerr << "brim: " << file.path() << ": HOST.COM had no room for some changes; it will not replay the run\n";
+    if (found == r.collected.end()) say("HOST.COM left no recording");
+    if (rec.lost) say(file.path() + ": HOST.COM had no room for some changes; it will not replay the run");
     std::string text = "# " + recording_header(c.options, c.window) + "\n";
     for (const InputEvent& e : rec.script.events) text += event_line(e) + "\n";
     file.write(text);
@@ -209,7 +213,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
             try {
                 shown = frame_from_page_dump(bytes);
             } catch (const std::invalid_argument& e) {
-                std::cerr << "brim: frame " << frame << ": HOST.COM's page dump is unreadable (" << e.what() << ")\n";
+                say("frame " + std::to_string(frame) + ": HOST.COM's page dump is unreadable (" + e.what() + ")");
                 continue;
             }
             capture::write_png(shown, (fs::path(c.dump_dir) / name).string());
@@ -219,7 +223,11 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
     }
 
     const RunVerdict verdict = run_verdict(dos_run_ending(r, limit));
-    if (r.host.end == HostResult::End::Missing && !r.dosbox_log.empty()) std::cerr << "brim: DOSBox said:\n" << r.dosbox_log;
+    if (r.host.end == HostResult::End::Missing && !r.dosbox_log.empty()) {
+        say("DOSBox said:");
+        std::istringstream lines(r.dosbox_log);
+        for (std::string line; std::getline(lines, line);) std::cerr << terminal_safe(line) << "\n";
+    }
     std::cerr << run_summary(c.options.program, verdict.ending, r.host.frame,
                              static_cast<double>(r.host.frame) / FRAMES_PER_SECOND, r.seconds)
               << "\n";

@@ -1,11 +1,12 @@
 #include "tools/dos/dos_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <stdexcept>
 
@@ -25,27 +26,16 @@ constexpr int STARTUP_SECONDS = 20;
 constexpr int WINDOW_SECONDS = 24 * 3600;  // a person at the window ends the run
 constexpr const char* CHILD_NAME = "CHILD.COM";
 
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string read_text(const fs::path& p) {
-    const auto b = read_bytes(p);
+std::string read_text(const FolderFile& file) {
+    const auto b = read_run_file(file);
     return {b.begin(), b.end()};
 }
 
-// The run folder's files go in as any output does (run_folder.h); what is copied in is read
-// through the one way in, from the descriptor it checked.
-void put_in(const fs::path& to, std::string_view bytes) {
-    OutputFile file(to.string());
-    file.write(bytes);
-    file.commit();
-}
-
-void copy_in(const fs::path& from, const fs::path& to) {
+// The run folder's files go in from its descriptor, not synced (they go with the folder); what is
+// copied in is read through the one way in, from the descriptor it checked.
+void copy_in(const fs::path& from, const FolderFile& to) {
     const InputFd in(open_input_file(from.string()));
-    OutputFile file(to.string());
+    OutputFile file(to, OutputFile::Kind::Scratch);
     char chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
@@ -70,20 +60,23 @@ DosRunResult run_dos_program(const DosRun& run) {
     HoldSignals hold;
     RunFolder folder;
     const fs::path& dir = folder.path();
-    copy_in(run.host, dir / "HOST.COM");
-    copy_in(run.child, dir / CHILD_NAME);
-    if (!run.archive.empty()) copy_in(run.archive, dir / "ARCHIVE.DAT");
-    for (const auto& [name, bytes] : run.files) put_in(dir / name, bytes);
-    for (const auto& program : run.programs) copy_in(program, dir / program.filename());
+    const FolderRef& in = folder.files();
+    const auto file = [&in](const std::string& name) { return FolderFile(in, name); };
+    copy_in(run.host, file("HOST.COM"));
+    copy_in(run.child, file(CHILD_NAME));
+    if (!run.archive.empty()) copy_in(run.archive, file("ARCHIVE.DAT"));
+    for (const auto& [name, bytes] : run.files) put_run_file(file(name), bytes);
+    for (const auto& program : run.programs) copy_in(program, file(program.filename().string()));
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
-        put_in(dir / "INPUT.BIN", std::string_view(reinterpret_cast<const char*>(events.data()), events.size()));
+        put_run_file(file("INPUT.BIN"), std::string_view(reinterpret_cast<const char*>(events.data()), events.size()));
     }
-    if (run.settings.dump != HostSettings::Dump::None) fs::create_directories(dir / "DUMPS");
-    put_in(dir / "HOST.CFG", host_settings_text(run.settings));
+    if (run.settings.dump != HostSettings::Dump::None) in->sub("DUMPS", true);
+    put_run_file(file("HOST.CFG"), host_settings_text(run.settings));
 
     DosboxJob job;
     job.folder = dir;
+    job.files = in;
     job.cycles = run.cycles;
     job.machine = run.machine;
     job.emulator = run.emulator;
@@ -100,24 +93,28 @@ DosRunResult run_dos_program(const DosRun& run) {
     try {
         outcome = run_dosbox(job);
     } catch (DosRunInterrupted& stopped) {
-        if (run.settings.trace) stopped.trace = read_text(dir / "TRACE.TXT");
+        if (run.settings.trace) stopped.trace = read_text(file("TRACE.TXT"));
         throw;
     }
     DosRunResult r;
     r.timed_out = outcome.timed_out;
     r.seconds = outcome.seconds;
     r.dosbox_log = outcome.log;
-    r.host = parse_host_result(read_text(dir / "RESULT.TXT"));
-    r.output = read_text(dir / "OUT.TXT");
-    if (run.settings.trace) r.trace = read_text(dir / "TRACE.TXT");
+    r.host = parse_host_result(read_text(file("RESULT.TXT")));
+    r.output = read_text(file("OUT.TXT"));
+    if (run.settings.trace) r.trace = read_text(file("TRACE.TXT"));
     if (run.settings.dump != HostSettings::Dump::None) {
         for (const auto& entry : fs::directory_iterator(dir / "DUMPS")) {
-            const std::string stem = entry.path().stem().string();
-            if (entry.path().extension() != ".PLN" || stem.empty()) continue;
-            r.dumps[std::stoull(stem)] = read_bytes(entry.path());
+            const fs::path name = entry.path().filename();
+            const std::string stem = name.stem().string();
+            if (name.extension() != ".PLN" || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) continue;
+            r.dumps[std::stoull(stem)] = read_run_file(file("DUMPS/" + name.string()));
         }
     }
-    for (const auto& name : run.collect)
-        if (fs::exists(dir / name)) r.collected[name] = read_bytes(dir / name);
+    for (const auto& name : run.collect) {
+        std::vector<uint8_t> bytes = read_run_file(file(name));
+        struct stat st {};
+        if (!bytes.empty() || ::fstatat(in->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) r.collected[name] = std::move(bytes);
+    }
     return r;
 }

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "host/quoted_word.h"
+#include "tools/files/bad_input.h"
+#include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
+#include "tools/files/temporary_names.h"
 #include "tools/files/output_file.h"
 #include "tools/files/progress_line.h"
 
@@ -81,11 +85,6 @@ bool executable_in_path(const std::string& name, std::string& found) {
     return false;
 }
 
-void write_file(const fs::path& p, const std::string& text) {
-    OutputFile out(p.string());
-    out.write(text);
-    out.commit();
-}
 
 // `timeout` puts itself and DOSBox in a process group of their own (so a terminal's Ctrl-C does not
 // reach them): the group is asked to end, then made to.
@@ -125,11 +124,12 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     std::string batch = "@echo off\r\n";
     for (const auto& line : job.batch) batch += line + "\r\n";
     if (x) batch += std::string(DOSBOX_X_DONE) + "\r\n";
-    write_file(job.folder / "RUN.BAT", batch);
+    const FolderRef files = job.files ? job.files : std::make_shared<const Folder>(Folder::open(job.folder.string()));
+    put_run_file(FolderFile(files, "RUN.BAT"), batch);
     const fs::path config = job.folder / "dosbox.conf";
-    write_file(config, x ? dosbox_x_config_text(job) : config_text(job));
-    if (!x) fs::create_directories(job.folder / "captures");
-    const fs::path log = job.folder / "dosbox.log";
+    put_run_file(FolderFile(files, "dosbox.conf"), x ? dosbox_x_config_text(job) : config_text(job));
+    if (!x) files->sub("captures", true);
+    const FolderFile log(files, "dosbox.log");
 
     const std::string seconds = std::to_string(job.timeout.count());
     std::vector<std::string> args{"timeout", "-k", "5", seconds};
@@ -141,7 +141,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     }
     // What DOSBox prints goes to a file of the run folder made as every output is; it is put in
     // place, and read, when DOSBox has ended.
-    OutputFile log_file(log.string());
+    OutputFile log_file(log, OutputFile::Kind::Scratch);
     if (held_signal() != 0) throw DosRunInterrupted();
     const auto start = std::chrono::steady_clock::now();
     const pid_t parent = ::getpid();
@@ -157,6 +157,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
         // and passes it on to DOSBox.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) _exit(127);
+        restore_default_signals_for_child();
         setenv("HOME", job.folder.c_str(), 1);
         const int fd = log_file.fd();
         const int null = open("/dev/null", O_RDONLY);
@@ -191,8 +192,8 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     DosboxOutcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     log_file.commit();
-    std::ifstream in(log, std::ios::binary);
-    outcome.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> said = read_run_file(log);
+    outcome.log.assign(said.begin(), said.end());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 127) throw std::runtime_error("cannot run timeout and dosbox");
     outcome.timed_out = code == 124 || code == 137 || WIFSIGNALED(status);
@@ -204,33 +205,26 @@ namespace {
 constexpr const char* RUN_FOLDER_PREFIX = "brim-dos-";
 constexpr const char* OWNER_FILE = "brim.owner";
 
-// When the process began, in clock ticks since boot: with the pid it names one process, not a
-// later one that was given the same number.
-std::string process_start(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return {};
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-        if (i == 22) return field;
-    }
-    return {};
-}
-
 std::string owner_text(pid_t pid) { return std::to_string(pid) + " " + process_start(pid) + "\n"; }
 
 // A run folder whose owner file names a process that is gone (a brim killed outright) is removed;
-// one without an owner file, or of another user, is left alone.
+// one without an owner file, or of another user, is left alone. Each is opened beneath the
+// temporary folder and checked on its descriptor, so a link planted there is never followed.
 void remove_abandoned_run_folders(const fs::path& base) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(base, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(RUN_FOLDER_PREFIX, 0) != 0) continue;
-        struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
-        std::ifstream in(entry.path() / OWNER_FILE);
+        std::istringstream in;
+        try {
+            const auto folder = std::make_shared<const Folder>(Folder::open(base.string()).sub(name));
+            struct stat st {};
+            if (::fstat(folder->fd(), &st) != 0 || st.st_uid != ::getuid()) continue;
+            const std::vector<uint8_t> owner = read_run_file(FolderFile(folder, OWNER_FILE));
+            in.str(std::string(owner.begin(), owner.end()));
+        } catch (const BadInput&) {
+            continue;
+        }
         long pid = 0;
         std::string started;
         if (!(in >> pid >> started) || pid <= 0) continue;
@@ -249,7 +243,31 @@ RunFolder::RunFolder() {
     std::string tmpl = (base / (std::string(RUN_FOLDER_PREFIX) + "XXXXXX")).string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error(std::string("cannot make a run folder: ") + std::strerror(errno));
     path_ = tmpl;
-    write_file(path_ / OWNER_FILE, owner_text(::getpid()));
+    files_ = std::make_shared<const Folder>(Folder::open(path_.string()));
+    put_run_file(FolderFile(files_, OWNER_FILE), owner_text(::getpid()));
+}
+
+void check_run_folder_base() {
+    const std::string base = fs::temp_directory_path().string();
+    for (const char c : base) {
+        if (c != '"' && c != '%' && static_cast<unsigned char>(c) >= 0x20) continue;
+        const char* env = std::getenv("TMPDIR");
+        throw BadInput("TMPDIR", std::string(env != nullptr ? quoted_word(env) : quoted_word(base)) + " holds " +
+                                     (c == '"' ? "a '\"'" : c == '%' ? "a '%'" : "a control character") +
+                                     ", which DOSBox cannot mount; give a folder whose path has none");
+    }
+}
+
+void put_run_file(const FolderFile& file, std::string_view bytes) {
+    OutputFile out(file, OutputFile::Kind::Scratch);
+    out.write(bytes);
+    out.commit();
+}
+
+std::vector<uint8_t> read_run_file(const FolderFile& file) {
+    struct stat st {};
+    if (::fstatat(file.folder->fd(), file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return read_input_file(file, std::numeric_limits<size_t>::max(), InputLinks::Refuse);
 }
 
 RunFolder::~RunFolder() {

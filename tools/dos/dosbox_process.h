@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/files/folder.h"
+
 // DOSBox 0.74 (Debian's dosbox), or DOSBox-X in Node (tools/dos/dosbox-x, npm's emulators).
 enum class Emulator { Dosbox, DosboxX };
 
 struct DosboxJob {
     Emulator emulator = Emulator::Dosbox;
     std::filesystem::path folder;
+    FolderRef files;                 // the same folder by its descriptor (opened from `folder` if none)
     std::vector<std::string> batch;  // the lines of RUN.BAT
     int cycles = 20000;              // emulated instructions per millisecond, fixed
     std::string machine = "svga_s3"; // DOSBox's machine: svga_s3 (its default) or vgaonly (IBM's VGA)
@@ -47,7 +50,8 @@ public:
 DosboxOutcome run_dosbox(const DosboxJob& job);
 
 // A fresh folder under the temporary directory, removed with the object (kept when the environment
-// has BRIM_KEEP_DOS_RUN set, for a look at what went wrong).
+// has BRIM_KEEP_DOS_RUN set, for a look at what went wrong). brim reaches its files from its
+// descriptor, none through a link; they are thrown away with it, so none is synced.
 class RunFolder {
 public:
     RunFolder();
@@ -55,7 +59,18 @@ public:
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    const FolderRef& files() const { return files_; }
 
 private:
     std::filesystem::path path_;
+    FolderRef files_;
 };
+
+// Throws BadInput naming TMPDIR when the run folder's path would be one DOSBox cannot mount
+// (DOSBox's mount line takes it in double quotes; a batch file reads '%' as a variable).
+void check_run_folder_base();
+
+// A file of a run folder, written whole (not synced: it goes with the folder).
+void put_run_file(const FolderFile& file, std::string_view bytes);
+// A file a run left in its folder, read through the one way in; empty when it is missing.
+std::vector<uint8_t> read_run_file(const FolderFile& file);

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Exit statuses of brim besides a program's own exit code.
 constexpr int EXIT_BAD_INPUT = 2;
@@ -15,8 +16,16 @@ constexpr int EXIT_INTERRUPTED = 5;    // under DOS: Ctrl-Break, Ctrl-C or a cri
 
 class BadInput : public std::runtime_error {
 public:
-    BadInput(const std::string& subject, const std::string& what) : std::runtime_error(subject + ": " + what) {}
+    // A NUL in the words (from a file's text) is shown as \x00, not the end of the message.
+    BadInput(const std::string& subject, const std::string& what) : std::runtime_error(without_nul(subject + ": " + what)) {}
+
+private:
+    static std::string without_nul(std::string text);
 };
 
 // Prints the message of a BadInput (or of another error that names its file) as brim's one line.
 int report_bad_input(const std::exception& e);
+
+// "brim: LINE" on standard error, made safe for a terminal (host/quoted_word.h): every message
+// that may hold outside input (a name, words from a file, DOSBox's lines) is said through it.
+void say(std::string_view line);

@@ -151,7 +151,7 @@ int Folder::open_beneath(std::string_view name, int flags, mode_t mode) const {
     return open_beneath_fd(fd_, name, flags, mode);
 }
 
-Folder Folder::sub(std::string_view name, bool make) const {
+Folder Folder::sub(std::string_view name, bool make, mode_t mode) const {
     std::vector<std::string> parts;
     const std::string shown_name = name.empty() ? path_ : shown(name);
     if (!name.empty() && !split_beneath(name, parts)) throw BadInput(shown_name, "lies outside " + path_);
@@ -160,7 +160,7 @@ Folder Folder::sub(std::string_view name, bool make) const {
     for (const std::string& part : parts) {
         walked += (walked.empty() ? "" : "/") + part;
         int error = 0;
-        if (make && ::mkdirat(at, part.c_str(), 0777) != 0 && errno != EEXIST) error = errno;
+        if (make && ::mkdirat(at, part.c_str(), mode) != 0 && errno != EEXIST) error = errno;
         const int next = error != 0 ? -1 : open_beneath_fd(at, part, O_RDONLY | O_DIRECTORY, 0);
         if (error == 0 && next < 0) error = errno;
         if (at != fd_) ::close(at);

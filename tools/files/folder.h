@@ -42,9 +42,9 @@ public:
     // (O_CREAT takes `mode`). Returns the descriptor, or -1 with errno: ELOOP for a link at any
     // part, EXDEV for a name that climbs out.
     int open_beneath(std::string_view name, int flags, mode_t mode = 0) const;
-    // The subfolder `name` beneath this one, made first (each part with mkdirat) when `make`;
-    // throws BadInput naming it when it is missing, a link or no folder.
-    Folder sub(std::string_view name, bool make = false) const;
+    // The subfolder `name` beneath this one, made first (each part with mkdirat, `mode` less the
+    // umask) when `make`; throws BadInput naming it when it is missing, a link or no folder.
+    Folder sub(std::string_view name, bool make = false, mode_t mode = 0777) const;
 
 private:
     Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

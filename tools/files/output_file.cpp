@@ -42,6 +42,9 @@ OutputFile::Place OutputFile::place_of_path(const std::string& path, Links links
     if (path.back() == '/') throw BadInput(path, "names a folder; give a file name");
     std::string target = path;
     struct stat st {};
+    // A device or FIFO the user named, through a link or not (/dev/stdout), is written in place.
+    if (links == Links::Follow && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return Place{path, Folder(), path, true};
     // The user named the path: a link at it names the file that is replaced, in that file's folder.
     if (links == Links::Follow && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::error_code ec;
@@ -70,7 +73,16 @@ OutputFile::OutputFile(const FolderFile& file, Kind kind, Links links)
 
 OutputFile::OutputFile(Place place, Kind kind, Links links)
     : path_(std::move(place.shown)), folder_(std::move(place.folder)), name_(std::move(place.name)), kind_(kind) {
-    open_in(links);
+    if (place.device) open_device();
+    else open_in(links);
+}
+
+void OutputFile::open_device() {
+    // Not blocking: a FIFO with no reader would hold the open forever.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) cannot_write(path_, errno == ENXIO ? "a FIFO that nothing reads" : reason());
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    in_place_ = true;
 }
 
 void OutputFile::open_in(Links links) {
@@ -82,12 +94,8 @@ void OutputFile::open_in(Links links) {
         throw BadInput(path_, "is a link inside a folder brim works in; it is not followed");
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         if (links == Links::Replace) throw BadInput(path_, "is not a regular file (a device, FIFO or socket)");
-        // Not blocking: a FIFO with no reader would hold the open forever.
-        fd_ = ::openat(dir, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-        if (fd_ < 0) cannot_write(path_, errno == ENXIO ? "a FIFO that nothing reads" : reason());
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        in_place_ = true;
-        return;
+        // Swapped in since the path was looked at: brim writes in place only what the user named.
+        throw BadInput(path_, "changed while brim looked at it");
     }
     const bool replacing = exists && S_ISREG(st.st_mode);
     // The new file is the old one's: brim gives back its owner and group or leaves it alone.

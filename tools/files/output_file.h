@@ -80,11 +80,13 @@ private:
         std::string shown;
         Folder folder;
         std::string name;
+        bool device = false;  // a device or FIFO the user named (/dev/stdout), written in place
     };
     static Place place_of_path(const std::string& path, Links links);
     static Place place_in(const FolderFile& file);
     OutputFile(Place place, Kind kind, Links links);
     void open_in(Links links);
+    void open_device();
     // A commit or write that failed: the file is given up, whatever its kind, and BadInput says why.
     [[noreturn]] void give_up(const std::string& why);
 

@@ -1,4 +1,5 @@
 #include "tools/files/progress_line.h"
+#include "host/quoted_word.h"
 
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ void ProgressLine::update(const std::string& text) {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + REDRAW;
-    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    // The line may name a file: shown safe, as every message is.
+    std::fprintf(stderr, "\r\033[K%s", terminal_safe(text).c_str());
     std::fflush(stderr);
     drawn_ = true;
 }

@@ -1,4 +1,5 @@
 #include "tools/runner/program_runner.h"
+#include "tools/files/bad_input.h"
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -45,7 +46,7 @@ double real_seconds() {
 // blocks would (the programs handle a refused open), but the user hears of it first.
 void say_if_short(const std::string& path, uint64_t size) {
     if (const std::string missing = brim::archive::blocks_past_end(path, size); !missing.empty())
-        std::cerr << "brim: " << missing << "\n";
+        say(missing);
 }
 
 // The program's bytes as it wrote them; converted for a person only when they go to a terminal.
@@ -248,7 +249,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
             // An output asked for and not written is a failed run, whatever the program's code.
             std::vector<std::string> notes = recorder->finish();
             for (auto& note : saver.finish(machine.frame())) notes.push_back(std::move(note));
-            for (const auto& note : notes) std::cerr << "brim: " << note << "\n";
+            for (const auto& note : notes) say(note);
             if (!notes.empty()) status = EXIT_BAD_INPUT;
         } catch (const std::exception& e) {
             status = report_bad_input(e);
@@ -263,7 +264,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     try {
         if (stats)
             for (const auto& line : stats->finish())
-                if (o.stats) std::cerr << "brim: " << line << "\n";
+                if (o.stats) say(line);
     } catch (const std::exception& e) {
         status = report_bad_input(e);
     }
@@ -287,7 +288,7 @@ int program_runner_main(int argc, char** argv, const char* program_name, Program
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brim: " << parse_error_line(e, command) << "\n";
+        say(parse_error_line(e, command));
         return EXIT_BAD_INPUT;
     } catch (const BadInput& e) {
         return report_bad_input(e);

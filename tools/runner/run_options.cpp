@@ -166,7 +166,9 @@ std::string parse_error_line(const CLI::ParseError& e, const std::string& comman
     // CLI11 begins its messages about one option with the option's name and a colon.
     const auto colon = what.find(':');
     const std::string subject = what.rfind("--", 0) == 0 && colon != std::string::npos ? what.substr(0, colon) : command;
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return subject + ": needs a value";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+        return subject + (what.find("At Most") != std::string::npos ? ": given more than once (it takes one value)"
+                                                                    : ": needs a value");
     if (dynamic_cast<const CLI::ExtrasError*>(&e) && colon != std::string::npos) {
         std::string words = what.substr(colon + 1);
         words.erase(0, words.find_first_not_of(' '));

@@ -1,6 +1,7 @@
 #include "tools/runner/run_outputs.h"
 
 #include "tools/files/distinct_paths.h"
+#include "tools/files/interrupt_cleanup.h"
 
 RunOutputs make_run_outputs(const RunOptions& o, const std::string& archive_path) {
     const NamedPath inputs[] = {{"--archive", archive_path}, {"--input", o.input}, {"--load-state", o.load_state}};
@@ -9,6 +10,8 @@ RunOutputs make_run_outputs(const RunOptions& o, const std::string& archive_path
     for (const auto& [frame, path] : o.png) outputs.push_back({"--png", path});
     for (const auto& [frame, path] : o.save_states) outputs.push_back({"--save-state", path});
     refuse_shared_paths(inputs, outputs);
+    // The signal handler's table of temporaries holds them all before the first is made.
+    reserve_temporaries(outputs.size());
     RunOutputs out;
     if (!o.gif.empty()) out.gif.emplace(o.gif);
     if (!o.wav.empty()) out.wav.emplace(o.wav);

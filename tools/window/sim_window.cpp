@@ -103,9 +103,9 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
     const std::string name = "brim-" + std::to_string(frame.number) + ".png";
     try {
         capture::write_png(frame, name);
-        std::cerr << "brim: frame " << frame.number << " written to " << name << "\n";
+        say("frame " + std::to_string(frame.number) + " written to " + name);
     } catch (const std::exception& e) {
-        std::cerr << "brim: " << e.what() << "\n";
+        say(e.what());
     }
 }
 

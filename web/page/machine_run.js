@@ -1,20 +1,27 @@
 // One run of one program in a fresh instance of its WebAssembly module (page_run.cpp), and its pace.
 //
-// Paced, the machine shows the frames that are due by the display's clock at 70.086 Hz: each
-// requestAnimationFrame lets it run until its virtual clock has caught up, whatever the display's
-// own rate. Stepped, it runs only as far as step() asks, for tests and for a person who pauses.
+// Paced, the machine shows the frames that are due by the display's clock at the machine's frame
+// rate: each requestAnimationFrame lets it run until its virtual clock has caught up, whatever the
+// display's own rate. Stepped, it runs only as far as step() asks, for tests and for a person who
+// pauses.
+import { startModule } from './page_module.js';
+
 const MAX_LAG_FRAMES = 35;  // further behind than this (a hidden tab, a slow machine), the clock is let go
 
 export class MachineRun {
-  // factory: the module's create function; wasm: its compiled WebAssembly.Module; draw(rgba, frame)
-  // shows a frame; audio: a PageAudio.
-  constructor({ factory, wasm, archive, draw, audio, stepped }) {
+  // factory: the module's create function; wasm: its compiled WebAssembly.Module; facts: the
+  // machine's (page_module.js); draw(rgba, frame) shows a frame; audio: a PageAudio;
+  // onRetrace(run, frame), if given, is called at each vertical retrace before the machine takes
+  // the keys and the mouse.
+  constructor({ factory, wasm, facts, archive, draw, audio, stepped, onRetrace }) {
+    this.facts = facts;
     this.factory = factory;
     this.wasm = wasm;
     this.archive = archive;
     this.draw = draw;
     this.audio = audio;
     this.stepped = stepped;
+    this.onRetrace = onRetrace;
     this.target = 0;        // stepped: the frame to stop at
     this.due = 1;           // paced: the frame the display's clock has reached
     this.clockStart = null;
@@ -25,7 +32,7 @@ export class MachineRun {
     this.stepWaiters = [];
     this.keys = [];
     this.changedKeys = new Set();
-    this.mouse = { x: 160, y: 100, buttons: 0 };
+    this.mouse = { x: facts.width / 2, y: facts.height / 2, buttons: 0 };
     this.module = null;
   }
 
@@ -37,6 +44,7 @@ export class MachineRun {
         return this.stepped ? frame >= this.target : frame >= this.due;
       },
       wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
+      retrace: (frame) => this.onRetrace?.(this, frame),
       // The host asks until there is no more (-1), once a retrace. A key changes at most once a
       // retrace, so a tap shorter than a frame (a touch key's) is still seen for one.
       nextKey: () => {
@@ -51,17 +59,10 @@ export class MachineRun {
       },
       mouse: () => this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18),
     };
-    const wasm = this.wasm;
-    this.module = await this.factory({
-      brim: hooks,
-      instantiateWasm(imports, done) {
-        WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
-        return {};
-      },
-    });
+    this.module = await startModule(this.factory, this.wasm, hooks);
     const m = this.module;
-    this.rate = m._web_frame_rate();
-    this.sampleRate = m._web_sample_rate();
+    this.rate = this.facts.frameRate;
+    this.sampleRate = this.facts.sampleRate;
     const at = m._malloc(this.archive.length);
     m.HEAPU8.set(this.archive, at);
     try {
@@ -70,7 +71,7 @@ export class MachineRun {
     } finally {
       this.ended = true;
       if (!this.stopped) {
-        this.draw(m.HEAPU8.subarray(m._web_frame_rgba(), m._web_frame_rgba() + 320 * 200 * 4), m._web_frame());
+        this.draw(this.rgba(m._web_frame_rgba()), m._web_frame());
         this.playSamples(m._web_samples(), m._web_sample_count());
       }
       this.frame = m._web_frame();
@@ -79,14 +80,18 @@ export class MachineRun {
   }
 
   wait(rgba, frame, samples, count) {
-    const m = this.module;
-    this.draw(m.HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), frame);
+    this.draw(this.rgba(rgba), frame);
     this.playSamples(samples, count);
     return new Promise((resolve) => {
       this.resumeMachine = resolve;
       if (this.stepped) this.releaseStepWaiters();
       this.schedule();
     });
+  }
+
+  // The frame at `at` in the module's memory.
+  rgba(at) {
+    return this.module.HEAPU8.subarray(at, at + this.facts.width * this.facts.height * 4);
   }
 
   playSamples(at, count) {

@@ -1,15 +1,18 @@
-// The page: choose a program, watch and play it on the canvas, and what a test may ask of it.
+// The page: choose a program, watch and play it on the canvas; what a test may ask of it is in
+// page_hooks.js.
 //
 // Everything the page needs is fetched once when it loads (both modules, compiled, and the sample
 // archive), so it goes on working without a network. An archive chosen with the file picker is read
 // here and never leaves the page.
 import { ArchiveCheck } from './page_archive.js';
 import { PageAudio } from './page_audio.js';
+import { testHooks } from './page_hooks.js';
 import { fitScreen, isTouchScreen, toggleFullscreen } from './page_layout.js';
 import { keepForOffline, loadFiles, runScript } from './page_load.js';
+import { machineFacts, startModule } from './page_module.js';
 import { CanvasRecorder } from './page_record.js';
 import { loadSettings, saveSettings } from './page_settings.js';
-import { endWords } from './page_words.js';
+import { endWords, startWords } from './page_words.js';
 import { PageInput } from './page_keys.js';
 import { MachineRun } from './machine_run.js';
 
@@ -17,8 +20,6 @@ const PROGRAMS = {
   titlemenu: { factory: () => window.createTitlemenu },
   animscene: { factory: () => window.createAnimscene },
 };
-const WIDTH = 320;
-const HEIGHT = 200;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -34,39 +35,49 @@ const startStepped = new URLSearchParams(location.search).has('step');
 
 const page = {
   modules: {},
+  facts: null,        // the machine's frame size and rates (page_module.js), from the first module
   check: null,
   sample: null,
   archive: null,      // { bytes, name }: what the next run reads
   program: null,
+  waiting: null,      // a program opened by a link, waiting for a click, tap or key to start
   run: null,
   runArchive: '',     // the name of the archive the run reads
   runNote: '',        // what the check says of it for that program
   result: null,       // { code, frame } or { fault, frame } once the run has ended
   shownFrame: 0,
+  input: null,
   settings: loadSettings(),
 };
 
 async function load() {
-  keepForOffline();
-  const files = await loadFiles(showProgress);
+  const { files, listing, copies } = await loadFiles(showProgress);
   for (const name of Object.keys(PROGRAMS)) {
     await runScript(files[`${name}.js`]);
     page.modules[name] = await WebAssembly.compile(files[`${name}.wasm`]);
   }
-  const wasm = page.modules.titlemenu;
-  page.check = new ArchiveCheck(await PROGRAMS.titlemenu.factory()({
-    brim: {},
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
-      return {};
-    },
-  }));
+  // An instance that runs nothing: it answers the archive check and the machine's facts.
+  const instance = await startModule(PROGRAMS.titlemenu.factory(), page.modules.titlemenu);
+  page.facts = machineFacts(instance);
+  page.check = new ArchiveCheck(instance);
+  canvas.width = page.facts.width;
+  canvas.height = page.facts.height;
+  page.input = new PageInput({
+    facts: page.facts,
+    canvas,
+    touchKeys,
+    run: () => (page.result ? null : page.run),
+    fullscreen: () => toggleFullscreen(area),
+    pointerKeys: () => setKeyboardPointer(!page.input.keyboardPointer.on),
+  });
+  setKeyboardPointer(page.settings.keyboardPointer);
   page.sample = files['sample-archive.bin'];
   useArchive(page.sample, 'sample archive');
-  for (const b of document.querySelectorAll('#menu button, #archive-load')) b.disabled = false;
+  for (const b of document.querySelectorAll('#menu button, #archive-load, #pointer-keys')) b.disabled = false;
   $('loading').hidden = true;
   setStatus('Choose a program.');
-  if (!startFromAddress() && page.settings.program) $(`run-${page.settings.program}`)?.focus();
+  if (!openFromAddress() && page.settings.program) $(`run-${page.settings.program}`)?.focus();
+  keepForOffline(listing, copies);
 }
 
 function showProgress(received, total) {
@@ -79,8 +90,10 @@ function showProgress(received, total) {
 // A file that holds none of the blocks either program reads is refused; the archive in use stays.
 function useArchive(bytes, name) {
   if (bytes !== page.sample && page.check.holdsNone(bytes.length)) {
-    setStatus(`${name} is not an archive of these programs (${page.check.line(name, bytes.length)}): ` +
-              `not loaded, the programs go on with ${page.archive.name}.`);
+    const words = `${name} is not an archive of these programs (${page.check.line(name, bytes.length)}). ` +
+                  `It is not loaded: the programs go on with ${page.archive.name}.`;
+    say(words);
+    setStatus(words);
     return;
   }
   page.archive = { bytes, name };
@@ -89,6 +102,7 @@ function useArchive(bytes, name) {
   $('archive-sample').hidden = bytes === page.sample;
   const line = page.check.line(name, bytes.length);
   const note = line ? ` ${line}.` : '';
+  clearMessage();
   if (page.run && !page.result) setStatus(`${name} is loaded for the next run; ${page.program} goes on with ${page.runArchive}.${note}`);
   else if (bytes !== page.sample || note) setStatus(`${name} is loaded.${note}`);
 }
@@ -97,16 +111,27 @@ function setStatus(text) {
   $('status').textContent = text;
 }
 
+// The page's main message, over the screen area, in words that are never cut: what a person must
+// read before going on (an archive refused). It stays until dismissed or the next run.
+function say(text) {
+  $('message-text').textContent = text;
+  $('message').hidden = false;
+}
+
+function clearMessage() {
+  $('message').hidden = true;
+}
+
 // ---- the screen
 
 function draw(rgba, frame) {
-  context.putImageData(new ImageData(new Uint8ClampedArray(rgba), WIDTH, HEIGHT), 0, 0);
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba), page.facts.width, page.facts.height), 0, 0);
   page.shownFrame = frame;
-  $('frame-info').textContent = `frame ${frame} (${(frame / 70.086).toFixed(2)} s)`;
+  $('frame-info').textContent = `frame ${frame} (${(frame / page.facts.frameRate).toFixed(2)} s)`;
 }
 
 function layout() {
-  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen());
+  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen(), $('ended'));
 }
 
 // ---- runs
@@ -114,12 +139,16 @@ function layout() {
 function startRun(program) {
   const { bytes, name } = page.archive;
   if (page.check.holdsNone(bytes.length, program)) {
-    setStatus(`${name} holds none of the blocks ${program} reads (${page.check.line(name, bytes.length, program)}): ` +
-              'choose another archive.');
+    const words = `${name} holds none of the blocks ${program} reads (${page.check.line(name, bytes.length, program)}): ` +
+                  'choose another archive.';
+    say(words);
+    setStatus(words);
     return;
   }
   page.run?.stop();
-  input.releaseKeys();
+  page.input.releaseKeys();
+  clearMessage();
+  showWaiting(null);
   page.program = program;
   page.result = null;
   page.shownFrame = 0;
@@ -136,10 +165,12 @@ function startRun(program) {
   const run = new MachineRun({
     factory: PROGRAMS[program].factory(),
     wasm: page.modules[program],
+    facts: page.facts,
     archive: bytes,
     draw,
     audio,
     stepped: startStepped,
+    onRetrace: (r) => page.input.retrace(r),
   });
   page.run = run;
   layout();
@@ -162,7 +193,7 @@ function startRun(program) {
 function finishRun(run, result) {
   if (run !== page.run) return;
   page.result = result;
-  input.releaseKeys();
+  page.input.releaseKeys();
   $('pause').disabled = true;
   $('pause').textContent = 'Pause';
   const { words, detail } = endWords(page.program, result);
@@ -170,6 +201,7 @@ function finishRun(run, result) {
   $('ended-text').textContent = words;
   $('ended-detail').textContent = `(${detail}${note})`;
   $('ended').hidden = false;
+  layout();
   setStatus(`${words} (${detail}${note})`);
 }
 
@@ -178,7 +210,7 @@ function stopRun() {
   page.run?.stop();
   page.run = null;
   page.result = null;
-  input.releaseKeys();
+  page.input.releaseKeys();
   canvas.classList.remove('shown');
   $('ended').hidden = true;
   $('hint').hidden = false;
@@ -206,13 +238,58 @@ function setPaused(paused) {
   showRunStatus();
 }
 
-// #titlemenu and #animscene start that program (its sound waits for the first click or key).
-function startFromAddress() {
+// ---- a program opened by a link
+
+// #titlemenu and #animscene open that program; it starts at the first click, tap or key, which
+// also lets the browser start its sound, so none of the music is lost.
+function openFromAddress() {
   const program = location.hash.slice(1);
   if (!(program in PROGRAMS) || !page.check) return false;
-  if (page.program !== program || !page.run) startRun(program);
+  if (page.program === program && page.run) return true;
+  page.run?.stop();
+  page.run = null;
+  showWaiting(program);
   return true;
 }
+
+function showWaiting(program) {
+  page.waiting = program;
+  $('start').hidden = !program;
+  if (!program) return;
+  $('hint').hidden = true;
+  canvas.classList.add('shown');  // black, with the words over it
+  layout();
+  $('start-text').textContent = startWords(program, isTouchScreen());
+  setStatus(`${program}: ${$('start-text').textContent}`);
+  $('start').focus();
+}
+
+// The keys a person presses to start: any but those that move the focus or are the browser's, and
+// Esc, which browsers do not count as a gesture that may start sound.
+const NOT_A_START = new Set(['Tab', 'Escape', 'ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft',
+                             'AltRight', 'MetaLeft', 'MetaRight', 'F5', 'F11', 'F12']);
+
+function startWaiting(e) {
+  if (!page.waiting || (e.type === 'keydown' && (NOT_A_START.has(e.code) || e.ctrlKey || e.altKey || e.metaKey))) return;
+  e.preventDefault();  // the key that starts the run is not the program's
+  startRun(page.waiting);
+}
+
+// ---- the keyboard pointer
+
+function setKeyboardPointer(on) {
+  page.input.keyboardPointer.setOn(on);
+  $('pointer-keys').setAttribute('aria-pressed', String(on));
+  if (page.settings.keyboardPointer !== on) {
+    page.settings.keyboardPointer = on;
+    saveSettings(page.settings);
+    setStatus(on ? 'Keyboard pointer on: the arrow keys move the pointer and Space clicks; P turns it off.'
+      : 'Keyboard pointer off: the arrow keys and Space go to the program.');
+  }
+  if (page.run) canvas.focus();
+}
+
+// ---- saving
 
 function download(blob, name) {
   const a = document.createElement('a');
@@ -230,7 +307,7 @@ async function toggleRecording() {
   const button = $('record');
   const program = page.program;  // the run recorded, even if another has been chosen meanwhile
   if (!recorder.recording) {
-    audio.start(44100);
+    startSound();
     recorder.start();
     button.textContent = 'Stop recording';
     button.setAttribute('aria-pressed', 'true');
@@ -244,6 +321,12 @@ async function toggleRecording() {
 }
 
 // ---- sound
+
+// Browsers allow sound only after the user did something; at the music player's rate, so that the
+// context need not resample (before the modules are in, at the browser's own).
+function startSound() {
+  audio.start(page.facts?.sampleRate);
+}
 
 function applySound() {
   const { muted, volume } = page.settings;
@@ -262,6 +345,9 @@ $('pause').addEventListener('click', () => setPaused(!page.run?.stepped));
 $('save-png').addEventListener('click', savePng);
 $('record').addEventListener('click', toggleRecording);
 $('fullscreen').addEventListener('click', () => toggleFullscreen(area));
+$('pointer-keys').addEventListener('click', () => setKeyboardPointer(!page.input.keyboardPointer.on));
+$('start').addEventListener('click', startWaiting);
+$('message-close').addEventListener('click', clearMessage);
 document.addEventListener('fullscreenchange', () => {
   $('fullscreen').textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
   layout();
@@ -286,59 +372,14 @@ $('volume').addEventListener('input', () => {
 });
 applySound();
 window.addEventListener('resize', layout);
-window.addEventListener('hashchange', startFromAddress);
-// Browsers allow sound only after the user did something.
-// The music player's rate (web_sample_rate), so that the context need not resample.
-window.addEventListener('pointerdown', () => audio.start(44100), { capture: true });
-window.addEventListener('keydown', () => audio.start(44100), { capture: true });
-const input = new PageInput({
-  canvas,
-  touchKeys,
-  run: () => (page.result ? null : page.run),
-  fullscreen: () => toggleFullscreen(area),
-});
-
-// ---- what tests may ask (see docs/page.md, "Test hooks")
+window.addEventListener('hashchange', openFromAddress);
+window.addEventListener('pointerdown', startSound, { capture: true });
+window.addEventListener('keydown', startSound, { capture: true });
+window.addEventListener('keydown', startWaiting);
 
 const ready = load().catch((e) => {
   setStatus(`The page could not load: ${e.message}`);
   throw e;
 });
 
-window.brimPage = {
-  ready,
-  state: () => ({
-    program: page.program,
-    running: Boolean(page.run) && !page.result,
-    paused: Boolean(page.run?.stepped),
-    frame: page.shownFrame,
-    exitCode: page.result?.code ?? null,
-    exitFrame: page.result?.frame ?? null,
-    fault: page.result?.fault ?? null,
-    archive: page.run ? page.runArchive : null,
-    pointer: page.run ? { ...page.run.mouse } : null,
-  }),
-  runTo: (frame) => {
-    $('pause').textContent = 'Resume';
-    return page.run.runTo(frame);
-  },
-  step: (frames) => window.brimPage.runTo(page.run.frame + frames),
-  pause: () => setPaused(true),
-  resume: () => setPaused(false),
-  ended: () => page.ending.then(() => window.brimPage.state()),
-  // Web Audio's state, the seconds of music queued to it so far, and what the speakers get.
-  audio: () => ({
-    state: audio.context?.state ?? 'none',
-    queuedSeconds: audio.queuedSeconds,
-    volume: audio.volume,
-    muted: audio.muted,
-    gain: audio.output?.gain.value ?? null,
-  }),
-  // The canvas's 320x200 RGBA pixels, base64.
-  framePixels: () => {
-    const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return btoa(text);
-  },
-};
+window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause') });

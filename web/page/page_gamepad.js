@@ -1,6 +1,8 @@
 // A gamepad (the Gamepad API's standard mapping) as the PC's keys and mouse: A is Enter, B is Esc,
 // the left stick moves the pointer and either shoulder button is the left mouse button. Browsers
 // give no events for a pad's buttons, so it is read at every animation frame while one is there.
+import { clampPointer } from './page_module.js';
+
 const A = 0;
 const B = 1;
 const SHOULDERS = [4, 5];
@@ -8,8 +10,10 @@ const DEAD_ZONE = 0.2;
 const PIXELS_PER_REFRESH = 4;  // the pointer's speed with the stick all the way over
 
 export class GamepadInput {
-  // key(code, down); pointer() -> {x, y, buttons}; setPointer(x, y, buttons)
-  constructor({ key, pointer, setPointer }) {
+  // facts: the machine's (page_module.js); key(code, down); pointer() -> {x, y, buttons};
+  // setPointer(x, y, buttons)
+  constructor({ facts, key, pointer, setPointer }) {
+    this.facts = facts;
     this.key = key;
     this.pointer = pointer;
     this.setPointer = setPointer;
@@ -50,8 +54,7 @@ export class GamepadInput {
       const my = Math.trunc(this.carry.y);
       this.carry.x -= mx;
       this.carry.y -= my;
-      const x = Math.min(Math.max(p.x + mx, 0), 319);
-      const y = Math.min(Math.max(p.y + my, 0), 199);
+      const { x, y } = clampPointer(this.facts, p.x + mx, p.y + my);
       this.setPointer(x, y, (p.buttons & ~1) | (left ? 1 : 0));
       this.held.left = left;
     }

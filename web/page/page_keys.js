@@ -1,20 +1,24 @@
 // What a person does, to the program: the keyboard while the screen has focus (Tab, F5, F11, F12
-// and shortcuts with Ctrl, Alt or Meta stay the browser's; F is fullscreen), the mouse over the
-// picture, the touch keys and a gamepad.
+// and shortcuts with Ctrl, Alt or Meta stay the browser's; F is fullscreen, P the keyboard
+// pointer), the mouse over the picture, the touch keys and a gamepad.
 import { GamepadInput } from './page_gamepad.js';
+import { clampPointer } from './page_module.js';
+import { KeyboardPointer, TOGGLE_KEY } from './page_pointer_keys.js';
 import { pcScanCode } from './pc_scan_codes.js';
 
-const WIDTH = 320;
-const HEIGHT = 200;
 const BROWSER_KEYS = new Set(['Tab', 'F5', 'F11', 'F12']);
 
 export class PageInput {
-  // run(): the MachineRun that takes input now, or null; fullscreen(): toggles it.
-  constructor({ canvas, touchKeys, run, fullscreen }) {
+  // facts: the machine's (page_module.js); run(): the MachineRun that takes input now, or null;
+  // fullscreen(): toggles it; pointerKeys(): toggles the keyboard pointer.
+  constructor({ facts, canvas, touchKeys, run, fullscreen, pointerKeys }) {
+    this.facts = facts;
     this.canvas = canvas;
     this.run = run;
     this.fullscreen = fullscreen;
+    this.toggleKeyboardPointer = pointerKeys;
     this.held = new Set();
+    this.keyboardPointer = new KeyboardPointer({ facts, run });
     canvas.addEventListener('keydown', (e) => this.onKey(e, true));
     canvas.addEventListener('keyup', (e) => this.onKey(e, false));
     canvas.addEventListener('blur', () => this.releaseKeys());
@@ -27,8 +31,9 @@ export class PageInput {
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     for (const k of touchKeys) this.wireTouchKey(k, Number(k.dataset.code));
     this.gamepad = new GamepadInput({
+      facts,
       key: (code, down) => this.setKey(code, down),
-      pointer: () => this.run()?.mouse ?? { x: 160, y: 100, buttons: 0 },
+      pointer: () => this.run()?.mouse ?? { x: facts.width / 2, y: facts.height / 2, buttons: 0 },
       setPointer: (x, y, buttons) => this.run()?.setMouse(x, y, buttons),
     });
   }
@@ -44,14 +49,24 @@ export class PageInput {
   releaseKeys() {
     for (const code of this.held) this.run()?.key(code, false);
     this.held.clear();
+    this.keyboardPointer.release();
+  }
+
+  // At each retrace of the run (MachineRun's onRetrace).
+  retrace(run) {
+    this.keyboardPointer.retrace(run);
   }
 
   onKey(e, down) {
     if (BROWSER_KEYS.has(e.code)) return;
     if ((e.ctrlKey || e.altKey || e.metaKey) && !['ControlLeft', 'AltLeft'].includes(e.code)) return;
-    if (e.code === 'KeyF') {
+    if (e.code === 'KeyF' || e.code === TOGGLE_KEY) {
       e.preventDefault();
-      if (down && !e.repeat) this.fullscreen();
+      if (down && !e.repeat) (e.code === 'KeyF' ? this.fullscreen : this.toggleKeyboardPointer)();
+      return;
+    }
+    if (this.run() && this.keyboardPointer.key(e.code, down)) {
+      e.preventDefault();
       return;
     }
     const code = pcScanCode(e.code);
@@ -64,10 +79,10 @@ export class PageInput {
     const run = this.run();
     if (!run) return;
     const r = this.canvas.getBoundingClientRect();
-    const x = Math.floor(((e.clientX - r.left) * WIDTH) / r.width);
-    const y = Math.floor(((e.clientY - r.top) * HEIGHT) / r.height);
-    run.setMouse(Math.min(Math.max(x, 0), WIDTH - 1), Math.min(Math.max(y, 0), HEIGHT - 1),
-                 (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0));
+    const { width, height } = this.facts;
+    const p = clampPointer(this.facts, Math.floor(((e.clientX - r.left) * width) / r.width),
+                           Math.floor(((e.clientY - r.top) * height) / r.height));
+    run.setMouse(p.x, p.y, (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0));
   }
 
   // Held while the finger is on it; the focus stays on the screen.

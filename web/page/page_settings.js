@@ -1,6 +1,7 @@
-// What the page remembers between visits: the sound's mute and volume, and the last program run.
+// What the page remembers between visits: the sound's mute and volume, the last program run and
+// whether the keyboard pointer is on.
 const KEY = 'brimmelstan-page';
-const DEFAULTS = { muted: false, volume: 0.8, program: null };
+const DEFAULTS = { muted: false, volume: 0.8, program: null, keyboardPointer: false };
 
 export function loadSettings() {
   try {

@@ -4,6 +4,12 @@ const ENDINGS = {
   animscene: { 0: 'The scene played to its end.', 1: 'You cut the scene short with Esc.' },
 };
 const NAMES = { titlemenu: 'The title menu', animscene: 'The scene' };
+const OPENED = { titlemenu: 'the title menu', animscene: 'the scene' };
+
+// What a program opened by a link says over the picture while it waits for a gesture.
+export function startWords(program, touch) {
+  return `${touch ? 'Tap' : 'Click or press a key'} to start ${OPENED[program]}, with its music.`;
+}
 
 // { words, detail } for a run's result ({ code, frame } or { fault, frame }).
 export function endWords(program, result) {

@@ -16,7 +16,7 @@ const ARCHIVE = path.join(WEB, 'sample-archive.bin');
 function instance(program) {
   const factory = require(path.join(WEB, `${program}.js`));
   return factory({
-    brim: { frameShown: () => false, wait: () => Promise.resolve(), nextKey: () => -1, mouse: () => 160 | (100 << 9) },
+    brim: { frameShown: () => false, wait: () => Promise.resolve(), retrace: () => {}, nextKey: () => -1, mouse: () => 160 | (100 << 9) },
     wasmBinary: fs.readFileSync(path.join(WEB, `${program}.wasm`)),
   });
 }

@@ -7,8 +7,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { PNG } = require('pngjs');
 const {
-  ARCHIVE, TIP, BUTTON_0, MENU_ACTIVE_FRAME, scratch, usePage, hook, aimAt, nativeFrame, nativeScriptRun, canvasFrame,
-  differingValues, shot,
+  ARCHIVE, SCREEN, TIP, BUTTON_0, MENU_BUTTON_STEP, MENU_ACTIVE_FRAME, scratch, usePage, hook, runToEnd, pressAndRunToEnd, waitForFile,
+  aimAt, nativeFrame, nativeScriptRun, canvasFrame, differingValues, shot,
 } = require('./page_harness.js');
 
 const env = usePage();
@@ -64,8 +64,7 @@ test('titlemenu: a click on menu button 0 ends it with 0, at the frame a script 
   await page.mouse.down();
   await hook(page, () => window.brimPage.step(6));
   await page.mouse.up();
-  await hook(page, () => window.brimPage.step(100000));
-  const end = await hook(page, () => window.brimPage.state());
+  const end = await runToEnd(page);
   assert.strictEqual(end.exitCode, 0);
 
   const at = `${anchor.x} ${anchor.y}`;
@@ -78,16 +77,8 @@ test('titlemenu: a click on menu button 0 ends it with 0, at the frame a script 
 
 test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it afresh', async () => {
   const page = await openPage();
-  const pressEscAt = async (frame) => {
-    await hook(page, (f) => window.brimPage.runTo(f), frame);
-    await page.keyboard.down('Escape');
-    await hook(page, () => window.brimPage.step(10));
-    await page.keyboard.up('Escape');
-    await hook(page, () => window.brimPage.step(100000));
-    return hook(page, () => window.brimPage.state());
-  };
   await page.click('#run-titlemenu');
-  const first = await pressEscAt(60);
+  const first = await pressAndRunToEnd(page, 'Escape', 60);
   const native = nativeScriptRun('titlemenu', ['61 key esc down', '71 key esc up']);
   assert.deepStrictEqual([first.exitCode, first.exitFrame], [1, native.frame]);
   assert.strictEqual(native.code, 1);
@@ -96,7 +87,7 @@ test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it a
   const again = await hook(page, () => window.brimPage.state());
   assert.deepStrictEqual([again.running, again.exitCode], [true, null]);
   assert.ok(again.frame <= 1, `a new run holds at its first frame, not at ${again.frame}`);
-  const second = await pressEscAt(60);
+  const second = await pressAndRunToEnd(page, 'Escape', 60);
   assert.deepStrictEqual([second.exitCode, second.exitFrame], [1, native.frame]);
   assert.deepStrictEqual(page.errors, []);
   await page.close();
@@ -188,9 +179,9 @@ test('Save frame as PNG saves the 320x200 frame on the canvas', async () => {
   await hook(page, () => window.brimPage.runTo(300));
   await page.click('#save-png');
   const file = path.join(downloads, 'animscene-frame-300.png');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  await waitForFile(file);
   const saved = PNG.sync.read(fs.readFileSync(file));
-  assert.deepStrictEqual([saved.width, saved.height], [320, 200]);
+  assert.deepStrictEqual([saved.width, saved.height], [SCREEN.width, SCREEN.height]);
   assert.strictEqual(differingValues(saved.data, nativeFrame('animscene', 300)), 0);
   await page.close();
 });
@@ -201,8 +192,7 @@ test('Enter from the keyboard chooses in the menu, at the frame a script with th
   // The menu's 120th pass: its keys are read at frame 442.
   await hook(page, () => window.brimPage.runTo(441));
   await page.keyboard.down('Enter');
-  await hook(page, () => window.brimPage.step(100000));
-  const end = await hook(page, () => window.brimPage.state());
+  const end = await runToEnd(page);
   const native = nativeScriptRun('titlemenu', ['442 key enter down']);
   assert.deepStrictEqual([end.exitCode, end.exitFrame], [native.code, native.frame]);
   assert.strictEqual(end.exitCode, 0);

@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const { ARCHIVE, usePage, hook, scratch } = require('./page_harness.js');
+const { ARCHIVE, usePage, hook, pressAndRunToEnd, scratch } = require('./page_harness.js');
 
 const env = usePage();
 const sample = fs.readFileSync(ARCHIVE);
@@ -29,9 +29,11 @@ test('a file that holds none of the blocks the programs read is refused, and the
   const page = await env.openPage();
   for (const [name, size] of [['empty.bin', 0], ['tiny.bin', 4096]]) {
     await choose(page, file(name, sample.subarray(0, size)));
-    assert.strictEqual(await text(page, 'status'),
-                       `${name} is not an archive of these programs (${name}: ${size} bytes: 33 blocks the programs ` +
-                       'read lie past its end): not loaded, the programs go on with sample archive.');
+    const words = `${name} is not an archive of these programs (${name}: ${size} bytes: 33 blocks the programs ` +
+                  'read lie past its end). It is not loaded: the programs go on with sample archive.';
+    assert.strictEqual(await text(page, 'message-text'), words, 'said in the main message');
+    assert.strictEqual(await page.$eval('#message', (e) => e.hidden), false);
+    assert.strictEqual(await text(page, 'status'), words);
     assert.strictEqual(await text(page, 'archive-name'), 'sample archive');
   }
   await page.click('#run-animscene');
@@ -56,11 +58,7 @@ test('what lies past the end of a short file is said before the run and at its e
     const before = await text(page, 'status');
     assert.strictEqual(before, `${c.program} · paused · ${c.name}${line ? ` (${line})` : ''}`);
     // To the end (Esc for the menu).
-    await hook(page, () => window.brimPage.runTo(100));
-    await page.keyboard.down('Escape');
-    await hook(page, () => window.brimPage.step(10));
-    await page.keyboard.up('Escape');
-    await hook(page, () => window.brimPage.step(100000));
+    await pressAndRunToEnd(page, 'Escape', 100);
     const detail = await text(page, 'ended-detail');
     if (line) assert.ok(detail.endsWith(`; ${line})`), detail);
     else assert.match(detail, /^\(exit code \d+ at frame \d+\)$/);
@@ -76,10 +74,13 @@ test('a run is refused on a file that holds none of the blocks that program read
   await choose(page, music);
   await page.click('#run-titlemenu');
   assert.strictEqual((await hook(page, () => window.brimPage.state())).running, false);
-  assert.match(await text(page, 'status'), /^music-only\.bin holds none of the blocks titlemenu reads \(.*29 blocks titlemenu reads lie past its end\): choose another archive\.$/);
+  const refused = /^music-only\.bin holds none of the blocks titlemenu reads \(.*29 blocks titlemenu reads lie past its end\): choose another archive\.$/;
+  assert.match(await text(page, 'message-text'), refused);
+  assert.match(await text(page, 'status'), refused);
   await page.click('#run-animscene');
   const state = await hook(page, () => window.brimPage.state());
   assert.deepStrictEqual([state.running, state.archive], [true, 'music-only.bin']);
+  assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true, 'a run clears the message');
   assert.match(await text(page, 'status'), /3 blocks animscene reads lie past its end/);
   await page.close();
 });

@@ -16,10 +16,18 @@ const SHOTS = process.env.BRIM_SHOTS;
 // modules for the tests.
 const ARCHIVE = path.join(process.env.BRIM_WEB_MODULES, 'sample-archive.bin');
 
+// The frame's size, as `brim run --png` writes it and the page shows it.
+const SCREEN = { width: 320, height: 200 };
+// Every wait of the tests is for the page's machine frames and events; the wall clock only bounds
+// them, generously, so that a busy machine slows the tests without failing them.
+const WAIT_MS = 60_000;
+
 // The pointer's tip is 6 right and 1 down of the mouse position the host reports.
 const TIP = { dx: 6, dy: 1 };
-// Menu button 0's hot spot, and the frame from which the menu takes clicks in a run without input.
+// Menu button 0's hot spot (the others lie 85 pixels apart: 1 opens "Anleitung", 2 "Mitwirkende"),
+// and the frame from which the menu takes clicks in a run without input.
 const BUTTON_0 = { x: 100, y: 160 };
+const MENU_BUTTON_STEP = 85;
 const MENU_ACTIVE_FRAME = 620;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-page-'));
@@ -35,10 +43,22 @@ function chromium() {
   throw new Error('no Chromium on PATH (install chromium-headless-shell, or set BRIM_CHROMIUM)');
 }
 
-// python3 -m http.server on a free port; resolves with { origin, process }.
+// python3 -m http.server on a free port; resolves with { origin, process, requests }, where
+// requests lists [path, status] of every request the server has answered, from its log.
 async function startServer(dir = WEB) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requests = [];
+  let log = '';
+  server.stderr.on('data', (d) => {
+    log += d;
+    const lines = log.split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const m = /"GET (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+      if (m) requests.push([m[1], Number(m[2])]);
+    }
+  });
   const origin = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
@@ -48,7 +68,7 @@ async function startServer(dir = WEB) {
     });
     server.on('exit', (code) => reject(new Error(`http.server exited with ${code}`)));
   });
-  return { origin, process: server };
+  return { origin, process: server, requests };
 }
 
 function launchBrowser(profile = 'profile', extraArgs = []) {
@@ -86,6 +106,7 @@ function usePage() {
   // is cut. `before(page)` runs before it loads; `hash` goes after the query.
   env.openPage = async ({ query = '?step', hash = '', before, viewport, offline = true } = {}) => {
     const page = await env.browser.newPage();
+    page.setDefaultTimeout(WAIT_MS);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     if (viewport) await page.setViewport(viewport);
@@ -101,19 +122,52 @@ function usePage() {
 
 const hook = (page, fn, ...args) => page.evaluate(fn, ...args);
 
+// Runs the held page to its program's end; resolves with state().
+async function runToEnd(page) {
+  await hook(page, () => window.brimPage.step(100000));
+  return hook(page, () => window.brimPage.state());
+}
+
+// The browser's key `key` pressed on the screen at frame `at` of a held run and let go `frames`
+// frames later, then the run to its end; resolves with state().
+async function pressAndRunToEnd(page, key, at, frames = 10) {
+  await hook(page, (f) => window.brimPage.runTo(f), at);
+  await page.focus('#screen');
+  await page.keyboard.down(key);
+  await hook(page, (n) => window.brimPage.step(n), frames);
+  await page.keyboard.up(key);
+  return runToEnd(page);
+}
+
+// Resolves when `file` exists (a download the browser is writing), within the tests' bound.
+async function waitForFile(file) {
+  const deadline = Date.now() + WAIT_MS;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > deadline) throw new Error(`${file} did not appear`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 // Moves the real mouse to the middle of screen pixel (x, y) of the canvas as it lies in the page.
 async function aimAt(page, x, y) {
   const r = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
-  await page.mouse.move(r.left + ((x + 0.5) * r.width) / 320, r.top + ((y + 0.5) * r.height) / 200);
+  await page.mouse.move(r.left + ((x + 0.5) * r.width) / SCREEN.width, r.top + ((y + 0.5) * r.height) / SCREEN.height);
 }
 
-// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA.
-function nativeFrame(program, frame, archive = ARCHIVE) {
-  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}.png`);
-  const r = spawnSync(BRIM, ['run', program, '--archive', archive, '--png', `${frame}=${file}`], { encoding: 'utf8' });
+// The frame `brim run PROGRAM --png FRAME=` writes, as RGBA; with `script` (its lines), that input.
+function nativeFrame(program, frame, archive = ARCHIVE, script = null) {
+  const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}${script ? '-input' : ''}.png`);
+  const args = ['run', program, '--archive', archive, '--png', `${frame}=${file}`];
+  if (script) {
+    const input = path.join(scratch, `${program}-${frame}.input`);
+    fs.writeFileSync(input, script.join('\n') + '\n');
+    args.push('--input', input, '--max-frames', String(frame + 1));
+  }
+  fs.rmSync(file, { force: true });
+  const r = spawnSync(BRIM, args, { encoding: 'utf8' });
   assert.ok(fs.existsSync(file), r.stderr);
   const png = PNG.sync.read(fs.readFileSync(file));
-  assert.deepStrictEqual([png.width, png.height], [320, 200]);
+  assert.deepStrictEqual([png.width, png.height], [SCREEN.width, SCREEN.height]);
   return png.data;
 }
 
@@ -132,7 +186,7 @@ async function canvasFrame(page) {
 
 function differingValues(a, b) {
   let n = 0;
-  for (let i = 0; i < 320 * 200 * 4; ++i) n += a[i] !== b[i];
+  for (let i = 0; i < SCREEN.width * SCREEN.height * 4; ++i) n += a[i] !== b[i];
   return n;
 }
 
@@ -151,7 +205,7 @@ async function refreshes(page, n) {
 }
 
 module.exports = {
-  WEB, BRIM, SHOTS, ARCHIVE, TIP, BUTTON_0, MENU_ACTIVE_FRAME, scratch,
-  startServer, launchBrowser, usePage, hook, aimAt, nativeFrame, nativeScriptRun, canvasFrame, differingValues, shot,
-  refreshes,
+  WEB, BRIM, SHOTS, ARCHIVE, SCREEN, WAIT_MS, TIP, BUTTON_0, MENU_BUTTON_STEP, MENU_ACTIVE_FRAME, scratch,
+  startServer, launchBrowser, usePage, hook, runToEnd, pressAndRunToEnd, waitForFile, aimAt, nativeFrame,
+  nativeScriptRun, canvasFrame, differingValues, shot, refreshes,
 };

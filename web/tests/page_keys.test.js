@@ -1,9 +1,13 @@
 // The keyboard and the focus: keys reach the program only while its screen has focus, Tab always
-// moves on, the browser keeps its own keys, every control is a button Tab reaches, and F or the
-// Fullscreen button put the screen area in fullscreen.
+// moves on, the browser keeps its own keys, every control is a button Tab reaches, F or the
+// Fullscreen button put the screen area in fullscreen, and the keyboard pointer (P) lets the arrows
+// and Space be the mouse.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { usePage, hook, nativeScriptRun } = require('./page_harness.js');
+const {
+  ARCHIVE, TIP, BUTTON_0, MENU_BUTTON_STEP, MENU_ACTIVE_FRAME, usePage, hook, runToEnd, nativeScriptRun, nativeFrame,
+  canvasFrame, differingValues, shot,
+} = require('./page_harness.js');
 
 const env = usePage();
 
@@ -22,8 +26,8 @@ async function tabOrder(page, count) {
 
 test('every control is a button in the Tab order, Load archive… included, and a run gives the screen focus', async () => {
   const page = await env.openPage();
-  const order = await tabOrder(page, 5);
-  assert.deepStrictEqual(order.slice(0, 4), ['run-titlemenu', 'run-animscene', 'archive-load', 'mute']);
+  const order = await tabOrder(page, 6);
+  assert.deepStrictEqual(order.slice(0, 5), ['run-titlemenu', 'run-animscene', 'archive-load', 'pointer-keys', 'mute']);
   assert.strictEqual(await page.$eval('#archive-load', (e) => e.tagName), 'BUTTON');
 
   await page.click('#run-titlemenu');
@@ -56,8 +60,7 @@ test('with focus on a button, Enter and Space are the button\'s and the program 
   const at = (await hook(page, () => window.brimPage.state())).frame;
   await page.focus('#screen');
   await page.keyboard.down('Enter');
-  await hook(page, () => window.brimPage.step(100000));
-  const end = await hook(page, () => window.brimPage.state());
+  const end = await runToEnd(page);
   const native = nativeScriptRun('titlemenu', [`${at + 1} key enter down`]);
   assert.deepStrictEqual([end.exitCode, end.exitFrame], [0, native.frame]);
   await page.close();
@@ -114,5 +117,99 @@ test('the Fullscreen button and F on the screen ask for the screen area in fulls
     return r.width > 0 && Math.abs(r.height * 4 - r.width * 3) < 0.5 && (r.width * devicePixelRatio) % 320 === 0;
   });
   assert.strictEqual(await page.$eval('#screen', (e) => getComputedStyle(e).cursor), 'none');
+  await page.close();
+});
+
+// Moves the keyboard pointer to `target` with the arrows, as a person would: an arrow held while
+// the pointer is far, then single presses, one pixel each. Resolves with the pointer.
+async function arrowTo(page, target) {
+  const pointer = async () => (await hook(page, () => window.brimPage.state())).pointer;
+  for (const [axis, less, more] of [['x', 'ArrowLeft', 'ArrowRight'], ['y', 'ArrowUp', 'ArrowDown']]) {
+    let left = target[axis] - (await pointer())[axis];
+    const key = left < 0 ? less : more;
+    if (Math.abs(left) > 3) {
+      await page.keyboard.down(key);
+      for (let frames = 0; Math.abs(left) > 3; ++frames) {
+        assert.ok(frames < 200, `the pointer does not move: ${JSON.stringify(await pointer())}`);
+        await hook(page, () => window.brimPage.step(1));
+        left = target[axis] - (await pointer())[axis];
+      }
+      await page.keyboard.up(key);
+    }
+    for (; left !== 0; left -= Math.sign(left)) {
+      await page.keyboard.press(key);
+      await hook(page, () => window.brimPage.step(1));
+    }
+  }
+  return pointer();
+}
+
+// Turns the keyboard pointer on with P, unless the page remembers it on from an earlier test.
+async function keyboardPointerOn(page) {
+  if (!(await hook(page, () => window.brimPage.state())).keyboardPointer) await page.keyboard.press('KeyP');
+  assert.strictEqual((await hook(page, () => window.brimPage.state())).keyboardPointer, true);
+}
+
+test('the keyboard pointer is off until P or its control turns it on; off, the arrows are the program\'s', async () => {
+  const page = await env.openPage();
+  await page.click('#run-titlemenu');
+  await hook(page, () => window.brimPage.runTo(100));
+  const start = (await hook(page, () => window.brimPage.state())).pointer;
+  await page.keyboard.down('ArrowRight');
+  await hook(page, () => window.brimPage.step(20));
+  await page.keyboard.up('ArrowRight');
+  let state = await hook(page, () => window.brimPage.state());
+  assert.deepStrictEqual([state.keyboardPointer, state.pointer], [false, start], 'off: the pointer stays');
+  assert.strictEqual(await page.$eval('#pointer-keys', (e) => e.getAttribute('aria-pressed')), 'false');
+
+  for (const [how, on] of [['P', true], ['P', false], ['control', true], ['control', false]]) {
+    if (how === 'P') await page.keyboard.press('KeyP');
+    else await page.click('#pointer-keys');
+    state = await hook(page, () => window.brimPage.state());
+    assert.strictEqual(state.keyboardPointer, on, `${how} turns it ${on ? 'on' : 'off'}`);
+    assert.strictEqual(await page.$eval('#pointer-keys', (e) => e.getAttribute('aria-pressed')), String(on));
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'the keys go on to the program');
+  }
+  await page.close();
+});
+
+// Both information screens from the keyboard alone, each against the native run with the mouse at
+// the same place, pressed and let go at the same frames.
+test('with the keyboard pointer on, the arrows and Space open each information screen; Esc and Enter stay the program\'s', async () => {
+  const screens = [
+    { name: 'Anleitung', button: 1 },
+    { name: 'Mitwirkende', button: 2 },
+  ];
+  for (const c of screens) {
+    const page = await env.openPage();
+    await page.click('#run-titlemenu');
+    await keyboardPointerOn(page);
+    await hook(page, (f) => window.brimPage.runTo(f), MENU_ACTIVE_FRAME);
+    const target = { x: BUTTON_0.x + c.button * MENU_BUTTON_STEP - TIP.dx, y: BUTTON_0.y - TIP.dy };
+    assert.deepStrictEqual(await arrowTo(page, target), { ...target, buttons: 0 }, c.name);
+    const press = (await hook(page, () => window.brimPage.state())).frame;
+    await page.keyboard.down('Space');
+    assert.strictEqual((await hook(page, () => window.brimPage.state())).pointer.buttons, 1, 'Space holds the left button');
+    await hook(page, () => window.brimPage.step(4));
+    await page.keyboard.up('Space');
+    const shown = press + 160;
+    await hook(page, (f) => window.brimPage.runTo(f), shown);
+    await shot(page, `keyboard-pointer-${c.name}.png`);
+    const at = `${target.x} ${target.y}`;
+    const opened = nativeFrame('titlemenu', shown, ARCHIVE,
+                               [`${press} mouse ${at}`, `${press + 1} mouse ${at} left`, `${press + 5} mouse ${at}`]);
+    assert.strictEqual(differingValues(await canvasFrame(page), opened), 0, `${c.name} is open`);
+    await page.close();
+  }
+
+  // Enter still chooses, at the frame a script with that key gives.
+  const page = await env.openPage();
+  await page.click('#run-titlemenu');
+  await keyboardPointerOn(page);
+  await hook(page, () => window.brimPage.runTo(441));
+  await page.keyboard.down('Enter');
+  const end = await runToEnd(page);
+  assert.deepStrictEqual([end.keyboardPointer, end.exitCode, end.exitFrame],
+                         [true, 0, nativeScriptRun('titlemenu', ['442 key enter down']).frame]);
   await page.close();
 });

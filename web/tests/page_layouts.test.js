@@ -1,9 +1,15 @@
-// The page on phones and desktops: on a phone nothing is wider than the screen, the header leaves
-// the picture the room (landscape uses the height) and Esc and Enter are keys beside the picture
-// that a finger holds; screenshots of each layout go to build/web-tree/shots/.
+// The page on phones and desktops: nothing is wider or taller than the screen, the header leaves
+// the picture the room (landscape uses the height), Esc and Enter are keys beside the picture that a
+// finger holds, every control is big enough for a finger, the end-of-run box leaves the keys and
+// most of the picture alone, and the main message is whole; screenshots of each layout go to
+// build/web-tree/shots/.
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { usePage, hook, nativeScriptRun, shot, MENU_ACTIVE_FRAME } = require('./page_harness.js');
+const fs = require('node:fs');
+const path = require('node:path');
+const {
+  usePage, hook, runToEnd, pressAndRunToEnd, nativeScriptRun, shot, scratch, MENU_ACTIVE_FRAME,
+} = require('./page_harness.js');
 
 const env = usePage();
 
@@ -15,25 +21,46 @@ const LAYOUTS = [
   { name: 'desktop-1920x1080', viewport: { width: 1920, height: 1080, deviceScaleFactor: 1 }, touch: false },
 ];
 
-// What lies where: the screen, the touch keys, the header, and anything reaching past the right edge.
+// A finger's target, each way (the touch-target size of the accessibility guidelines).
+const TARGET_PX = 44;
+
+// What lies where: the screen, the touch keys, the header, the boxes over the picture, anything
+// reaching past the right or bottom edge, and every control shown, with its size.
 function measure(page) {
   return page.evaluate(() => {
+    const shown = (e) => !e.hidden && e.offsetParent !== null;
     const box = (id) => {
       const e = document.getElementById(id);
-      return e.hidden || !e.offsetParent ? null : e.getBoundingClientRect().toJSON();
+      return shown(e) ? e.getBoundingClientRect().toJSON() : null;
     };
-    const wide = [...document.body.querySelectorAll('*')]
-      .filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5)
-      .map((e) => e.id || e.tagName);
+    const all = [...document.body.querySelectorAll('*')];
+    const outside = (test) => all.filter((e) => shown(e) && test(e.getBoundingClientRect())).map((e) => e.id || e.tagName);
+    const controls = [...document.querySelectorAll('button, input:not([type=file])')].filter(shown)
+      .map((e) => ({ id: e.id, width: e.getBoundingClientRect().width, height: e.getBoundingClientRect().height }));
     return {
-      width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+      width: innerWidth, height: innerHeight,
+      scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
       header: document.querySelector('header').getBoundingClientRect().height,
-      screen: box('screen'), esc: box('touch-esc'), enter: box('touch-enter'), ended: box('ended'), wide,
+      screen: box('screen'), esc: box('touch-esc'), enter: box('touch-enter'), ended: box('ended'),
+      message: box('message'), wide: outside((r) => r.right > innerWidth + 0.5),
+      tall: outside((r) => r.bottom > innerHeight + 0.5), controls,
     };
   });
 }
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const overlap = (a, b) => Math.max(0, Math.min(a.right, b.right) - Math.max(a.left, b.left)) *
+                          Math.max(0, Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top));
+
+// Nothing past the screen's edges, and every control big enough for a finger.
+function assertFits(m, what) {
+  assert.ok(m.scrollWidth <= m.width, `${what}: the page is ${m.scrollWidth} px wide`);
+  assert.ok(m.scrollHeight <= m.height, `${what}: the page is ${m.scrollHeight} px tall`);
+  assert.deepStrictEqual(m.wide, [], `${what}: wider than the screen`);
+  assert.deepStrictEqual(m.tall, [], `${what}: below the screen`);
+  const small = m.controls.filter((c) => c.width < TARGET_PX - 0.5 || c.height < TARGET_PX - 0.5);
+  assert.deepStrictEqual(small, [], `${what}: controls smaller than ${TARGET_PX} px`);
+}
 
 test('phones and desktops: the picture gets the room, nothing is wider than the screen, touch keys on phones', async () => {
   for (const l of LAYOUTS) {
@@ -43,8 +70,7 @@ test('phones and desktops: the picture gets the room, nothing is wider than the 
     await hook(page, (f) => window.brimPage.runTo(f), MENU_ACTIVE_FRAME + 10);
     const m = await measure(page);
     await shot(page, `${l.name}-menu.png`);
-    assert.ok(m.scrollWidth <= m.width, `${l.name}: the page is ${m.scrollWidth} px wide`);
-    assert.deepStrictEqual(m.wide, [], `${l.name}: wider than the screen`);
+    assertFits(m, `${l.name}, running`);
     assert.ok(m.header < m.height / 4, `${l.name}: the header takes ${m.header} of ${m.height} px`);
     assert.ok(Math.abs(m.screen.height * 4 - m.screen.width * 3) < 0.5, `${l.name}: 4:3`);
     if (l.touch) {
@@ -60,16 +86,17 @@ test('phones and desktops: the picture gets the room, nothing is wider than the 
       assert.ok(m.screen.height >= 0.6 * m.height, `landscape: the picture is ${m.screen.height} of ${m.height} px high`);
     }
     // The end-of-run box fits too.
-    await page.focus('#screen');
-    await page.keyboard.down('Escape');
-    await hook(page, () => window.brimPage.step(10));
-    await page.keyboard.up('Escape');
-    await hook(page, () => window.brimPage.step(100000));
+    await pressAndRunToEnd(page, 'Escape', MENU_ACTIVE_FRAME + 10);
     const ended = await measure(page);
     await shot(page, `${l.name}-ended.png`);
     assert.ok(ended.ended, `${l.name}: the end-of-run box shows`);
     assert.ok(ended.ended.left >= 0 && ended.ended.right <= ended.width, `${l.name}: the end-of-run box is off the screen`);
-    assert.ok(ended.scrollWidth <= ended.width, `${l.name}: at the end the page is ${ended.scrollWidth} px wide`);
+    assertFits(ended, `${l.name}, ended`);
+    for (const k of [ended.esc, ended.enter].filter(Boolean)) {
+      assert.ok(!overlaps(k, ended.ended), `${l.name}: the end-of-run box lies over a touch key`);
+    }
+    const covered = overlap(ended.ended, ended.screen) / (ended.screen.width * ended.screen.height);
+    assert.ok(covered <= 1 / 3, `${l.name}: the end-of-run box covers ${(covered * 100).toFixed(0)}% of the picture`);
     await page.close();
   }
 });
@@ -88,10 +115,39 @@ test('a tap on the touch keys is Esc or Enter to the program, at the frame a scr
     const r = await page.$eval(c.key, (e) => e.getBoundingClientRect().toJSON());
     await page.touchscreen.tap(r.left + r.width / 2, r.top + r.height / 2);
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus stays on the screen');
-    await hook(page, () => window.brimPage.step(100000));
-    const end = await hook(page, () => window.brimPage.state());
+    const end = await runToEnd(page);
     const native = nativeScriptRun('titlemenu', [`${c.at + 1} key ${c.name} down`, `${c.at + 2} key ${c.name} up`]);
     assert.deepStrictEqual([end.exitCode, end.exitFrame], [c.code, native.frame], c.key);
     await page.close();
+  }
+});
+
+// A file of the right kind of name and no archive's blocks: the main message says so whole, wrapped
+// and never cut, over the picture or the hint, at every layout.
+test('a refused archive is said whole in the main message at every layout', async () => {
+  const file = path.join(scratch, 'random100k.bin');
+  fs.writeFileSync(file, Buffer.alloc(100_000, 0x5a));
+  for (const l of LAYOUTS) {
+    for (const running of [false, true]) {
+      const page = await env.openPage({ viewport: l.viewport });
+      if (running) await page.click('#run-titlemenu');
+      await (await page.$('#archive-file')).uploadFile(file);
+      await page.waitForFunction(() => !document.getElementById('message').hidden);
+      const what = `${l.name}${running ? ', running' : ''}`;
+      await shot(page, `${l.name}-refused${running ? '-running' : ''}.png`);
+      const m = await measure(page);
+      const text = await page.$eval('#message-text', (e) => ({
+        words: e.textContent, cut: e.scrollWidth > e.clientWidth + 0.5 || e.scrollHeight > e.clientHeight + 0.5,
+        overflow: getComputedStyle(e).textOverflow, whiteSpace: getComputedStyle(e).whiteSpace,
+      }));
+      assert.match(text.words, /^random100k\.bin is not an archive of these programs .* It is not loaded: the programs go on with sample archive\.$/);
+      assert.deepStrictEqual([text.cut, text.overflow, text.whiteSpace], [false, 'clip', 'normal'], `${what}: the words are cut`);
+      assert.ok(m.message.left >= 0 && m.message.right <= m.width && m.message.top >= m.header &&
+                m.message.bottom <= m.height, `${what}: the message is off the screen area`);
+      assertFits(m, what);
+      await page.click('#message-close');
+      assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true, 'OK puts it away');
+      await page.close();
+    }
   }
 });

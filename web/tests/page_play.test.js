@@ -4,7 +4,10 @@ const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { usePage, hook, nativeScriptRun, refreshes, scratch, MENU_ACTIVE_FRAME, TIP, BUTTON_0 } = require('./page_harness.js');
+const {
+  usePage, hook, runToEnd, pressAndRunToEnd, waitForFile, nativeScriptRun, refreshes, scratch, MENU_ACTIVE_FRAME, TIP,
+  BUTTON_0,
+} = require('./page_harness.js');
 
 const env = usePage();
 
@@ -33,18 +36,60 @@ test('mute and volume act on the sound and are remembered with the last program'
   await page.close();
 });
 
-test('#animscene and #titlemenu start that program on load, silent until a gesture, and the address follows the program', async () => {
-  for (const program of ['animscene', 'titlemenu']) {
-    const page = await env.openPage({ hash: `#${program}` });
-    const state = await hook(page, () => window.brimPage.state());
-    assert.deepStrictEqual([state.program, state.running], [program, true]);
+// Opened by a link, a program waits for a gesture, so that the browser lets its sound start with
+// the first frame: no music is thrown away before anyone could hear it.
+test('#animscene and #titlemenu open that program waiting for a click, tap or key, with words over the picture', async () => {
+  const PHONE = { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  const cases = [
+    { program: 'animscene', words: /^Click or press a key to start the scene/, start: (p) => p.keyboard.press('KeyA') },
+    { program: 'titlemenu', words: /^Click or press a key to start the title menu/, start: (p) => p.click('#start') },
+    { program: 'animscene', viewport: PHONE, words: /^Tap to start the scene/, start: async (p) => {
+      const r = await p.$eval('#start', (e) => e.getBoundingClientRect().toJSON());
+      await p.touchscreen.tap(r.left + r.width / 2, r.top + r.height / 2);
+    } },
+  ];
+  for (const c of cases) {
+    const page = await env.openPage({ query: '', hash: `#${c.program}`, viewport: c.viewport });
+    const what = `${c.program}${c.viewport ? ' on a phone' : ''}`;
+    // The display runs; the program does not.
+    await refreshes(page, 30);
+    let state = await hook(page, () => window.brimPage.state());
+    assert.deepStrictEqual([state.program, state.waiting, state.running, state.frame], [c.program, true, false, 0], what);
     assert.strictEqual((await hook(page, () => window.brimPage.audio())).state, 'none', 'no sound before a gesture');
-    assert.strictEqual(await hook(page, () => window.brimPage.runTo(5)), 5);
-    const other = program === 'animscene' ? 'titlemenu' : 'animscene';
+    const prompt = await page.evaluate(() => {
+      const e = document.getElementById('start');
+      return { shown: !e.hidden, text: e.textContent, box: e.getBoundingClientRect().toJSON(),
+               screen: document.getElementById('screen').getBoundingClientRect().toJSON() };
+    });
+    assert.ok(prompt.shown, what);
+    assert.match(prompt.text, c.words);
+    const middle = { x: prompt.box.left + prompt.box.width / 2, y: prompt.box.top + prompt.box.height / 2 };
+    assert.ok(middle.x > prompt.screen.left && middle.x < prompt.screen.right && middle.y > prompt.screen.top &&
+              middle.y < prompt.screen.bottom, `${what}: the words lie over the picture`);
+
+    await c.start(page);
+    await page.waitForFunction(() => window.brimPage.state().frame > 10);
+    state = await hook(page, () => window.brimPage.state());
+    assert.deepStrictEqual([state.program, state.waiting, state.running], [c.program, false, true], what);
+    assert.strictEqual(await page.$eval('#start', (e) => e.hidden), true);
+    assert.strictEqual((await hook(page, () => window.brimPage.audio())).state, 'running', `${what}: the sound started`);
+    const other = c.program === 'animscene' ? 'titlemenu' : 'animscene';
     await page.click(`#run-${other}`);
-    assert.strictEqual(new URL(page.url()).hash, `#${other}`);
+    assert.strictEqual(new URL(page.url()).hash, `#${other}`, 'the address follows the program');
     await page.close();
   }
+});
+
+test('a key that starts a program opened by a link is not the program\'s', async () => {
+  const page = await env.openPage({ hash: '#titlemenu' });
+  await page.keyboard.down('Enter');  // Enter would choose in the menu
+  await page.keyboard.up('Enter');
+  const state = await hook(page, () => window.brimPage.state());
+  assert.deepStrictEqual([state.waiting, state.running], [false, true]);
+  const end = await pressAndRunToEnd(page, 'Escape', 441);
+  const native = nativeScriptRun('titlemenu', ['442 key esc down', '452 key esc up']);
+  assert.deepStrictEqual([end.exitCode, end.exitFrame], [1, native.frame]);
+  await page.close();
 });
 
 // A pad whose buttons and stick the test sets; the page reads it at each animation frame.
@@ -73,8 +118,7 @@ test('gamepad: A is Enter and B is Esc, at the frames a script with those keys g
     await refreshes(page, 3);
     await page.evaluate(() => window.testPad.set([], [0, 0]));
     await refreshes(page, 3);
-    await hook(page, () => window.brimPage.step(100000));
-    const end = await hook(page, () => window.brimPage.state());
+    const end = await runToEnd(page);
     const native = nativeScriptRun('titlemenu', [`442 key ${c.key} down`, `443 key ${c.key} up`]);
     assert.deepStrictEqual([end.exitCode, end.exitFrame], [c.code, native.frame], `button ${c.button}`);
     await page.close();
@@ -100,8 +144,7 @@ test('gamepad: the left stick moves the pointer and a shoulder button clicks men
   await hook(page, () => window.brimPage.step(6));
   await page.evaluate(() => window.testPad.set([], [0, 0]));
   await refreshes(page, 3);
-  await hook(page, () => window.brimPage.step(100000));
-  const end = await hook(page, () => window.brimPage.state());
+  const end = await runToEnd(page);
   const at = `${pointer.x} ${pointer.y}`;
   const f = MENU_ACTIVE_FRAME + 4;
   const native = nativeScriptRun('titlemenu', [`${MENU_ACTIVE_FRAME + 1} mouse ${at}`, `${f} mouse ${at} left`, `${f + 6} mouse ${at}`]);
@@ -120,13 +163,8 @@ test('the end of a run is said in words, with the exit code and frame in smaller
   for (const c of cases) {
     const page = await env.openPage();
     await page.click(`#run-${c.program}`);
-    if (c.key) {
-      await hook(page, (f) => window.brimPage.runTo(f), c.at);
-      await page.keyboard.down(c.key);
-      await hook(page, () => window.brimPage.step(5));
-      await page.keyboard.up(c.key);
-    }
-    await hook(page, () => window.brimPage.step(100000));
+    if (c.key) await pressAndRunToEnd(page, c.key, c.at, 5);
+    else await runToEnd(page);
     const shown = await page.evaluate(() => ({
       words: document.getElementById('ended-text').textContent,
       detail: document.getElementById('ended-detail').textContent,
@@ -151,10 +189,10 @@ test('Record saves the canvas and its sound as a WebM that plays back in Chromiu
   await page.click('#run-animscene');
   await page.waitForFunction(() => window.brimPage.state().frame > 30);
   await page.click('#record');
-  await page.waitForFunction(() => window.brimPage.state().frame > 170, { timeout: 10000 });
+  await page.waitForFunction(() => window.brimPage.state().frame > 170);
   await page.click('#record');
   const file = path.join(downloads, 'animscene.webm');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  await waitForFile(file);
   const webm = fs.readFileSync(file);
   assert.deepStrictEqual([...webm.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'an EBML (WebM) file');
 
@@ -192,11 +230,9 @@ test('Stop ends a recording under way: the WebM is saved and Record is off with 
   await page.click('#run-animscene');
   await page.waitForFunction(() => window.brimPage.state().frame > 30);
   await page.click('#record');
-  await page.waitForFunction(() => window.brimPage.state().frame > 100, { timeout: 10000 });
+  await page.waitForFunction(() => window.brimPage.state().frame > 100);
   await page.click('#stop');
-  const file = path.join(downloads, 'animscene.webm');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(fs.existsSync(file), 'the recording is saved when the run is stopped');
+  await waitForFile(path.join(downloads, 'animscene.webm'));
   const controls = await page.evaluate(() =>
     ['pause', 'save-png', 'stop', 'fullscreen', 'record'].map((id) => [id, document.getElementById(id).disabled]));
   assert.deepStrictEqual(controls, [['pause', true], ['save-png', true], ['stop', true], ['fullscreen', true],

@@ -1,0 +1,2 @@
+@echo off
+PITPROBE.COM

@@ -1,0 +1,66 @@
+// The sample archive's cache is used only in a folder that is the user's own and that no one else
+// may write; without one the archive is made for the run in memory and nothing is left in a
+// shared folder. Archives of other brim programs are pruned to the few used last.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/run_brim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t entries(const fs::path& dir) { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
+
+TEST(SampleCache, WithoutHomeOrCacheNothingGoesInTheTemporaryFolder) {
+    ScratchDir dir;
+    fs::create_directory(dir / "tmp");
+    fs::permissions(dir / "tmp", fs::perms::all | fs::perms::sticky_bit);
+    const auto r = run_brim("run animscene --max-frames 20 --trace " + (dir / "t.jsonl").string(),
+                            "env -u HOME -u XDG_CACHE_HOME TMPDIR=" + (dir / "tmp").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    EXPECT_NE(read_text(dir / "t.jsonl").find("\"ev\":\"request\""), std::string::npos) << "the run had its archive";
+}
+
+TEST(SampleCache, ACacheOthersMayWriteIsNotUsed) {
+    ScratchDir dir;
+    fs::create_directory(dir / "open");
+    fs::permissions(dir / "open", fs::perms::all);
+    const auto r = run_brim("run animscene --max-frames 20", "XDG_CACHE_HOME=" + (dir / "open").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir / "open"));
+}
+
+TEST(SampleCache, ALinkPlantedAsTheCacheFolderIsNotFollowed) {
+    ScratchDir dir;
+    fs::create_directories(dir / "cache");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "cache/brim");
+    const auto r = run_brim("run animscene --max-frames 20", "XDG_CACHE_HOME=" + (dir / "cache").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+
+TEST(SampleCache, OldArchivesOfOtherProgramsArePruned) {
+    ScratchDir dir;
+    fs::create_directories(dir / "cache/brim");
+    fs::permissions(dir / "cache/brim", fs::perms::owner_all);
+    for (int i = 1; i <= 6; ++i) {
+        const fs::path old = dir / "cache/brim" / ("sample-archive-000000000000000" + std::to_string(i) + ".bin");
+        std::ofstream(old) << "old";
+        fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * (10 - i)));
+    }
+    std::ofstream(dir / "cache/brim/notes.txt") << "mine";
+    const auto r = run_brim("run animscene --max-frames 20", "XDG_CACHE_HOME=" + (dir / "cache").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(entries(dir / "cache/brim"), 5u) << "this program's, the three newest others and notes.txt";
+    for (int i = 4; i <= 6; ++i)
+        EXPECT_TRUE(fs::exists(dir / "cache/brim" / ("sample-archive-000000000000000" + std::to_string(i) + ".bin"))) << i;
+    EXPECT_TRUE(fs::exists(dir / "cache/brim/notes.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// What tests (and a person at the browser's console) may ask of the page, as window.brimPage; the
+// table is in docs/page.md. Each hook is a small function of the page's state, so a new one is one
+// entry here.
+
+// page: the page's state (page.js); ready: the load's promise; setPaused(paused); context: the
+// canvas's 2D context; audio: the PageAudio; pause: the Pause button, whose words follow a runTo.
+export function testHooks({ page, ready, setPaused, context, audio, pause }) {
+  const hooks = {
+    ready,
+    state: () => ({
+      program: page.program ?? page.waiting,
+      waiting: page.waiting !== null,
+      running: Boolean(page.run) && !page.result,
+      paused: Boolean(page.run?.stepped),
+      frame: page.shownFrame,
+      exitCode: page.result?.code ?? null,
+      exitFrame: page.result?.frame ?? null,
+      fault: page.result?.fault ?? null,
+      archive: page.run ? page.runArchive : null,
+      pointer: page.run ? { ...page.run.mouse } : null,
+      keyboardPointer: Boolean(page.input?.keyboardPointer.on),
+    }),
+    // The machine's frame size and rates, as the page has them from its module.
+    facts: () => ({ ...page.facts }),
+    runTo: (frame) => {
+      pause.textContent = 'Resume';
+      return page.run.runTo(frame);
+    },
+    step: (frames) => hooks.runTo(page.run.frame + frames),
+    pause: () => setPaused(true),
+    resume: () => setPaused(false),
+    ended: () => page.ending.then(() => hooks.state()),
+    // Web Audio's state, the seconds of music queued to it so far, and what the speakers get.
+    audio: () => ({
+      state: audio.context?.state ?? 'none',
+      queuedSeconds: audio.queuedSeconds,
+      volume: audio.volume,
+      muted: audio.muted,
+      gain: audio.output?.gain.value ?? null,
+    }),
+    // The canvas's RGBA pixels, base64.
+    framePixels: () => {
+      const { width, height } = page.facts;
+      const data = context.getImageData(0, 0, width, height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+  };
+  return hooks;
+}
