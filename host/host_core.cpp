@@ -15,7 +15,8 @@ HostCore::HostCore(HostMachine& machine, const HostConfig& config)
       music_offset_(0),
       music_length_(0),
       player_state_block_(0),
-      music_copy_block_(0) {}
+      music_copy_block_(0),
+      mouse_() {}
 
 void HostCore::serve(Regs& r) {
     if (config_.tracing) trace_request(r);
@@ -28,7 +29,7 @@ void HostCore::serve(Regs& r) {
         r.dx = config_.shared_area.off;
         break;
     case SVC_MOUSE: {
-        const MouseReading mouse = m_.mouse();
+        const MouseReading mouse = mouse_.poll(m_.mouse());
         r.cx = mouse.x;
         r.dx = mouse.y;
         r.bx = mouse.buttons;

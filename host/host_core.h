@@ -19,19 +19,18 @@
 //   table or the host's own memory (on DOS also over DOS's memory control blocks and the program's
 //   PSP), is refused (reported through HostMachine::refuse) and not done. So is, on DOS, a request
 //   made from inside a callback of the host.
+// - No click is lost between two polls of 0x72: each press and each release is kept until a poll
+//   has reported it, so a press and release that both come between two polls read as down at the
+//   next poll and up at the one after (mouse_latch.h has the rule). The machines only say what
+//   they saw of the mouse since the last poll.
 // The service codes, the signature and the wrap of a block at its segment's end: host_protocol.h.
 #pragma once
 
 #include <stdint.h>
 
 #include "host/host_protocol.h"
+#include "host/mouse_latch.h"
 #include "platform/platform.h"
-
-struct MouseReading {
-    uint16_t x;
-    uint16_t y;
-    uint16_t buttons;  // bit 0 left, bit 1 right
-};
 
 // What the core needs of the machine it runs on.
 class HostMachine {
@@ -44,7 +43,8 @@ public:
     virtual uint32_t archive_size() = 0;
     // Copies up to `count` archive bytes from `offset` to `dest`; returns how many there were.
     virtual uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) = 0;
-    virtual MouseReading mouse() = 0;
+    // The mouse now and the buttons pressed and released since the last call.
+    virtual MouseInput mouse() = 0;
     // Loads a music block; returns false if it is not a piece the player can play.
     virtual bool music_load(uint32_t offset, uint32_t length) = 0;
     virtual void music_play() = 0;
@@ -92,6 +92,7 @@ public:
         io.value(music_length_);
         io.value(player_state_block_);
         io.value(music_copy_block_);
+        mouse_.visit_state(io);
     }
 
 private:
@@ -116,4 +117,5 @@ private:
     uint32_t music_length_;
     uint32_t player_state_block_;  // far addresses the program lent, 0 if none
     uint32_t music_copy_block_;
+    MouseLatch mouse_;
 };

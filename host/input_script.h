@@ -28,6 +28,9 @@ struct InputEvent {
     bool down = false;
     uint16_t x = 0, y = 0;
     uint16_t buttons = 0;  // bit 0 left, bit 1 right
+    // Buttons that also went down or up just before, unseen in `buttons` (a window's quick click;
+    // a script never has them).
+    uint16_t pressed = 0, released = 0;
     int line = 0;
 };
 

@@ -34,7 +34,9 @@ EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* 
 EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
-// x | y << 9 | buttons << 18, in the 320x200 screen.
+// x | y << 9 | buttons << 18 | pressed << 20 | released << 22, in the 320x200 screen: the buttons
+// held now, and those pressed and those released since the last call (a tap leaves the state as
+// it was; the host keeps its click for the program's next polls).
 EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
 
 
@@ -87,7 +89,8 @@ struct PageRun {
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
         const int m = page_mouse();
         host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
-                                     static_cast<uint16_t>((m >> 18) & 3)});
+                                     static_cast<uint16_t>((m >> 18) & 3)},
+                        static_cast<uint16_t>((m >> 20) & 3), static_cast<uint16_t>((m >> 22) & 3));
     }
 
     void on_retrace() {

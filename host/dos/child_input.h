@@ -32,8 +32,12 @@ void input_script_apply_until(uint32_t frame);
 void keyboard_hook();
 bool mouse_driver_reset();
 
-MouseReading input_mouse();
-// Takes the driver's reading, served from now on until the next sample (a recorded run).
+// What the service core's next poll of 0x72 takes: the mouse now, and the presses and releases
+// since the last poll.
+MouseInput input_mouse();
+// The same since the recording last looked.
+MouseInput input_mouse_for_recording();
+// Reads the driver: from now on it is read only here, once a frame (a recorded run).
 void input_mouse_sample();
 // From now on the keyboard interrupt's changes wait for keyboard_apply_changes (a recorded run:
 // a person's keys reach the child at a retrace, as a script's do).

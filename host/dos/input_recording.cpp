@@ -58,11 +58,20 @@ void note_keys(uint32_t frame) {
     }
 }
 
-void note_mouse(uint32_t frame) {
-    const MouseReading m = input_mouse();
+void note_mouse_state(uint32_t frame, const MouseReading& m) {
     if (m.x == g_rec.mouse.x && m.y == g_rec.mouse.y && m.buttons == g_rec.mouse.buttons) return;
     g_rec.mouse = m;
     note(frame, 1, 0, 0, m);
+}
+
+// A click within the frame is noted as the state in between and the state after, both at the
+// frame: a script's two events there give the host's latch the same press and release.
+void note_mouse(uint32_t frame) {
+    const MouseInput seen = input_mouse_for_recording();
+    const uint16_t trips = mouse_round_trips(g_rec.mouse, seen);
+    if (trips != 0)
+        note_mouse_state(frame, MouseReading{seen.now.x, seen.now.y, static_cast<uint16_t>(g_rec.mouse.buttons ^ trips)});
+    note_mouse_state(frame, seen.now);
 }
 
 // The noted changes go to the file with interrupts on (the disk wants its own); the retrace's

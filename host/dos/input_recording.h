@@ -1,12 +1,13 @@
 // The input the child got, kept for `brim dos run --record`: every change of the KeyTable and of
-// the mouse reading served to 0x72, as the 12-byte event records of the input file
+// the mouse the host was given (a click within one frame as two records at that frame), as the
+// 12-byte event records of the input file
 // (host_options.h), stamped with the frame from which the child could see it. Changes are noted in
 // memory from inside the retrace's interrupt and written to the file once the frame's display has
 // begun, so a run that is stopped keeps what it had up to its last frame.
 //
 // For the replay to be exact a person's input reaches the child only at a retrace, as a script's
 // event does: the keyboard interrupt's changes wait for the next retrace (keyboard.cpp), and the
-// mouse driver is read once a frame, at the safe point, and that reading is served until the next.
+// mouse driver is read once a frame, at the safe point, and what it saw is the host's until the next.
 #pragma once
 
 #include <stdint.h>

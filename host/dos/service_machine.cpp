@@ -70,7 +70,7 @@ uint16_t DosMachine::archive_copy(uint32_t offset, FarPtr dest, uint16_t count) 
     return got;
 }
 
-MouseReading DosMachine::mouse() { return input_mouse(); }
+MouseInput DosMachine::mouse() { return input_mouse(); }
 
 bool DosMachine::music_load(uint32_t offset, uint32_t length) {
     return opl2_music_load(archive, archive_bytes, offset, length);

@@ -19,7 +19,7 @@ public:
     uint32_t frame() override;
     uint32_t archive_size() override { return archive_bytes; }
     uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) override;
-    MouseReading mouse() override;
+    MouseInput mouse() override;
     bool music_load(uint32_t offset, uint32_t length) override;
     void music_play() override;
     void music_stop() override;

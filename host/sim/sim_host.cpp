@@ -57,9 +57,7 @@ void SimHost::replace_input(InputScript script) {
 
 void SimHost::visit_state(StateIo& io) {
     core_.visit_state(io);
-    io.value(mouse_.x);
-    io.value(mouse_.y);
-    io.value(mouse_.buttons);
+    mouse_.visit_state(io);
 }
 
 void SimHost::install_handler() {
@@ -87,7 +85,7 @@ void SimHost::apply_input_until(uint64_t frame) {
         if (e.kind == InputEvent::Kind::Key)
             set_key(e.scan_code, e.down);
         else
-            set_mouse(MouseReading{e.x, e.y, e.buttons});
+            set_mouse(MouseReading{e.x, e.y, e.buttons}, e.pressed, e.released);
     }
 }
 
@@ -110,15 +108,18 @@ void SimHost::set_key(uint8_t scan_code, bool down) {
     applied_.push_back(e);
 }
 
-void SimHost::set_mouse(MouseReading mouse) {
-    if (mouse.x == mouse_.x && mouse.y == mouse_.y && mouse.buttons == mouse_.buttons) return;
-    mouse_ = mouse;
+void SimHost::set_mouse(MouseReading mouse, uint16_t pressed, uint16_t released) {
+    const MouseReading& was = mouse_.now();
+    if (mouse.x == was.x && mouse.y == was.y && mouse.buttons == was.buttons && pressed == 0 && released == 0) return;
+    mouse_.set(mouse, pressed, released);
     InputEvent e;
     e.frame = machine_.frame();
     e.kind = InputEvent::Kind::Mouse;
     e.x = mouse.x;
     e.y = mouse.y;
     e.buttons = mouse.buttons;
+    e.pressed = pressed;
+    e.released = released;
     applied_.push_back(e);
 }
 

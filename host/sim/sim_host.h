@@ -60,12 +60,13 @@ public:
     void serve(Regs& regs) override;
     void trace_exit(int code) { core_.trace_exit(code); }
 
-    // Live input, from a window: the KeyTable byte of a scan code, and the mouse.
+    // Live input, from a window or a page: the KeyTable byte of a scan code, and the mouse (with
+    // the buttons that also went down or up since the last call, unseen in the state).
     void set_key(uint8_t scan_code, bool down);
-    void set_mouse(MouseReading mouse);
-    // What the program sees of them now.
+    void set_mouse(MouseReading mouse, uint16_t pressed = 0, uint16_t released = 0);
+    // The keys and the mouse as they are now (the program sees the mouse at its next poll).
     bool key_held(uint8_t scan_code) const;
-    MouseReading mouse_reading() const { return mouse_; }
+    MouseReading mouse_reading() const { return mouse_.now(); }
 
     // Every request so far, with keep_requests.
     const std::vector<ServedRequest>& served_requests() const { return served_; }
@@ -79,7 +80,8 @@ public:
     // From now on the input is `script`'s events after the frame under way; the KeyTable and the
     // mouse stay as they are until one changes them.
     void replace_input(InputScript script);
-    // The host's state beside the machine's: the core's blocks and music, the mouse.
+    // The host's state beside the machine's: the core's blocks, music and mouse latch, the mouse
+    // with the presses and releases no poll has taken yet.
     void visit_state(StateIo& io);
 
 private:
@@ -90,7 +92,7 @@ private:
     uint32_t frame() override;
     uint32_t archive_size() override;
     uint16_t archive_copy(uint32_t offset, FarPtr dest, uint16_t count) override;
-    MouseReading mouse() override { return mouse_; }
+    MouseInput mouse() override { return mouse_.take(); }
     bool music_load(uint32_t offset, uint32_t length) override;
     void music_play() override;
     void music_stop() override;
@@ -106,7 +108,7 @@ private:
     SimHostOptions options_;
     std::shared_ptr<const ArchiveSource> archive_;
     HostCore core_;
-    MouseReading mouse_{};
+    MouseEdges mouse_;
     size_t next_event_ = 0;
     std::vector<InputEvent> applied_;
     std::vector<ServedRequest> served_;

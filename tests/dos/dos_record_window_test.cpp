@@ -77,7 +77,9 @@ wait $pid
         if (words == 3 && click != 0 && released == 0) released = frame;
     }
     EXPECT_TRUE(clicked_button_1) << recording;
-    EXPECT_EQ(released, click + 1) << recording;
+    // A tap within one frame is written as its press and release at that frame; one that spans a
+    // frame's reading of the mouse, at two.
+    EXPECT_TRUE(released == click || released == click + 1) << recording;
     EXPECT_GT(esc_down, 0u) << recording;
     EXPECT_EQ(esc_up, esc_down + 1) << recording;
 

@@ -51,6 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
                    " --fail-open 0x275900 --fail-open 0x5E9BE8", 0}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
+// Press and release at one frame, between two polls: HOST.COM keeps the click as the simulator's
+// host does, and button 1 opens its information screen on both machines.
+TEST(DosTitlemenuQuickClick, BetweenTwoPollsOpensTheInformationScreenAsInTheSimulator) {
+    SKIP_WITHOUT_DOSBOX();
+    const BothRuns b = run_both("titlemenu",
+                                "620 mouse 179 159 left\n620 mouse 179 159\n"
+                                "1000 key esc down\n1003 key esc up\n1200 key enter down\n");
+    expect_same_run(b, 0);
+    int info_opened = 0;
+    for (const auto& e : b.dos_trace)
+        if (e.at("ev") == "request" && e.at("ax") == "0x0012" && e.at("es") == "0x005e" && e.at("dx") == "0x9be8")
+            ++info_opened;
+    EXPECT_EQ(info_opened, 1) << describe(b.dos_trace);
+}
+
 TEST(DosTitlemenuFrames, AtEveryMousePollThroughBothInformationScreensAsInTheSimulator) {
     SKIP_WITHOUT_DOSBOX();
     ScratchDir dir;

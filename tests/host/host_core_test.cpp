@@ -195,6 +195,29 @@ TEST_F(Host, MouseAndKeysFollowTheScriptFrameByFrame) {
     EXPECT_EQ(m.bx, 3);
 }
 
+// Two events at one frame: the press reaches the program at the next poll, the release at the one after.
+TEST_F(Host, AClickBetweenTwoPollsIsDownAtTheNextAndUpAtTheOneAfter) {
+    sim::SimHostOptions o;
+    std::istringstream script("0 mouse 10 20\n2 mouse 10 20 left\n2 mouse 11 21\n");
+    o.input = parse_input_script(script, "t");
+    start(std::move(o));
+    EXPECT_EQ(call(0x72).bx, 0);
+    machine.clock.advance_to(sim::RasterClock::retrace_start_time(2));
+    Regs m = call(0x72);
+    EXPECT_EQ(m.bx, 1);
+    EXPECT_EQ(m.cx, 11);
+    EXPECT_EQ(call(0x72).bx, 0);
+}
+
+// A window's or a page's click, handed over with the state it left.
+TEST_F(Host, AClickHandedOverBesideTheMouseStateIsKept) {
+    start();
+    host->set_mouse(MouseReading{5, 6, 0}, 1, 1);
+    EXPECT_EQ(host->mouse_reading().buttons, 0);
+    EXPECT_EQ(call(0x72).bx, 1);
+    EXPECT_EQ(call(0x72).bx, 0);
+}
+
 TEST_F(Host, TracesEachRequestAsThePassedRegisters) {
     start();
     machine.clock.advance_to(sim::RasterClock::retrace_start_time(7));

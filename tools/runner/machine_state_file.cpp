@@ -60,6 +60,8 @@ void visit_body(sim::StateIo& io, MachineStateFile& s) {
         io.value(e.x);
         io.value(e.y);
         io.value(e.buttons);
+        io.value(e.pressed);
+        io.value(e.released);
         if (io.loading() && (e.frame > s.frame || (&e != s.input.data() && e.frame < (&e - 1)->frame)))
             throw std::runtime_error("its input events are out of order or past its frame");
     }

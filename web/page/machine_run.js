@@ -33,6 +33,8 @@ export class MachineRun {
     this.keys = [];
     this.changedKeys = new Set();
     this.mouse = { x: facts.width / 2, y: facts.height / 2, buttons: 0 };
+    this.pressed = 0;   // buttons pressed and released since the host last asked
+    this.released = 0;
     this.module = null;
   }
 
@@ -57,7 +59,13 @@ export class MachineRun {
         this.changedKeys.add(k.code);
         return k.code | (k.down ? 0x100 : 0);
       },
-      mouse: () => this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18),
+      // Once a retrace; a click between two asks is handed over by its press and release.
+      mouse: () => {
+        const m = this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18) | (this.pressed << 20) | (this.released << 22);
+        this.pressed = 0;
+        this.released = 0;
+        return m;
+      },
     };
     this.module = await startModule(this.factory, this.wasm, hooks);
     const m = this.module;
@@ -170,6 +178,9 @@ export class MachineRun {
   }
 
   setMouse(x, y, buttons) {
+    const was = this.mouse.buttons;
+    this.pressed |= buttons & ~was;
+    this.released |= was & ~buttons;
     this.mouse = { x, y, buttons };
   }
 }

@@ -70,3 +70,41 @@ test('a second run in one instance is refused', async () => {
   assert.strictEqual(m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]), 0);
   assert.strictEqual(m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]), -1);
 });
+
+// The page hands the host a click that came and went between two retraces by its press and
+// release; the host keeps it for the program's polls, as it keeps a script's two events at one frame.
+test('a click between two retraces reaches the title menu, as two events at one frame do natively', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-web-'));
+  const script = path.join(dir, 'in.txt');
+  fs.writeFileSync(script, '0 mouse 184 159\n700 mouse 184 159 left\n700 mouse 184 159\n' +
+                           '1000 key esc down\n1003 key esc up\n1300 key enter down\n');
+  const native = spawnSync(BRIM, ['run', 'titlemenu', '--archive', ARCHIVE, '--input', script], { encoding: 'utf8' });
+  assert.strictEqual(native.status, 0, native.stderr);
+  const nativeFrame = Number(/at frame (\d+)/.exec(native.stderr)[1]);
+
+  const over = 184 | (159 << 9);
+  const keys = [[1000, 0x101], [1003, 0x01], [1300, 0x11c]];  // Esc down, up, Enter down
+  let m = null;
+  let clicked = false;
+  m = await require(path.join(WEB, 'titlemenu.js'))({
+    brim: {
+      frameShown: () => false,
+      wait: () => Promise.resolve(),
+      nextKey: () => (keys.length > 0 && keys[0][0] <= m._web_frame() ? keys.shift()[1] : -1),
+      mouse: () => {
+        if (clicked || m._web_frame() < 700) return over;
+        clicked = true;
+        return over | (1 << 20) | (1 << 22);  // no button held, the left one pressed and released
+      },
+    },
+    wasmBinary: fs.readFileSync(path.join(WEB, 'titlemenu.wasm')),
+  });
+  const archive = fs.readFileSync(ARCHIVE);
+  const at = m._malloc(archive.length);
+  m.HEAPU8.set(archive, at);
+  const code = m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]);
+  // Without the click Esc would end the menu with 1 at frame 1033.
+  assert.strictEqual(code, 0);
+  assert.strictEqual(m._web_frame(), nativeFrame);
+  fs.rmSync(dir, { recursive: true });
+});
