@@ -218,6 +218,7 @@ public:
     PlaneView<uint8_t> plane_mut(int index);
     uint8_t latch(int plane) const;
     uint8_t dac_entry(int index, int component) const;  // 6-bit value
+    uint8_t pel_mask() const { return dac_.pel_mask; }
     uint16_t latched_start_address() const;
     // Registers the block does not have read as 0.
     uint8_t sequencer_reg(uint8_t index) const;

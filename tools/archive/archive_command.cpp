@@ -14,6 +14,7 @@
 #include "archive/blocks_past_end.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/failure_report.h"
 
 namespace brim::archive {
 
@@ -21,7 +22,7 @@ void build_sample_archive(const std::string& path) {
     std::vector<uint8_t> image;
     try {
         image = sample_art_image();
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of the art itself goes on as one
         throw ArchiveError(path + ": " + e.what());
     }
     write_archive_file(path, image);
@@ -64,8 +65,8 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
                         if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
                         std::cout << terminal_safe(note) << '\n';
                     }
-                } catch (const std::exception& e) {
-                    return report_bad_input(e);
+                } catch (...) {
+                    return report_current_failure();
                 }
                 return 0;
             }};
@@ -84,8 +85,8 @@ Subcommands register_archive_command(CLI::App& app) {
     commands.push_back({build, [file] {
                             try {
                                 build_sample_archive(*file);
-                            } catch (const std::exception& e) {
-                                return report_bad_input(e);
+                            } catch (...) {
+                                return report_current_failure();
                             }
                             return 0;
                         }});

@@ -19,6 +19,7 @@
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
 #include "archive/blocks_past_end.h"
+#include "tools/files/failure_report.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/runner/cp437_terminal.h"
@@ -150,8 +151,11 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
         return {RunEnd::Stopped, 0, e.what()};
     } catch (const StateMismatch& e) {
         return {RunEnd::HostError, 0, e.what()};
-    } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
-        report_bad_input(e);
+    } catch (...) {
+        const FailureWords failure = current_failure_words();
+        if (!failure.bad_input) return {RunEnd::InternalFault, 0, failure.what};
+        // An output that cannot be written, an archive that cannot be read.
+        report_bad_input(std::runtime_error(failure.what));
         return {RunEnd::HostError, 0, "stopped: a file could not be read or written"};
     }
 }
@@ -167,8 +171,8 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     try {
         if (o.window && !open_window) throw BadInput("--window", "this program has no window");
         prepare_run(o, host, outputs, loaded, identity);
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
     // A run from a state writes nothing of what came before it.
     bool live = !loaded;
@@ -224,8 +228,8 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
         if (o.stats || !o.stats_file.empty())
             stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr, loaded ? loaded->state.frame + 1 : 0);
         if (!loaded) make_front();
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
 
     RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
@@ -241,7 +245,8 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
         return EXIT_BAD_INPUT;
     }
     // Report: the files put in place, the program's output, the stats and the summary.
-    const bool ran = ending.end != RunEnd::HostError;
+    // A run that could not go on leaves no output in place.
+    const bool ran = ending.end != RunEnd::HostError && ending.end != RunEnd::InternalFault;
     RunVerdict verdict = run_verdict(ending);
     int& status = verdict.status;
     if (ran) {
@@ -251,24 +256,25 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
             for (auto& note : saver.finish(machine.frame())) notes.push_back(std::move(note));
             for (const auto& note : notes) say(note);
             if (!notes.empty()) status = EXIT_BAD_INPUT;
-        } catch (const std::exception& e) {
-            status = report_bad_input(e);
+        } catch (...) {
+            status = report_current_failure();
         }
     }
     window.reset();
     try {
         write_program_output(machine.output().substr(replay ? replay->output_before() : 0));
-    } catch (const std::exception& e) {
-        status = report_bad_input(e);
+    } catch (...) {
+        status = report_current_failure();
     }
     try {
         if (stats)
             for (const auto& line : stats->finish())
                 if (o.stats) say(line);
-    } catch (const std::exception& e) {
-        status = report_bad_input(e);
+    } catch (...) {
+        status = report_current_failure();
     }
     std::cerr << run_summary(o.program, verdict.ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
+    if (ending.end == RunEnd::InternalFault) ask_for_a_report();
     return status;
 }
 

@@ -104,7 +104,7 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
     try {
         capture::write_png(frame, name);
         say("frame " + std::to_string(frame.number) + " written to " + name);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
     }
 }
