@@ -51,6 +51,7 @@ void SimHost::replace_input(InputScript script) {
     const uint64_t now = machine_.frame();
     std::erase_if(script.events, [now](const InputEvent& e) { return e.frame < now; });
     options_.input = std::move(script);
+    options_.applied.clear();
     next_event_ = 0;
     wake_by_ = 0;
 }
@@ -85,8 +86,12 @@ void SimHost::apply_input_until(uint64_t frame) {
         if (e.kind == InputEvent::Kind::Key)
             set_key(e.scan_code, e.down);
         else
-            set_mouse(MouseReading{e.x, e.y, e.buttons}, e.pressed, e.released);
+            set_mouse(MouseReading{e.x, e.y, e.buttons}, edges_of(next_event_).pressed, edges_of(next_event_).released);
     }
+}
+
+AppliedInput SimHost::edges_of(size_t event) const {
+    return event < options_.applied.size() ? options_.applied[event] : AppliedInput{};
 }
 
 void SimHost::serve(Regs& regs) {
@@ -101,11 +106,11 @@ void SimHost::set_key(uint8_t scan_code, bool down) {
     if (scan_code >= 128 || key_held(scan_code) == down) return;
     machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
     InputEvent e;
-    e.frame = machine_.frame();
+    e.frame = static_cast<uint32_t>(machine_.frame());
     e.kind = InputEvent::Kind::Key;
     e.scan_code = scan_code;
     e.down = down;
-    applied_.push_back(e);
+    applied_.push_back(AppliedInput{e, 0, 0});
 }
 
 void SimHost::set_mouse(MouseReading mouse, uint16_t pressed, uint16_t released) {
@@ -113,14 +118,12 @@ void SimHost::set_mouse(MouseReading mouse, uint16_t pressed, uint16_t released)
     if (mouse.x == was.x && mouse.y == was.y && mouse.buttons == was.buttons && pressed == 0 && released == 0) return;
     mouse_.set(mouse, pressed, released);
     InputEvent e;
-    e.frame = machine_.frame();
+    e.frame = static_cast<uint32_t>(machine_.frame());
     e.kind = InputEvent::Kind::Mouse;
     e.x = mouse.x;
     e.y = mouse.y;
-    e.buttons = mouse.buttons;
-    e.pressed = pressed;
-    e.released = released;
-    applied_.push_back(e);
+    e.buttons = static_cast<uint8_t>(mouse.buttons);
+    applied_.push_back(AppliedInput{e, static_cast<uint8_t>(pressed), static_cast<uint8_t>(released)});
 }
 
 bool SimHost::key_held(uint8_t scan_code) const {

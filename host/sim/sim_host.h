@@ -37,6 +37,9 @@ struct SimHostOptions {
     std::shared_ptr<const ArchiveSource> archive_source;  // when set, the archive; else `archive`
     std::vector<uint8_t> archive;
     InputScript input;
+    // The presses and releases that went with input's events, one pair an event, for a replay of
+    // what a window gave (none for a script).
+    std::vector<AppliedInput> applied;
     std::vector<uint32_t> fail_open;
     bool no_music = false;
     std::function<void(std::string_view line)> trace;  // each trace line, without its newline; empty: none
@@ -73,7 +76,7 @@ public:
 
     // Every key and mouse change the host has applied, from the script or a window, stamped
     // with the frame it came in: the input that brings a replay to the same place.
-    const std::vector<InputEvent>& applied_input() const { return applied_; }
+    const std::vector<AppliedInput>& applied_input() const { return applied_; }
     // Until `frame` begins the program is woken no later than then, whatever the script holds:
     // a replay must reach the retrace a state was taken at even while the program waits.
     void wake_by(uint64_t frame) { wake_by_ = frame; }
@@ -102,6 +105,7 @@ private:
 
     void install_handler();
     void apply_input_until(uint64_t frame);
+    AppliedInput edges_of(size_t event) const;
     static HostConfig make_config(const SimHostOptions& o);
 
     Machine& machine_;
@@ -110,7 +114,7 @@ private:
     HostCore core_;
     MouseEdges mouse_;
     size_t next_event_ = 0;
-    std::vector<InputEvent> applied_;
+    std::vector<AppliedInput> applied_;
     std::vector<ServedRequest> served_;
     uint64_t wake_by_ = 0;
 };

@@ -27,7 +27,7 @@ Inspection menu_at(uint64_t frame, sim::Frame* shown) {
     options.keep_requests = true;
     for (uint64_t f = 600; f <= 650; ++f) {
         InputEvent e;
-        e.frame = f;
+        e.frame = static_cast<uint32_t>(f);
         e.kind = InputEvent::Kind::Mouse;
         e.x = static_cast<uint16_t>(160 + (f - 600) / 3);
         e.y = static_cast<uint16_t>(100 + (f - 600));

@@ -1,6 +1,8 @@
 // One shown frame as a 320x200 8-bit RGB PNG.
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <stdint.h>
 
 #include <string>
@@ -17,6 +19,6 @@ std::vector<uint8_t> png_file_bytes(const sim::Frame& frame);
 std::vector<uint8_t> png_rgb_bytes(const uint8_t* rgb, int width, int height);
 
 // Writes the file whole or not at all; throws BadInput naming the path when it cannot.
-void write_png(const sim::Frame& frame, const std::string& path);
+void write_png(const sim::Frame& frame, const FolderFile& file);
 
 }  // namespace capture

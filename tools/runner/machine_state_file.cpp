@@ -49,7 +49,9 @@ void visit_body(sim::StateIo& io, MachineStateFile& s) {
         if (events > MAX_EVENTS) throw std::runtime_error("more input events than a state holds");
         s.input.resize(static_cast<size_t>(events));
     }
-    for (InputEvent& e : s.input) {
+    for (size_t i = 0; i < s.input.size(); ++i) {
+        AppliedInput& a = s.input[i];
+        InputEvent& e = a.event;
         io.value(e.frame);
         uint8_t mouse = e.kind == InputEvent::Kind::Mouse;
         io.value(mouse);
@@ -60,9 +62,9 @@ void visit_body(sim::StateIo& io, MachineStateFile& s) {
         io.value(e.x);
         io.value(e.y);
         io.value(e.buttons);
-        io.value(e.pressed);
-        io.value(e.released);
-        if (io.loading() && (e.frame > s.frame || (&e != s.input.data() && e.frame < (&e - 1)->frame)))
+        io.value(a.pressed);
+        io.value(a.released);
+        if (io.loading() && (e.frame > s.frame || (i > 0 && e.frame < s.input[i - 1].event.frame)))
             throw std::runtime_error("its input events are out of order or past its frame");
     }
     io.vector(s.machine, MAX_PART);

@@ -31,7 +31,7 @@ struct MachineStateFile {
     uint32_t vram_cost = 0;
     uint32_t port_cost = 0;
     uint64_t frame = 0;               // the state stands at the end of this frame
-    std::vector<InputEvent> input;    // every key and mouse change applied up to it, in order
+    std::vector<AppliedInput> input;  // every key and mouse change applied up to it, in order
     std::vector<uint8_t> machine;     // sim::Machine::visit_state
     std::vector<uint8_t> host;        // sim::SimHost::visit_state
     std::vector<uint8_t> statics;     // the program's statics (program_statics.h)

@@ -121,6 +121,7 @@ void prepare_run(RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutp
                                                "); give --max-frames or a script with later events");
         // The program goes to the state on the input it had; the run's script takes over there.
         host.input = state_input(loaded->state);
+        host.applied = loaded->state.input;
         loaded->script = std::move(script);
     } else {
         host.input = std::move(script);
@@ -199,7 +200,8 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     sim::SimHost* host_ptr = nullptr;
     // The run's own part: its window and its recording of the input, from the state on if it has one.
     auto make_front = [&]() {
-        if (o.window) window.emplace(open_window, FrontEndSetup{machine, host_ptr, &music, o.program, o.verbose});
+        if (o.window)
+            window.emplace(open_window, FrontEndSetup{machine, host_ptr, &music, o.program, o.verbose, o.window_options});
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record)
             recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window),

@@ -70,6 +70,6 @@ void StateReplay::at_retrace(uint64_t frame) {
 
 InputScript state_input(const MachineStateFile& state) {
     InputScript script;
-    script.events = state.input;
+    for (const AppliedInput& a : state.input) script.events.push_back(a.event);
     return script;
 }
