@@ -10,6 +10,7 @@
 #include "host/quoted_word.h"
 #include "tools/brim_commands.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/failure_report.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/linked_programs.h"
 #include "tools/runner/program_runner.h"
@@ -21,13 +22,15 @@ namespace {
 constexpr const char* FOOTER =
     "PROGRAM is titlemenu or animscene. The exit status is the program's exit code (0, 1, or 255\n"
     "without the host), 2 for bad input (said in one line before anything runs), 3 when the run did\n"
-    "not end (the frame limit), 4 for a machine fault. `brim COMMAND --help` lists a command's options.";
+    "not end (the frame limit), 4 for a machine fault, 70 for a fault of brim itself (please report\n"
+    "it). `brim COMMAND --help` lists a command's options.";
 // The archive's commands run no program: their own status, their own pointer to more help.
 constexpr const char* ARCHIVE_FOOTER =
-    "The exit status is 0, or 2 when a file or folder is unusable (said in one line).\n"
-    "`brim archive COMMAND --help` lists a command's options.";
+    "The exit status is 0, 2 when a file or folder is unusable (said in one line), or 70 for a fault\n"
+    "of brim itself. `brim archive COMMAND --help` lists a command's options.";
 constexpr const char* ARCHIVE_COMMAND_FOOTER =
-    "The exit status is 0, or 2 when a file or folder is unusable (said in one line).";
+    "The exit status is 0, 2 when a file or folder is unusable (said in one line), or 70 for a fault\n"
+    "of brim itself.";
 constexpr const char* DOS_FOOTER = "`brim dos run --help` lists its options.";
 
 // The options of `brim run`, for the usage of brim itself.
@@ -155,5 +158,10 @@ int brim_main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     install_interrupt_cleanup();
-    return brim_main(argc, argv);
+    // What no command caught is still told apart: bad input, or a fault of brim.
+    try {
+        return brim_main(argc, argv);
+    } catch (...) {
+        return report_current_failure();
+    }
 }

@@ -19,15 +19,12 @@
 #include "host/dos/host_options.h"
 #include "host/dos/machine_restore.h"
 #include "host/dos/run_control.h"
+#include "host/exit_status.h"
 
 namespace {
 
 constexpr uint16_t COMMAND_TAIL = 0x80;  // in our PSP: a length byte, then the text
 constexpr uint16_t SETTINGS_MAX = 2048;
-constexpr int16_t EXIT_HOST_ERROR = 2;
-constexpr int16_t EXIT_NOT_ENDED = 3;
-constexpr int16_t EXIT_FAULT = 4;
-constexpr int16_t EXIT_INTERRUPTED = 5;
 constexpr int16_t STDERR = 2;
 
 HostOptions g_options;
@@ -76,7 +73,7 @@ int16_t fail(const char* what, uint16_t line = 0) {
     write_result(text);
     dos::write(STDERR, FarPtr{data_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text))},
                static_cast<uint16_t>(out - text));
-    return EXIT_HOST_ERROR;
+    return EXIT_BAD_INPUT;
 }
 
 int16_t write_outcome(const RunOutcome& o, uint16_t code) {
@@ -99,7 +96,7 @@ int16_t write_outcome(const RunOutcome& o, uint16_t code) {
         break;
     case RunEnd::Fault:
         put("fault ");
-        status = EXIT_FAULT;
+        status = EXIT_MACHINE_FAULT;
         break;
     case RunEnd::Break: put("break "); break;
     case RunEnd::CriticalError: put("critical "); break;
@@ -107,7 +104,7 @@ int16_t write_outcome(const RunOutcome& o, uint16_t code) {
         put("resident ");
         out = put_decimal(out, code & 0xFF);
         put(" ");
-        status = EXIT_FAULT;
+        status = EXIT_MACHINE_FAULT;
         break;
     }
     out = put_decimal(out, o.frame);

@@ -16,6 +16,7 @@
 #include "tools/files/input_file.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/failure_report.h"
 
 namespace brim::archive {
 
@@ -23,7 +24,7 @@ void build_sample_archive(const std::string& path) {
     std::vector<uint8_t> image;
     try {
         image = sample_art_image();
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of the art itself goes on as one
         throw ArchiveError(path + ": " + e.what());
     }
     write_archive_file(path, image);
@@ -66,8 +67,8 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
                         if (!c->verbose && note.rfind("skipped ", 0) == 0) continue;
                         std::cout << terminal_safe(note) << '\n';
                     }
-                } catch (const std::exception& e) {
-                    return report_bad_input(e);
+                } catch (...) {
+                    return report_current_failure();
                 }
                 return 0;
             }};
@@ -116,8 +117,8 @@ Subcommands register_archive_command(CLI::App& app) {
     commands.push_back({build, [file] {
                             try {
                                 build_sample_archive(*file);
-                            } catch (const std::exception& e) {
-                                return report_bad_input(e);
+                            } catch (...) {
+                                return report_current_failure();
                             }
                             return 0;
                         }});

@@ -4,6 +4,7 @@
 
 #include "art/sample_blocks.h"
 #include "tools/archive/sample_art.h"
+#include "tools/files/module_error.h"
 
 extern "C" __attribute__((visibility("default"))) int brim_sample_art(BrimSampleArtTake take, void* to, char* error,
                                                                      size_t error_size) {
@@ -11,8 +12,8 @@ extern "C" __attribute__((visibility("default"))) int brim_sample_art(BrimSample
         const std::vector<uint8_t> image = brim::art::build_sample_archive_image();
         take(to, image.data(), image.size());
         return 1;
-    } catch (const std::exception& e) {
-        std::snprintf(error, error_size, "%s", e.what());
+    } catch (...) {
+        put_module_error(error, error_size);
         return 0;
     }
 }

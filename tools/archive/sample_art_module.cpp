@@ -4,6 +4,7 @@
 
 #include "tools/archive/sample_art.h"
 #include "tools/files/brim_module.h"
+#include "tools/files/module_error.h"
 
 namespace {
 constexpr const char* MODULE = "brim-art.so";
@@ -16,7 +17,7 @@ std::vector<uint8_t> sample_art_image() {
     const auto take = [](void* to, const uint8_t* bytes, size_t size) {
         static_cast<std::vector<uint8_t>*>(to)->assign(bytes, bytes + size);
     };
-    if (entry(take, &image, error, sizeof error) == 0) throw std::runtime_error(error);
+    if (entry(take, &image, error, sizeof error) == 0) throw_module_error(error);
     return image;
 }
 

@@ -1,5 +1,5 @@
 // The WAV device of brim itself: libsndfile is loaded with brim-wav.so when a WAV is asked for.
-#include <exception>
+#include <stdexcept>
 
 #include "tools/capture/wav_device.h"
 #include "tools/files/bad_input.h"
@@ -8,7 +8,7 @@
 const BrimWavDevice& wav_device() {
     try {
         return module_table<BrimWavDevice>("brim-wav.so", "brim_wav_device", BRIM_WAV_DEVICE_VERSION);
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {
         throw BadInput("--wav", e.what());
     }
 }

@@ -19,6 +19,7 @@
 #include "tools/dos/page_dump_file.h"
 #include "tools/files/distinct_paths.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/failure_report.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
@@ -111,8 +112,8 @@ void write_recording(const DosCommand& c, const DosRunResult& r, OutputFile& fil
     HostRecording rec;
     try {
         if (found != r.collected.end()) rec = host_recorded_events(found->second);
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error(std::string("HOST.COM's recording is unreadable: ") + e.what());
+    } catch (const std::invalid_argument& e) {  // HOST.COM is ours: what it wrote is not the user's fault
+        throw std::logic_error(std::string("HOST.COM's recording is unreadable: ") + e.what());
     }
     if (found == r.collected.end()) say("HOST.COM left no recording");
     if (rec.lost) say(file.path() + ": HOST.COM had no room for some changes; it will not replay the run");
@@ -184,8 +185,8 @@ std::optional<int> execute(const DosRun& run, DosOutputs& out, DosRunResult& r) 
         out.close();
         die_of_held_signal();
         return EXIT_NOT_ENDED;
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
     // A signal that came as DOSBox ended: the run folder is gone, nothing is written yet.
     if (held_signal() != 0) {
@@ -206,6 +207,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
             out.trace->commit();
         }
         if (out.record) write_recording(c, r, *out.record);
+        const FolderRef dumps = r.dumps.empty() ? nullptr : std::make_shared<const Folder>(Folder::open(c.dump_dir));
         for (const auto& [frame, bytes] : r.dumps) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
@@ -216,10 +218,10 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
                 say("frame " + std::to_string(frame) + ": HOST.COM's page dump is unreadable (" + e.what() + ")");
                 continue;
             }
-            capture::write_png(shown, (fs::path(c.dump_dir) / name).string());
+            capture::write_png(shown, FolderFile(dumps, name));
         }
-    } catch (const std::exception& e) {
-        status = report_bad_input(e);
+    } catch (...) {
+        status = report_current_failure();
     }
 
     const RunVerdict verdict = run_verdict(dos_run_ending(r, limit));
@@ -239,8 +241,8 @@ int run(DosCommand& c) {
     DosOutputs out;
     try {
         run = prepare(c, out.trace, out.record);
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
     const RunLimit limit = configure(c, run, out);
     DosRunResult r;

@@ -8,11 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Exit statuses of brim besides a program's own exit code.
-constexpr int EXIT_BAD_INPUT = 2;
-constexpr int EXIT_NOT_ENDED = 3;      // frame limit reached, or the program waits for input that never comes
-constexpr int EXIT_MACHINE_FAULT = 4;  // the machine refused what the program or host did
-constexpr int EXIT_INTERRUPTED = 5;    // under DOS: Ctrl-Break, Ctrl-C or a critical error ended the program
+#include "host/exit_status.h"
 
 class BadInput : public std::runtime_error {
 public:

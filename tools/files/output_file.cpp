@@ -43,8 +43,10 @@ OutputFile::Place OutputFile::place_of_path(const std::string& path, Links links
     std::string target = path;
     struct stat st {};
     // A device or FIFO the user named, through a link or not (/dev/stdout), is written in place.
-    if (links == Links::Follow && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    if (links == Links::Follow && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (S_ISSOCK(st.st_mode)) throw BadInput(path, "is a socket, not a file");
         return Place{path, Folder(), path, true};
+    }
     // The user named the path: a link at it names the file that is replaced, in that file's folder.
     if (links == Links::Follow && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::error_code ec;

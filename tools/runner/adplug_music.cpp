@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/music/music_player.h"
+#include "tools/files/module_error.h"
 #include "tools/runner/music_device.h"
 
 struct BrimMusic {
@@ -17,8 +18,8 @@ namespace {
 BrimMusic* create(char* error, size_t error_size) {
     try {
         return new BrimMusic;
-    } catch (const std::exception& e) {
-        std::snprintf(error, error_size, "no music player: %s", e.what());
+    } catch (...) {
+        put_module_error(error, error_size, "no music player: ");
         return nullptr;
     }
 }

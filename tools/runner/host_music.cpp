@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/music/imf_block.h"
+#include "tools/files/module_error.h"
 
 HostMusic::~HostMusic() {
     if (music_) device_->destroy(music_);
@@ -13,7 +14,7 @@ BrimMusic* HostMusic::player() {
         device_ = &music_device();
         char error[256] = "";
         music_ = device_->create(error, sizeof error);
-        if (!music_) throw std::runtime_error(error);
+        if (!music_) throw_module_error(error);
     }
     return music_;
 }

@@ -19,6 +19,7 @@
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
 #include "tools/archive/archive_file_check.h"
+#include "tools/files/failure_report.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/runner/cp437_terminal.h"
@@ -96,8 +97,11 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
         return {RunEnd::MachineFault, 0, e.what()};
     } catch (const WindowClosed& e) {
         return {RunEnd::Stopped, 0, e.what()};
-    } catch (const std::runtime_error& e) {  // an output that cannot be written, an archive read
-        report_bad_input(e);
+    } catch (...) {
+        const FailureWords failure = current_failure_words();
+        if (!failure.bad_input) return {RunEnd::InternalFault, 0, failure.what};
+        // An output that cannot be written, an archive that cannot be read.
+        report_bad_input(std::runtime_error(failure.what));
         return {RunEnd::HostError, 0, "stopped: a file could not be read or written"};
     }
 }
@@ -110,8 +114,8 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
     try {
         if (o.window && !open_window) throw BadInput("--window", "this program has no window");
         prepare_run(o, host, outputs);
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
     if (outputs->trace) host.trace = [&outputs](std::string_view line) { outputs->trace->write(std::string(line) + '\n'); };
     host.fail_open = o.fail_open;
@@ -137,13 +141,14 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
             window.emplace(open_window, FrontEndSetup{machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose});
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
-    } catch (const std::exception& e) {
-        return report_bad_input(e);
+    } catch (...) {
+        return report_current_failure();
     }
 
     const RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
     // Report: the files put in place, the program's output, the stats and the summary.
-    const bool ran = ending.end != RunEnd::HostError;
+    // A run that could not go on leaves no output in place.
+    const bool ran = ending.end != RunEnd::HostError && ending.end != RunEnd::InternalFault;
     RunVerdict verdict = run_verdict(ending);
     int& status = verdict.status;
     if (ran) {
@@ -152,24 +157,25 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
             const std::vector<std::string> notes = recorder->finish();
             for (const auto& note : notes) say(note);
             if (!notes.empty()) status = EXIT_BAD_INPUT;
-        } catch (const std::exception& e) {
-            status = report_bad_input(e);
+        } catch (...) {
+            status = report_current_failure();
         }
     }
     window.reset();
     try {
         write_program_output(machine.output());
-    } catch (const std::exception& e) {
-        status = report_bad_input(e);
+    } catch (...) {
+        status = report_current_failure();
     }
     try {
         if (stats)
             for (const auto& line : stats->finish())
                 if (o.stats) say(line);
-    } catch (const std::exception& e) {
-        status = report_bad_input(e);
+    } catch (...) {
+        status = report_current_failure();
     }
     std::cerr << run_summary(o.program, verdict.ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
+    if (ending.end == RunEnd::InternalFault) ask_for_a_report();
     return status;
 }
 

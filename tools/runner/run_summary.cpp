@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tools/files/bad_input.h"
+#include "host/exit_status.h"
 
 RunVerdict run_verdict(const RunEnding& e) {
     switch (e.end) {
@@ -13,8 +13,9 @@ RunVerdict run_verdict(const RunEnding& e) {
     case RunEnd::Break: return {EXIT_INTERRUPTED, "ended by Ctrl-Break"};
     case RunEnd::CriticalError: return {EXIT_INTERRUPTED, "ended by a critical error (INT 24h)"};
     case RunEnd::HostError: return {EXIT_BAD_INPUT, e.detail};
+    case RunEnd::InternalFault: return {EXIT_INTERNAL_ERROR, "internal error: " + e.detail};
     }
-    return {EXIT_MACHINE_FAULT, "machine fault: an ending brim does not know"};
+    return {EXIT_INTERNAL_ERROR, "internal error: an ending brim does not know"};
 }
 
 std::string run_summary(const std::string& program, const std::string& ending, uint64_t frame,

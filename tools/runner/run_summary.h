@@ -16,6 +16,7 @@ enum class RunEnd {
     Break,          // DOS ended the program on Ctrl-Break or Ctrl-C
     CriticalError,  // DOS ended the program on a critical error (INT 24h)
     HostError,      // the host could not do its part (a file it could not open)
+    InternalFault,  // brim itself failed: a fault to report, never the user's mistake
 };
 
 struct RunEnding {

@@ -60,7 +60,7 @@ std::optional<Folder> cache_folder() {
 std::vector<uint8_t> art_image(const std::string& shown) {
     try {
         return sample_art_image();
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {  // a fault of the art itself goes on as one
         throw brim::archive::ArchiveError(shown + ": " + e.what());
     }
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/files/module_error.h"
 #include "tools/video/av_video_writer.h"
 #include "tools/video/video_device.h"
 
@@ -17,8 +18,8 @@ int guarded(char* error, size_t error_size, Work work) {
     try {
         work();
         return 1;
-    } catch (const std::exception& e) {
-        std::snprintf(error, error_size, "%s", e.what());
+    } catch (...) {
+        put_module_error(error, error_size);
         return 0;
     }
 }

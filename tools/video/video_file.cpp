@@ -7,6 +7,7 @@
 
 #include "platform/sim/raster_clock.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/module_error.h"
 
 namespace {
 
@@ -59,7 +60,11 @@ VideoFile::~VideoFile() {
 
 void VideoFile::fail(const char* error) {
     if (write_error_) std::rethrow_exception(write_error_);
-    throw BadInput(file_.path(), std::string("cannot be made (") + error + ")");
+    try {
+        throw_module_error(error);
+    } catch (const std::runtime_error& e) {
+        throw BadInput(file_.path(), std::string("cannot be made (") + e.what() + ")");
+    }
 }
 
 int VideoFile::write(void* to, const uint8_t* bytes, size_t size) {

@@ -283,7 +283,7 @@ function setKeyboardPointer(on) {
   if (page.settings.keyboardPointer !== on) {
     page.settings.keyboardPointer = on;
     saveSettings(page.settings);
-    setStatus(on ? 'Keyboard pointer on: the arrow keys move the pointer and Space clicks; P turns it off.'
+    setStatus(on ? 'Keyboard pointer on: the arrow keys move the pointer and Space clicks; F8 or P turns it off.'
       : 'Keyboard pointer off: the arrow keys and Space go to the program.');
   }
   if (page.run) canvas.focus();

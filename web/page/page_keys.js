@@ -1,9 +1,9 @@
 // What a person does, to the program: the keyboard while the screen has focus (Tab, F5, F11, F12
-// and shortcuts with Ctrl, Alt or Meta stay the browser's; F is fullscreen, P the keyboard
+// and shortcuts with Ctrl, Alt or Meta stay the browser's; F is fullscreen, F8 and P the keyboard
 // pointer), the mouse over the picture, the touch keys and a gamepad.
 import { GamepadInput } from './page_gamepad.js';
 import { clampPointer } from './page_module.js';
-import { KeyboardPointer, TOGGLE_KEY } from './page_pointer_keys.js';
+import { KeyboardPointer, TOGGLE_KEYS } from './page_pointer_keys.js';
 import { pcScanCode } from './pc_scan_codes.js';
 
 const BROWSER_KEYS = new Set(['Tab', 'F5', 'F11', 'F12']);
@@ -60,7 +60,7 @@ export class PageInput {
   onKey(e, down) {
     if (BROWSER_KEYS.has(e.code)) return;
     if ((e.ctrlKey || e.altKey || e.metaKey) && !['ControlLeft', 'AltLeft'].includes(e.code)) return;
-    if (e.code === 'KeyF' || e.code === TOGGLE_KEY) {
+    if (e.code === 'KeyF' || TOGGLE_KEYS.has(e.code)) {
       e.preventDefault();
       if (down && !e.repeat) (e.code === 'KeyF' ? this.fullscreen : this.toggleKeyboardPointer)();
       return;

@@ -1,15 +1,17 @@
 // The keyboard pointer, for people without a mouse: while it is on, the arrow keys move the
 // program's pointer and Space holds its left button; the program's own keys (Esc, Enter) stay its
-// own. It is off until turned on, by its key (P) or the page's control. It moves once a machine
-// frame, so a run stepped by a test moves it exactly: a press moves it one pixel at the next
-// retrace (however short the press), a key held longer moves it faster.
+// own. It is off until turned on, by F8 or P (as in brim's window) or the page's control. It moves
+// once a machine frame, at the retrace, by the window's rule: each press of an arrow moves it one
+// pixel, however short; an arrow held HOLD_FRAMES frames moves it on, one pixel a frame, then one
+// more each STEP_FRAMES frames it stays down, up to TOP_SPEED. So a stepped run moves it exactly.
 import { clampPointer } from './page_module.js';
 
-export const TOGGLE_KEY = 'KeyP';
+export const TOGGLE_KEYS = new Set(['F8', 'KeyP']);
 export const BUTTON_KEY = 'Space';
 export const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-export const SLOW_FRAMES = 8;  // frames a key moves one pixel a frame before it speeds up
-export const FAST_PIXELS = 3;  // pixels a frame after that
+export const HOLD_FRAMES = 16;
+export const STEP_FRAMES = 6;
+export const TOP_SPEED = 6;
 
 export class KeyboardPointer {
   // facts: the machine's (page_module.js); run(): the MachineRun that takes input now, or null.
@@ -17,8 +19,9 @@ export class KeyboardPointer {
     this.facts = facts;
     this.run = run;
     this.on = false;
-    this.held = new Map();     // arrow -> frames it has been held
-    this.pressed = new Set();  // arrows pressed since the last retrace: each moves at least once
+    this.held = new Set();   // the arrows down now
+    this.taps = new Map();   // arrow -> presses since the last retrace
+    this.framesHeld = 0;     // retraces since an arrow went down with none held before
     this.button = false;
   }
 
@@ -32,8 +35,9 @@ export class KeyboardPointer {
     if (!this.on) return false;
     if (code in ARROWS) {
       if (down && !this.held.has(code)) {
-        this.held.set(code, 0);
-        this.pressed.add(code);
+        if (this.held.size === 0) this.framesHeld = 0;
+        this.held.add(code);
+        this.taps.set(code, (this.taps.get(code) ?? 0) + 1);
       } else if (!down) {
         this.held.delete(code);
       }
@@ -56,16 +60,18 @@ export class KeyboardPointer {
 
   // At each retrace of `run`, before it takes the mouse.
   retrace(run) {
+    const held = this.held.size > 0;
+    const speed = held && this.framesHeld >= HOLD_FRAMES
+      ? Math.min(1 + Math.floor((this.framesHeld - HOLD_FRAMES) / STEP_FRAMES), TOP_SPEED) : 0;
+    if (held) ++this.framesHeld;
     let dx = 0;
     let dy = 0;
-    for (const code of new Set([...this.held.keys(), ...this.pressed])) {
-      const frames = this.held.get(code) ?? 0;
-      const pixels = frames >= SLOW_FRAMES ? FAST_PIXELS : 1;
-      dx += ARROWS[code][0] * pixels;
-      dy += ARROWS[code][1] * pixels;
-      if (this.held.has(code)) this.held.set(code, frames + 1);
+    for (const [code, [x, y]] of Object.entries(ARROWS)) {
+      const moves = Math.max(this.taps.get(code) ?? 0, this.held.has(code) ? speed : 0);
+      dx += x * moves;
+      dy += y * moves;
     }
-    this.pressed.clear();
+    this.taps.clear();
     if (!dx && !dy) return;
     const p = clampPointer(this.facts, run.mouse.x + dx, run.mouse.y + dy);
     run.setMouse(p.x, p.y, run.mouse.buttons);
@@ -74,7 +80,7 @@ export class KeyboardPointer {
   // The screen lost the focus, or the run changed: nothing stays held.
   release() {
     this.held.clear();
-    this.pressed.clear();
+    this.taps.clear();
     this.setButton(false);
   }
 }

@@ -75,6 +75,32 @@ test('titlemenu: a click on menu button 0 ends it with 0, at the frame a script 
   await page.close();
 });
 
+// A touchpad's tap or a quick click: press and release between two retraces. The host keeps the
+// press until the program has polled it, so the click is not lost.
+test('titlemenu: a click with no delay between press and release opens "Anleitung"', async () => {
+  const page = await openPage();
+  await page.click('#run-titlemenu');
+  const anchor = { x: BUTTON_0.x + MENU_BUTTON_STEP - TIP.dx, y: BUTTON_0.y - TIP.dy };
+  await hook(page, (f) => window.brimPage.runTo(f), MENU_ACTIVE_FRAME);
+  await aimAt(page, anchor.x, anchor.y);
+  await hook(page, () => window.brimPage.step(3));
+  const box = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+  await page.mouse.click(box.left + ((anchor.x + 0.5) * box.width) / SCREEN.width,
+                         box.top + ((anchor.y + 0.5) * box.height) / SCREEN.height, { delay: 0 });
+  const shown = MENU_ACTIVE_FRAME + 160;  // the information screen stands still by then
+  await hook(page, (f) => window.brimPage.runTo(f), shown);
+  await shot(page, 'titlemenu-anleitung.png');
+
+  const at = `${anchor.x} ${anchor.y}`;
+  const f = MENU_ACTIVE_FRAME + 1;
+  const opened = nativeFrame('titlemenu', shown, ARCHIVE, [`${f} mouse ${at}`, `${f + 3} mouse ${at} left`, `${f + 7} mouse ${at}`]);
+  const menu = nativeFrame('titlemenu', shown, ARCHIVE, [`${f} mouse ${at}`]);
+  assert.notStrictEqual(differingValues(opened, menu), 0, 'a held click opens a screen the menu does not show');
+  assert.strictEqual(differingValues(await canvasFrame(page), opened), 0, 'the quick click opened "Anleitung"');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
 test('titlemenu: Esc from the keyboard ends it with 1, and Run again starts it afresh', async () => {
   const page = await openPage();
   await page.click('#run-titlemenu');

@@ -121,15 +121,16 @@ test('the Fullscreen button and F on the screen ask for the screen area in fulls
 });
 
 // Moves the keyboard pointer to `target` with the arrows, as a person would: an arrow held while
-// the pointer is far, then single presses, one pixel each. Resolves with the pointer.
+// the pointer is far (it moves at most 6 pixels a frame), then single presses, one pixel each.
+// Resolves with the pointer.
 async function arrowTo(page, target) {
   const pointer = async () => (await hook(page, () => window.brimPage.state())).pointer;
   for (const [axis, less, more] of [['x', 'ArrowLeft', 'ArrowRight'], ['y', 'ArrowUp', 'ArrowDown']]) {
     let left = target[axis] - (await pointer())[axis];
     const key = left < 0 ? less : more;
-    if (Math.abs(left) > 3) {
+    if (Math.abs(left) > 6) {
       await page.keyboard.down(key);
-      for (let frames = 0; Math.abs(left) > 3; ++frames) {
+      for (let frames = 0; Math.abs(left) > 6; ++frames) {
         assert.ok(frames < 200, `the pointer does not move: ${JSON.stringify(await pointer())}`);
         await hook(page, () => window.brimPage.step(1));
         left = target[axis] - (await pointer())[axis];
@@ -150,7 +151,7 @@ async function keyboardPointerOn(page) {
   assert.strictEqual((await hook(page, () => window.brimPage.state())).keyboardPointer, true);
 }
 
-test('the keyboard pointer is off until P or its control turns it on; off, the arrows are the program\'s', async () => {
+test('the keyboard pointer is off until F8, P or its control turns it on; off, the arrows are the program\'s', async () => {
   const page = await env.openPage();
   await page.click('#run-titlemenu');
   await hook(page, () => window.brimPage.runTo(100));
@@ -162,9 +163,10 @@ test('the keyboard pointer is off until P or its control turns it on; off, the a
   assert.deepStrictEqual([state.keyboardPointer, state.pointer], [false, start], 'off: the pointer stays');
   assert.strictEqual(await page.$eval('#pointer-keys', (e) => e.getAttribute('aria-pressed')), 'false');
 
-  for (const [how, on] of [['P', true], ['P', false], ['control', true], ['control', false]]) {
-    if (how === 'P') await page.keyboard.press('KeyP');
-    else await page.click('#pointer-keys');
+  for (const [how, on] of [['KeyP', true], ['KeyP', false], ['F8', true], ['F8', false], ['control', true],
+                           ['control', false]]) {
+    if (how === 'control') await page.click('#pointer-keys');
+    else await page.keyboard.press(how);
     state = await hook(page, () => window.brimPage.state());
     assert.strictEqual(state.keyboardPointer, on, `${how} turns it ${on ? 'on' : 'off'}`);
     assert.strictEqual(await page.$eval('#pointer-keys', (e) => e.getAttribute('aria-pressed')), String(on));
@@ -211,5 +213,32 @@ test('with the keyboard pointer on, the arrows and Space open each information s
   const end = await runToEnd(page);
   assert.deepStrictEqual([end.keyboardPointer, end.exitCode, end.exitFrame],
                          [true, 0, nativeScriptRun('titlemenu', ['442 key enter down']).frame]);
+  await page.close();
+});
+
+// The window's rule, frame by frame: a press moves one pixel however short, an arrow held moves on
+// after 16 frames at one pixel a frame, one more each 6 frames, at most 6; two presses in one frame
+// move two.
+test('the keyboard pointer moves as brim\'s window moves it, frame by frame', async () => {
+  const page = await env.openPage();
+  await page.click('#run-titlemenu');
+  await keyboardPointerOn(page);
+  await hook(page, () => window.brimPage.runTo(100));
+  const x = async () => (await hook(page, () => window.brimPage.state())).pointer.x;
+  const start = await x();
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await hook(page, () => window.brimPage.step(1));
+  assert.strictEqual(await x(), start + 2, 'two presses in a frame');
+  await page.keyboard.down('ArrowRight');
+  const moves = [];
+  for (let frame = 0; frame < 52; ++frame) {  // to top speed, short of the right edge
+    const before = await x();
+    await hook(page, () => window.brimPage.step(1));
+    moves.push((await x()) - before);
+  }
+  await page.keyboard.up('ArrowRight');
+  const expected = Array.from({ length: 52 }, (_, f) => (f === 0 ? 1 : f < 16 ? 0 : Math.min(1 + Math.floor((f - 16) / 6), 6)));
+  assert.deepStrictEqual(moves, expected);
   await page.close();
 });
