@@ -16,7 +16,7 @@
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program) {
+      device_(window_device()), program_(setup.program), music_seconds_(setup.machine.clock.seconds()) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -29,6 +29,7 @@ SimWindow::SimWindow(const FrontEndSetup& setup)
     }
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
+    opened_seconds_ = machine_.clock.seconds();
     title_since_ = start_;
     update_title(true);
 }
@@ -140,8 +141,9 @@ void SimWindow::queue_music() {
 }
 
 void SimWindow::keep_real_time() {
+    // From the machine time the window opened at: a run from a state plays on at once.
     const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(machine_.clock.seconds()));
+                                  std::chrono::duration<double>(machine_.clock.seconds() - opened_seconds_));
     std::this_thread::sleep_until(due);
 }
 
