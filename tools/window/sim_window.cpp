@@ -13,10 +13,13 @@
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
+#include "tools/files/output_file.h"
+#include "tools/inspect/inspection_json.h"
+#include "tools/inspect/inspection_sheet.h"
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program), music_seconds_(setup.machine.clock.seconds()) {
+      device_(window_device()), program_(setup.program), view_(setup.view), music_seconds_(setup.machine.clock.seconds()) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -71,6 +74,9 @@ void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
     switch (key) {
     case BRIM_KEY_SCREENSHOT:
         if (down) save_screenshot(shown);
+        break;
+    case BRIM_KEY_INSPECT:
+        if (down) save_inspection(shown);
         break;
     case BRIM_KEY_POINTER:
         if (!down) break;
@@ -149,6 +155,31 @@ void SimWindow::keep_real_time() {
 
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
+// PROGRAM-FRAME-inspect.png and .json in the captures folder: the machine as it stands (the end of
+// the frame on screen), as brim inspect writes them.
+void SimWindow::save_inspection(const sim::Frame& frame) {
+    const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
+    try {
+        const auto captures = std::make_shared<const Folder>(Folder::make(folder));
+        std::string stem = program_ + "-" + std::to_string(frame.number) + "-inspect";
+        struct stat st {};
+        for (int n = 2; ::fstatat(captures->fd(), (stem + ".png").c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+            stem = program_ + "-" + std::to_string(frame.number) + "-inspect-" + std::to_string(n);
+        const Inspection in = inspect_machine(program_, machine_, host_, view_);
+        const InspectionSheet sheet = inspection_sheet(in);
+        OutputFile png(FolderFile(captures, stem + ".png"));
+        png.write(capture::png_rgb_bytes(sheet.rgb.data(), sheet.width, sheet.height));
+        png.commit();
+        OutputFile json(FolderFile(captures, stem + ".json"));
+        json.write(inspection_json(in));
+        json.commit();
+        say("the inspection of frame " + std::to_string(frame.number) + " written to " + captures->shown(stem + ".png") +
+            " and .json");
+    } catch (const std::runtime_error& e) {
+        say(e.what());
+    }
+}
+
 void SimWindow::save_screenshot(const sim::Frame& frame) {
     const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
     try {
@@ -181,7 +212,7 @@ void SimWindow::update_title(bool now) {
     char rate[32] = "";
     if (frames_a_second_ > 0.0) std::snprintf(rate, sizeof rate, ", %.0f frames/s", frames_a_second_);
     const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
-                                     : "F11 full screen, F8 keyboard pointer, F12 picture";
+                                     : "F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
     char title[192];
     std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys);
     device_.set_title(screen_, title);
