@@ -109,6 +109,23 @@ std::vector<std::pair<uint64_t, std::size_t>> hex_literals(const std::string& co
     return out;
 }
 
+// The hex digits of the literal at `offset` (which points at its "0x").
+std::size_t hex_digits(const std::string& code, std::size_t offset) {
+    std::size_t n = 0;
+    while (offset + 2 + n < code.size() && std::isxdigit(static_cast<unsigned char>(code[offset + 2 + n]))) ++n;
+    return n;
+}
+
+// The text of a call's arguments, from its '(' to the ')' that closes it.
+std::string arguments_at(const std::string& code, std::size_t open_paren) {
+    int depth = 0;
+    for (std::size_t i = open_paren; i < code.size(); ++i) {
+        if (code[i] == '(') ++depth;
+        if (code[i] == ')' && --depth == 0) return code.substr(open_paren + 1, i - open_paren - 1);
+    }
+    return code.substr(open_paren + 1);
+}
+
 }  // namespace
 
 std::string code_only(const std::string& text) {
@@ -289,21 +306,23 @@ std::vector<Violation> check_one_home_facts(const fs::path& root) {
         const char* fact;
         std::set<uint64_t> values;
         std::vector<std::string> homes;  // files or folders (with '/')
+        std::size_t digits;              // of the literal as such values are written; 0 for any
     };
     const std::regex port(R"re(=\s*0[xX](3[CcDd][0-9A-Fa-f])\b)re");
     const std::regex offset(R"re(\b0[xX]([0-9A-Fa-f]{5,8})\b)re");
     std::set<uint64_t> offsets = values_in("titlemenu/menu_blocks.h", offset);
     for (uint64_t o : values_in("animscene/scene_blocks.h", offset)) offsets.insert(o);
     const Numbers numbers[] = {
-        {"a VGA port", values_in("platform/vga_ports.h", port), {"platform/vga_ports.h", "platform/sim/"}},
-        {"a block's ArchiveOffset", offsets, {"titlemenu/menu_blocks.h", "animscene/scene_blocks.h"}},
+        // A port is written 0x3DA; 0x03C4 is another thing (a code point, a mask).
+        {"a VGA port", values_in("platform/vga_ports.h", port), {"platform/vga_ports.h", "platform/sim/"}, 3},
+        {"a block's ArchiveOffset", offsets, {"titlemenu/menu_blocks.h", "animscene/scene_blocks.h"}, 0},
     };
     for (const Numbers& n : numbers) {
         if (n.values.empty()) v.push_back({"one-home", n.homes.front(), std::string(n.fact) + ": no values found in the home"});
         for (const Source* s : product) {
             if (std::any_of(n.homes.begin(), n.homes.end(), [&](const std::string& h) { return starts_with(s->path, h); })) continue;
             for (const auto& [value, offset_in] : hex_literals(s->code))
-                if (n.values.count(value))
+                if (n.values.count(value) && (n.digits == 0 || hex_digits(s->code, offset_in) == n.digits))
                     v.push_back({"one-home", at(*s, offset_in),
                                  std::string(n.fact) + " written as a literal; its home is " + n.homes.front()});
         }
@@ -358,7 +377,13 @@ std::vector<Violation> check_one_way_in_and_out(const fs::path& root) {
                 const bool word = std::isalnum(static_cast<unsigned char>(last)) || last == '_' || last == '*' || last == '&';
                 if (word && !(before.size() >= 6 && before.compare(before.size() - 6, 6, "return") == 0)) return;  // a declaration
             }
-            v.push_back({"one-way", at(s, pos), m[1].str() + "(): files are opened through tools/files"});
+            // A plain open( is POSIX's when it is given O_ flags; anything else of that name is
+            // some function object of the caller's.
+            const std::string name = m[1];
+            if (!global && (name == "open" || name == "openat") &&
+                arguments_at(s.code, pos + m.length(0) - 1).find("O_") == std::string::npos)
+                return;
+            v.push_back({"one-way", at(s, pos), name + "(): files are opened through tools/files"});
         });
     }
     return v;

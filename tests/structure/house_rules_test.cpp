@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
               "host/sim/present.cpp:1", "the host's signature written out"},
         Plant{"literals_in_comments_and_messages_are_no_home", "tools/runner/notes.cpp",
               "// the port 0x3DA, the block at 0x27E532, 70.086 Hz\nconst char* m = \"0x3DA\";\n", "", "", ""},
+        Plant{"a_code_point_is_no_port", "tools/runner/cp437.cpp", "const char16_t TAU = 0x03C4;\n", "", "", ""},
         Plant{"tests_hold_literals_of_their_own", "tests/pace_test.cpp", "double hz = 70.086; int p = 0x3DA;\n", "", "", ""},
         // One way in and out.
         Plant{"stream_opened_outside_the_file_side", "tools/runner/save.cpp", "void save() { std::ofstream out(\"x\"); }\n",
@@ -166,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         Plant{"returned_open_outside_the_file_side", "tools/runner/save.cpp", "int f() {\n    return open(p, O_RDONLY);\n}\n",
               "one-way", "tools/runner/save.cpp:2", "open()"},
         Plant{"methods_and_declarations_named_open_are_no_opening", "tools/runner/device.cpp",
-              "BrimWav* open(int fd);\nvoid f() { screen_ = device_.open(1); Folder::open(p); p->open(); }\n", "", "", ""},
+              "BrimWav* open(int fd);\nvoid f() { screen_ = device_.open(1); Folder::open(p); p->open(); }\n"
+              "Front::Front(const Opener& open) : front_(open(setup)) {}\n", "", "", ""},
+        Plant{"open_without_flags_is_still_posix_when_global", "tools/runner/save.cpp", "int fd = ::open(path, flags);\n",
+              "one-way", "tools/runner/save.cpp:1", "open()"},
         // No machine #if above the seam.
         Plant{"machine_if_above_the_seam", "display/flip.cpp", "int flip();\n#ifdef __EMSCRIPTEN__\n#endif\n", "machine-if",
               "display/flip.cpp:2", "#ifdef __EMSCRIPTEN__"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/files/null_device.h"
 #include "tools/window/pc_scan_codes.h"
 #include "tools/window/window_device.h"
 
@@ -31,7 +32,7 @@ public:
         if (!quiet) return;
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
+        const int null = open_null_device(O_WRONLY);
         if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
         if (null >= 0) ::close(null);
     }
