@@ -83,10 +83,11 @@ std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
     return bytes;
 }
 
-void write_png(const sim::Frame& frame, const std::string& path) {
-    OutputFile file(path);
-    file.write(png_file_bytes(frame));
-    file.commit();
+void write_png(const sim::Frame& frame, const FolderFile& file) {
+    // A file beneath a folder brim works in: a link planted at its name is replaced, not followed.
+    OutputFile out(file);
+    out.write(png_file_bytes(frame));
+    out.commit();
 }
 
 }  // namespace capture

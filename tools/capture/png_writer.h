@@ -1,6 +1,8 @@
 // One shown frame as a 320x200 8-bit RGB PNG.
 #pragma once
 
+#include "tools/files/folder.h"
+
 #include <stdint.h>
 
 #include <string>
@@ -14,6 +16,6 @@ namespace capture {
 std::vector<uint8_t> png_file_bytes(const sim::Frame& frame);
 
 // Writes the file whole or not at all; throws BadInput naming the path when it cannot.
-void write_png(const sim::Frame& frame, const std::string& path);
+void write_png(const sim::Frame& frame, const FolderFile& file);
 
 }  // namespace capture

@@ -207,6 +207,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
             out.trace->commit();
         }
         if (out.record) write_recording(c, r, *out.record);
+        const FolderRef dumps = r.dumps.empty() ? nullptr : std::make_shared<const Folder>(Folder::open(c.dump_dir));
         for (const auto& [frame, bytes] : r.dumps) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
@@ -217,7 +218,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
                 say("frame " + std::to_string(frame) + ": HOST.COM's page dump is unreadable (" + e.what() + ")");
                 continue;
             }
-            capture::write_png(shown, (fs::path(c.dump_dir) / name).string());
+            capture::write_png(shown, FolderFile(dumps, name));
         }
     } catch (...) {
         status = report_current_failure();

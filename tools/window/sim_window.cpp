@@ -102,7 +102,8 @@ void SimWindow::keep_real_time() {
 void SimWindow::save_screenshot(const sim::Frame& frame) {
     const std::string name = "brim-" + std::to_string(frame.number) + ".png";
     try {
-        capture::write_png(frame, name);
+        // In the folder brim was started in, reached from its descriptor like any folder it writes in.
+        capture::write_png(frame, FolderFile(std::make_shared<const Folder>(Folder::open(".")), name));
         say("frame " + std::to_string(frame.number) + " written to " + name);
     } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
