@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-constexpr uint16_t PALETTE_BYTES = 768;
+#include "display/palette_size.h"
 
 extern uint8_t main_palette[PALETTE_BYTES];    // 8-bit form (the title menu keeps it in DAC form at times)
 extern uint8_t work_palette[PALETTE_BYTES];    // DAC form, written by the fades

@@ -1,6 +1,5 @@
-// What the DOSBox tests share: the skip when DOSBox or another tool is missing (a failure where
-// CI=true, so that a build machine without them cannot pass by skipping), the DOS build's folder,
-// and traces made comparable across the two machines.
+// What the DOSBox tests share: the skip when DOSBox is missing (installed_tools.h), the DOS
+// build's folder, and traces made comparable across the two machines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,28 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/installed_tools.h"
 #include "tests/e2e/trace_reader.h"
 #include "tools/dos/dosbox_process.h"
-
-inline bool skipping_forbidden() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
-inline bool command_installed(const std::string& command) {
-    return std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs what follows it on a virtual X display of the test's own (see the script).
-inline std::string x_display_command() { return "sh " BRIM_SOURCE_DIR "/tests/dos/private_x_display.sh"; }
-
-#define SKIP_UNLESS(available, what)                                                   \
-    do {                                                                               \
-        if (!(available)) {                                                            \
-            if (skipping_forbidden()) FAIL() << what << " is not installed (CI=true)"; \
-            GTEST_SKIP() << what << " is not installed";                               \
-        }                                                                              \
-    } while (0)
 
 #define SKIP_WITHOUT_DOSBOX() SKIP_UNLESS(!dosbox_command().empty(), "dosbox")
 

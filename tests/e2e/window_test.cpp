@@ -34,4 +34,24 @@ TEST(Window, WavWithTheWindowIsRefused) {
     EXPECT_EQ(r.err, "brim: --wav: the window plays the music; record it without --window\n");
 }
 
+// A window that finds no sound card says so once, before the program starts, and plays on silent.
+TEST(Window, WithoutASoundDeviceSaysSoOnce) {
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "0 key esc down\n40 key esc up\n";
+    const auto r = run_brim("run animscene --window --input " + (dir / "in.txt").string(),
+                            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string said = "brim: no sound device: the window plays without sound (--verbose says why)\n";
+    EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find(said, 1), std::string::npos) << r.err;
+}
+
+TEST(Window, WithASoundDeviceSaysNothingOfSound) {
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "0 key esc down\n40 key esc up\n";
+    const auto r = run_brim("run animscene --window --input " + (dir / "in.txt").string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.find("sound"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -1,11 +1,12 @@
-// The window's own keys, on SDL's dummy drivers: F12 writes the shown frame as brim-FRAME.png in
-// the working directory and does not reach the program; and the frame it shows is the beam's.
+// The window's own keys, on SDL's dummy drivers: F12 writes the shown frame as PROGRAM-FRAME.png
+// into the captures folder and does not reach the program; and the frame it shows is the beam's.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/platform.h"
 #include "platform/sim/raster_clock.h"
@@ -16,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window on SDL's dummy drivers, working in a folder of its own (F12 writes there); the folder
-// stays until the test has looked at it.
+// A window on SDL's dummy drivers, working in a folder of its own (F12 writes below it); the
+// folder stays until the test has looked at it.
 struct WindowFolder {
     WindowFolder() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -43,30 +44,52 @@ bool press_f12() {
     return SDL_PushEvent(&e) == 1;
 }
 
-TEST(WindowKeys, F12WritesTheShownFrameBesideTheWorkingDirectory) {
+std::string files_in(const fs::path& dir) {
+    std::string names;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(dir, ec)) names += f.path().filename().string() + " ";
+    return names;
+}
+
+// F12 at frame 0, taken when that frame has been drawn (at the first retrace); the window's folder
+// option as given. Returns what brim said.
+std::string f12_at_frame_0(const std::string& captures) {
+    sim::Machine machine;
+    sim::MachineScope scope(machine);
+    machine.vga.set_unchained_mode();
+    sim::SimHostOptions options;
+    options.archive.resize(16);
+    sim::SimHost host(machine, std::move(options));
+    FrontEndSetup setup{machine, &host, nullptr, "animscene"};
+    setup.window.captures = captures;
+    LiveFrontEnd window(open_window, setup);
+    EXPECT_TRUE(press_f12()) << SDL_GetError();
+    ::testing::internal::CaptureStderr();
+    machine.clock.advance_to(sim::RasterClock::retrace_start_time(1) + 1);
+    EXPECT_EQ(machine.memory.read8(sim::linear(sim::HOST_KEY_TABLE) + 0x58), 0) << "F12 reached the KeyTable";
+    return ::testing::internal::GetCapturedStderr();
+}
+
+TEST(WindowKeys, F12WritesTheShownFrameIntoTheCapturesFolder) {
     WindowFolder folder;
-    const fs::path& dir = folder.dir;
-    {
-        sim::Machine machine;
-        sim::MachineScope scope(machine);
-        machine.vga.set_unchained_mode();
-        sim::SimHostOptions options;
-        options.archive.resize(16);
-        sim::SimHost host(machine, std::move(options));
-        LiveFrontEnd window(open_window, FrontEndSetup{machine, &host, nullptr, "animscene"});
-        ASSERT_TRUE(press_f12()) << SDL_GetError();
-        // The window takes its events as each frame has been drawn: frame 0, at the first retrace.
-        ::testing::internal::CaptureStderr();
-        machine.clock.advance_to(sim::RasterClock::retrace_start_time(1) + 1);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 0 written to brim-0.png\n");
-        EXPECT_EQ(machine.memory.read8(sim::linear(sim::HOST_KEY_TABLE) + 0x58), 0) << "F12 reached the KeyTable";
-    }
-    folder.leave();
-    EXPECT_TRUE(fs::exists(dir / "brim-0.png")) << "files: " << [&] {
-        std::string names;
-        for (const auto& f : fs::directory_iterator(dir)) names += f.path().filename().string() + " ";
-        return names;
-    }();
+    EXPECT_EQ(f12_at_frame_0(""), "brim: frame 0 written to captures/animscene-0.png\n");
+    EXPECT_TRUE(fs::exists(folder.dir / "captures/animscene-0.png")) << files_in(folder.dir / "captures");
+    // A picture already there stays; the next is numbered on.
+    EXPECT_EQ(f12_at_frame_0(""), "brim: frame 0 written to captures/animscene-0-2.png\n");
+    EXPECT_EQ(files_in(folder.dir / "captures").size(), std::string("animscene-0.png animscene-0-2.png ").size());
+}
+
+TEST(WindowKeys, F12WritesIntoTheFolderGivenMakingItAndItsParents) {
+    WindowFolder folder;
+    EXPECT_EQ(f12_at_frame_0("shots/of/today"), "brim: frame 0 written to shots/of/today/animscene-0.png\n");
+    EXPECT_TRUE(fs::exists(folder.dir / "shots/of/today/animscene-0.png"));
+}
+
+// A folder that cannot be made is said in one line and the run goes on.
+TEST(WindowKeys, F12IntoAFileSaysSoAndTheRunGoesOn) {
+    WindowFolder folder;
+    std::ofstream(folder.dir / "taken") << "a file, not a folder\n";
+    EXPECT_EQ(f12_at_frame_0("taken"), "brim: taken: is a file, not a folder\n");
 }
 
 // A DAC change in the middle of the display shows in the window from the row the beam begins
@@ -95,10 +118,10 @@ TEST(WindowFrames, ADacWriteDuringTheDisplayShowsFromTheNextRow) {
         ASSERT_TRUE(press_f12()) << SDL_GetError();
         ::testing::internal::CaptureStderr();
         machine.clock.advance_to(sim::RasterClock::retrace_start_time(2) + 1);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 1 written to brim-1.png\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "brim: frame 1 written to captures/animscene-1.png\n");
     }
     folder.leave();
-    const RgbImage shot = read_png((dir / "brim-1.png").string());
+    const RgbImage shot = read_png((dir / "captures/animscene-1.png").string());
     ASSERT_EQ(shot.height, 200);
     EXPECT_EQ(std::vector<uint8_t>(shot.at(17, 99), shot.at(17, 99) + 3), (std::vector<uint8_t>{40, 81, 121}));
     EXPECT_EQ(std::vector<uint8_t>(shot.at(17, 100), shot.at(17, 100) + 3), (std::vector<uint8_t>{162, 203, 243}));

@@ -19,7 +19,7 @@ void InputRecording::observe(uint64_t frame) {
         if (held == keys_[code]) continue;
         keys_[code] = held;
         InputEvent e;
-        e.frame = frame;
+        e.frame = static_cast<uint32_t>(frame);
         e.kind = InputEvent::Kind::Key;
         e.scan_code = code;
         e.down = held;
@@ -29,11 +29,11 @@ void InputRecording::observe(uint64_t frame) {
     if (m.x != mouse_.x || m.y != mouse_.y || m.buttons != mouse_.buttons) {
         mouse_ = m;
         InputEvent e;
-        e.frame = frame;
+        e.frame = static_cast<uint32_t>(frame);
         e.kind = InputEvent::Kind::Mouse;
         e.x = m.x;
         e.y = m.y;
-        e.buttons = m.buttons;
+        e.buttons = static_cast<uint8_t>(m.buttons);
         lines += event_line(e) + "\n";
     }
     if (!lines.empty()) file_.write(lines);

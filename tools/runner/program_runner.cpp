@@ -135,7 +135,8 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
         if (o.stats || !o.stats_file.empty()) stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr);
         if (o.window)
-            window.emplace(open_window, FrontEndSetup{machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose});
+            window.emplace(open_window, FrontEndSetup{machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose,
+                                                     o.window_options});
         // After the window, so that it sees what the window hands the host at each retrace.
         if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
     } catch (...) {

@@ -35,6 +35,7 @@ struct FrontEndSetup {
     HostMusic* music;    // the music to play; nullptr for none
     std::string program;
     bool verbose = false;  // the sound library may say why there is no sound
+    WindowOptions window{};
 };
 
 class RunFrontEnd {

@@ -81,7 +81,14 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
         ->check(a_name());
     app.add_option("--video-scale", t.video_scale, "With --video: each pixel N x N (1 to 6; .mkv 1, else 4)")
         ->type_name("N");
-    app.add_flag("--window", o.window, "Run in an interactive window (F12 writes brim-FRAME.png)");
+    app.add_flag("--window", o.window,
+                 "Run in an interactive window: F11 or Alt+Enter full screen, F8 the keyboard pointer, F12 a picture");
+    app.add_flag("--window-fill", o.window_options.fill,
+                 "With --window: the picture as large as the window takes at 4:3, not at whole multiples");
+    app.add_option("--captures", o.window_options.captures,
+                   std::string("With --window: the folder F12 writes its pictures to (default: ") + CAPTURES_FOLDER + ")")
+        ->type_name("DIR")
+        ->check(a_name());
     app.add_option("--record", o.record, "Write the keyboard and mouse input the program gets as an input script")
         ->type_name("FILE")
         ->check(a_name());
@@ -131,6 +138,8 @@ bool has_display() {
 }  // namespace
 
 void check_window_and_recording(const RunOptions& o, bool window) {
+    if (!window && o.window_options.fill) throw BadInput("--window-fill", "goes with --window");
+    if (!window && !o.window_options.captures.empty()) throw BadInput("--captures", "goes with --window");
     if (window && !has_display()) throw BadInput("--window", "no display: set DISPLAY or use xvfb-run");
     if (!o.record.empty() && o.no_host) throw BadInput("--record", "without the host the program gets no input to record");
 }

@@ -15,6 +15,15 @@ class ParseError;
 class Validator;
 }  // namespace CLI
 
+// How the window shows a run (the options that go with --window).
+struct WindowOptions {
+    bool fill = false;     // the picture as large as fits at 4:3, not at whole multiples
+    std::string captures;  // where F12 writes; empty: CAPTURES_FOLDER
+};
+
+// F12's folder when none is given: beside where brim was started, where a person looks first.
+constexpr const char* CAPTURES_FOLDER = "captures";
+
 struct RunOptions {
     std::string program;
     std::string archive;  // empty: the sample archive, built on first use
@@ -30,6 +39,7 @@ struct RunOptions {
     std::string video;        // the run with its sound, the format by the name's ending
     uint8_t video_scale = 0;  // 0: the format's default
     bool window = false;
+    WindowOptions window_options;
     std::string record;  // the input the program got, as an input script
     bool verbose = false;
     uint64_t max_frames = 0;  // 0: no limit

@@ -1,29 +1,36 @@
 #include "tools/window/sim_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <iostream>
 #include <thread>
 #include <vector>
 
 #include "host/music/music_player.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
+#include "tools/files/folder.h"
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
-    : machine_(setup.machine), host_(setup.host), music_(setup.music), device_(window_device()),
-      program_(setup.program) {
+    : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
+      device_(window_device()), program_(setup.program) {
     char error[512] = "";
-    screen_ = device_.open(program_.c_str(), setup.verbose ? 1 : 0, error, sizeof error);
+    const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
+    screen_ = device_.open(&settings, error, sizeof error);
     if (!screen_) throw BadInput("--window", error);
-    if (music_)
+    if (music_) {
         audio_ = device_.open_audio(screen_, brim::music::MusicPlayer::SAMPLE_RATE, brim::music::MusicPlayer::CHANNELS,
                                     setup.verbose ? 1 : 0) != 0;
+        if (!audio_)
+            say(std::string("no sound device: the window plays without sound") + (setup.verbose ? "" : " (--verbose says why)"));
+    }
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
     title_since_ = start_;
-    update_title();
+    update_title(true);
 }
 
 SimWindow::~SimWindow() { device_.close(screen_); }
@@ -43,23 +50,60 @@ void SimWindow::pump_events(const sim::Frame& shown) {
     while (device_.poll(screen_, &e)) {
         switch (e.kind) {
         case BRIM_WINDOW_QUIT: throw WindowClosed();
-        case BRIM_WINDOW_SCREENSHOT: save_screenshot(shown); break;
-        case BRIM_WINDOW_KEY: key_changes_.emplace_back(e.code, e.down != 0); break;
+        case BRIM_WINDOW_OWN_KEY: own_key(e.code, e.down != 0, shown); break;
+        case BRIM_WINDOW_KEY: key(e.code, e.down != 0); break;
         case BRIM_WINDOW_MOUSE_MOVE:
-            if (e.placed) mouse_ = {e.x, e.y, mouse_.buttons};
-            mouse_.buttons = e.buttons;
-            mouse_states_.push_back(mouse_);
+            if (e.placed) mouse_state({e.x, e.y, e.buttons});
             break;
         case BRIM_WINDOW_MOUSE_BUTTON: {
-            if (e.placed) mouse_ = {e.x, e.y, mouse_.buttons};
+            const MouseReading at = e.placed ? MouseReading{e.x, e.y, mouse_.buttons} : mouse_;
             const uint16_t bit = e.button;
-            mouse_.buttons = static_cast<uint16_t>(e.down ? mouse_.buttons | bit : mouse_.buttons & ~bit);
-            mouse_states_.push_back(mouse_);
+            mouse_state({at.x, at.y, static_cast<uint16_t>(e.down ? at.buttons | bit : at.buttons & ~bit)});
             break;
         }
         default: break;
         }
     }
+}
+
+void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
+    switch (key) {
+    case BRIM_KEY_SCREENSHOT:
+        if (down) save_screenshot(shown);
+        break;
+    case BRIM_KEY_POINTER:
+        if (!down) break;
+        pointer_.toggle();
+        // Turned off with Space held: the button goes up, as it would with the key.
+        if (!pointer_.on() && space_button_) {
+            space_button_ = false;
+            mouse_state({mouse_.x, mouse_.y, static_cast<uint16_t>(mouse_.buttons & ~1)});
+        }
+        say(std::string("keyboard pointer ") + (pointer_.on() ? "on: the arrow keys move it, Space clicks" : "off"));
+        update_title(true);
+        break;
+    case BRIM_KEY_LEFT: pointer_.arrow(window::KeyboardPointer::LEFT, down); break;
+    case BRIM_KEY_RIGHT: pointer_.arrow(window::KeyboardPointer::RIGHT, down); break;
+    case BRIM_KEY_UP: pointer_.arrow(window::KeyboardPointer::UP, down); break;
+    case BRIM_KEY_DOWN: pointer_.arrow(window::KeyboardPointer::DOWN, down); break;
+    default: break;
+    }
+}
+
+void SimWindow::key(uint8_t code, bool down) {
+    if (pointer_.on() && code == window::KeyboardPointer::BUTTON_KEY) {
+        space_button_ = down;
+        mouse_state({mouse_.x, mouse_.y, static_cast<uint16_t>(down ? mouse_.buttons | 1 : mouse_.buttons & ~1)});
+        return;
+    }
+    key_changes_.emplace_back(code, down);
+}
+
+// Space's left button stays down while the mouse is moved or clicked.
+void SimWindow::mouse_state(MouseReading m) {
+    if (space_button_) m.buttons |= 1;
+    mouse_ = m;
+    mouse_states_.push_back(m);
 }
 
 // Each retrace takes what came since the one before, but what goes down and up again takes two
@@ -76,6 +120,8 @@ void SimWindow::retrace(uint64_t) {
     }
     key_changes_.erase(key_changes_.begin(), key_changes_.begin() + static_cast<std::ptrdiff_t>(keys));
 
+    // The keyboard pointer moves once a frame, as a mouse is read.
+    if (MouseReading at = mouse_; pointer_.step(at)) mouse_state(at);
     if (mouse_states_.empty()) return;
     size_t last = 0;
     while (last + 1 < mouse_states_.size() && mouse_states_[last + 1].buttons == mouse_states_[0].buttons) ++last;
@@ -99,31 +145,44 @@ void SimWindow::keep_real_time() {
     std::this_thread::sleep_until(due);
 }
 
+// PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
+// already there is kept and the new one numbered on.
 void SimWindow::save_screenshot(const sim::Frame& frame) {
-    const std::string name = "brim-" + std::to_string(frame.number) + ".png";
+    const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
     try {
-        // In the folder brim was started in, reached from its descriptor like any folder it writes in.
-        capture::write_png(frame, FolderFile(std::make_shared<const Folder>(Folder::open(".")), name));
-        say("frame " + std::to_string(frame.number) + " written to " + name);
+        // Reached from the folder's descriptor, as every folder brim writes in is.
+        const auto captures = std::make_shared<const Folder>(Folder::make(folder));
+        const std::string stem = program_ + "-" + std::to_string(frame.number);
+        std::string name = stem + ".png";
+        struct stat st {};
+        for (int n = 2; ::fstatat(captures->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+            name = stem + "-" + std::to_string(n) + ".png";
+        capture::write_png(frame, FolderFile(captures, name));
+        say("frame " + std::to_string(frame.number) + " written to " + captures->shown(name));
     } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
     }
 }
 
-// The title names the program and the frames a second the window really shows (70 when it keeps up).
-void SimWindow::update_title() {
-    const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - title_since_).count();
-    if (title_frames_ != 0 && seconds < 1.0) return;
-    char title[128];
-    if (title_frames_ == 0)
-        std::snprintf(title, sizeof title, "%s - brim", program_.c_str());
-    else
-        std::snprintf(title, sizeof title, "%s - brim, %.0f frames/s", program_.c_str(),
-                      static_cast<double>(title_frames_) / seconds);
+// The title names the program, the frames a second the window really shows (70 when it keeps
+// up) and the window's own keys.
+void SimWindow::update_title(bool now) {
+    const auto at = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(at - title_since_).count();
+    if (seconds >= 1.0 && title_frames_ != 0) {
+        frames_a_second_ = static_cast<double>(title_frames_) / seconds;
+        title_since_ = at;
+        title_frames_ = 0;
+    } else if (!now) {
+        return;
+    }
+    char rate[32] = "";
+    if (frames_a_second_ > 0.0) std::snprintf(rate, sizeof rate, ", %.0f frames/s", frames_a_second_);
+    const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
+                                     : "F11 full screen, F8 keyboard pointer, F12 picture";
+    char title[192];
+    std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys);
     device_.set_title(screen_, title);
-    title_since_ = now;
-    title_frames_ = 0;
 }
 
 std::unique_ptr<RunFrontEnd> open_window(const FrontEndSetup& setup) { return std::make_unique<SimWindow>(setup); }

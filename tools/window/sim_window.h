@@ -1,5 +1,7 @@
 // A run in a real window: the shown frames at 70 Hz in real time, the keyboard and mouse going to
-// the host's KeyTable and mouse, the music to the sound card.
+// the host's KeyTable and mouse, the music to the sound card. The window's own keys (F11 and
+// Alt+Enter full screen, F8 the keyboard pointer, F12 a picture into the captures folder) never
+// reach the program.
 #pragma once
 
 #include <stdint.h>
@@ -13,6 +15,7 @@
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
 #include "tools/runner/run_front_end.h"
+#include "tools/window/keyboard_pointer.h"
 #include "tools/window/window_device.h"
 
 class SimWindow final : public RunFrontEnd {
@@ -29,14 +32,18 @@ public:
 private:
     // Events that came while `shown` was on screen, which F12 writes.
     void pump_events(const sim::Frame& shown);
+    void own_key(uint8_t key, bool down, const sim::Frame& shown);
+    void key(uint8_t code, bool down);
+    void mouse_state(MouseReading m);
     void queue_music();
     void keep_real_time();
     void save_screenshot(const sim::Frame& frame);
-    void update_title();
+    void update_title(bool now = false);
 
     sim::Machine& machine_;
     sim::SimHost* host_;
     HostMusic* music_;
+    WindowOptions options_;
     const BrimWindowDevice& device_;
     BrimScreen* screen_ = nullptr;
     bool audio_ = false;
@@ -44,8 +51,11 @@ private:
     std::string program_;
     std::chrono::steady_clock::time_point title_since_;
     uint64_t title_frames_ = 0;
+    double frames_a_second_ = 0.0;
     double music_seconds_ = 0.0;
     MouseReading mouse_{160, 100, 0};
+    window::KeyboardPointer pointer_;
+    bool space_button_ = false;  // Space holds the left button (the keyboard pointer is on)
     // What came from the window since the last retrace, for the host at the next one.
     std::vector<std::pair<uint8_t, bool>> key_changes_;
     std::vector<MouseReading> mouse_states_;

@@ -3,6 +3,11 @@
 // not load SDL and the forty-odd libraries under it; the tests link it (window_device_linked.cpp).
 // Only C types cross the table: the module has its own C++ run-time state, if any, and no
 // exception leaves it.
+//
+// The window's own keys never reach the program: F11 and Alt+Enter switch full screen in the
+// module itself (an Alt that goes down and up around an Enter is not handed on either, and any
+// other Alt is handed on late, just before the key that follows it or as it goes up); F8 and P,
+// the arrow keys and F12 come as BRIM_WINDOW_OWN_KEY.
 #pragma once
 
 #include <stddef.h>
@@ -13,17 +18,26 @@ extern "C" {
 struct BrimScreen;  // one open window, the module's own
 
 enum BrimWindowEventKind : uint8_t {
-    BRIM_WINDOW_QUIT = 1,        // the window was closed
-    BRIM_WINDOW_KEY = 2,         // a PC key (scan code) went down or up; repeats are left out
-    BRIM_WINDOW_SCREENSHOT = 3,  // the window's own key for a screenshot was pressed
-    BRIM_WINDOW_MOUSE_MOVE = 4,  // the pointer moved, with these buttons held
-    BRIM_WINDOW_MOUSE_BUTTON = 5 // one button (`button`: 1 left, 2 right, 0 another) went down or up
+    BRIM_WINDOW_QUIT = 1,         // the window was closed
+    BRIM_WINDOW_KEY = 2,          // a PC key (scan code) went down or up; repeats are left out
+    BRIM_WINDOW_OWN_KEY = 3,      // a key of the window's own (BrimWindowKey) went down or up
+    BRIM_WINDOW_MOUSE_MOVE = 4,   // the pointer moved, with these buttons held
+    BRIM_WINDOW_MOUSE_BUTTON = 5  // one button (`button`: 1 left, 2 right, 0 another) went down or up
+};
+
+enum BrimWindowKey : uint8_t {
+    BRIM_KEY_SCREENSHOT = 1,  // F12
+    BRIM_KEY_POINTER = 2,     // F8 or P: the keyboard pointer on or off
+    BRIM_KEY_LEFT = 3,        // the arrow keys, which the PC keyboard's programs here never read
+    BRIM_KEY_RIGHT = 4,
+    BRIM_KEY_UP = 5,
+    BRIM_KEY_DOWN = 6,
 };
 
 struct BrimWindowEvent {
     uint8_t kind;
-    uint8_t code;     // KEY: the scan code
-    uint8_t down;     // KEY, MOUSE_BUTTON: 1 down, 0 up
+    uint8_t code;     // KEY: the scan code; OWN_KEY: the BrimWindowKey
+    uint8_t down;     // KEY, OWN_KEY, MOUSE_BUTTON: 1 down, 0 up
     uint8_t button;   // MOUSE_BUTTON
     uint8_t placed;   // MOUSE_*: 1 when x and y hold the place on the 320 x 200 screen
     uint16_t x;
@@ -31,19 +45,25 @@ struct BrimWindowEvent {
     uint16_t buttons;  // MOUSE_MOVE: 1 left, 2 right
 };
 
+// How the window opens.
+struct BrimWindowSettings {
+    const char* title;
+    int verbose;  // the sound libraries may say on standard error why there is no sound
+    int fill;     // 1: the picture as large as fits at 4:3; 0: at whole multiples of 320 x 240
+};
+
 // The version of this table: a module built from other sources is refused.
-constexpr uint32_t BRIM_WINDOW_DEVICE_VERSION = 1;
+constexpr uint32_t BRIM_WINDOW_DEVICE_VERSION = 2;
 
 struct BrimWindowDevice {
     uint32_t version;
-    // Opens a window titled `title` for the 320 x 200 screen; nullptr with a message in `error`
-    // when none can be opened. `verbose`: the sound libraries may say on standard error why there
-    // is no sound.
-    BrimScreen* (*open)(const char* title, int verbose, char* error, size_t error_size);
+    // Opens a window for the 320 x 200 screen; nullptr with a message in `error` when none can be
+    // opened.
+    BrimScreen* (*open)(const BrimWindowSettings* settings, char* error, size_t error_size);
     // Starts the sound card at that rate with 16-bit samples; 0 when there is none.
     int (*open_audio)(BrimScreen* screen, int rate, int channels, int verbose);
     void (*close)(BrimScreen* screen);
-    // Shows a 320 x 200 picture of 8-bit red, green, blue triples.
+    // Shows a 320 x 200 picture of 8-bit red, green, blue triples, at 4:3 with black bars around.
     void (*show)(BrimScreen* screen, const uint8_t* rgb);
     void (*set_title)(BrimScreen* screen, const char* title);
     // The next event since the last call, 1 if there was one.

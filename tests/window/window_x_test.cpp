@@ -1,0 +1,239 @@
+// The window as a person meets it: brim on a virtual X display of its own with a window manager
+// (openbox), driven by xdotool, and seen by x_window_shot as the X server shows it. The picture
+// keeps 4:3 with black bars at any size; F11 and Alt+Enter switch full screen and reach neither
+// the program nor the recording; F12 writes into the captures folder; the keyboard pointer opens
+// "Anleitung" and is recorded as a mouse. Each waits for the window in real time; what is asserted
+// is what the run did, never how long it took.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/installed_tools.h"
+#include "tests/e2e/png_reader.h"
+#include "tests/e2e/run_brim.h"
+#include "tests/e2e/trace_reader.h"
+#include "titlemenu/menu_blocks.h"
+#include "titlemenu/menu_layout.h"
+
+namespace {
+
+#define SKIP_WITHOUT_X()                                                                          \
+    do {                                                                                          \
+        SKIP_UNLESS(command_installed("Xvfb") && command_installed("xauth"), "Xvfb with xauth"); \
+        SKIP_UNLESS(command_installed("xdotool"), "xdotool");                                     \
+        SKIP_UNLESS(command_installed("openbox"), "openbox");                                     \
+    } while (0)
+
+// What the session's script may use: $brim, $shot (x_window_shot), $window (brim's window, once
+// `find_window NAME` has found it) and $pid (brim's, once `start_brim ARGS` has started it, in
+// the scratch folder, with its standard error in err.txt).
+constexpr const char* SESSION_HEAD = R"(
+brim="$1"; shot="$2"; cd "$3" || exit 90
+openbox >/dev/null 2>&1 &
+"$shot" --wait-for-manager || exit 91
+# X11's and D-Bus's libraries, which SDL loads and unloads itself, keep a few blocks to the end that
+# a sanitized build's leak check would lay at brim's door; the window's tests on SDL's dummy
+# drivers check brim's own.
+export LSAN_OPTIONS=detect_leaks=0
+start_brim() { "$brim" "$@" >out.txt 2>err.txt </dev/null & pid=$!; }
+find_window() { window=$(xdotool search --sync --name "^$1 - brim" | head -1); }
+size_of() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p' >>sizes.txt; }
+)";
+
+struct Session {
+    int status = -1;  // brim's, which the script ends with; 90 and up its own failures
+    std::string out;  // what the script and its tools said
+};
+
+// Runs `script` after SESSION_HEAD in `dir` on a display of its own; ends with brim's status.
+Session run_session(const ScratchDir& dir, const std::string& script) {
+    std::ofstream(dir / "session.sh") << SESSION_HEAD << script << "\nwait \"$pid\"\n";
+    const std::string command = x_display_command() + " sh " + (dir / "session.sh").string() + " " BRIM_BUILD_DIR
+                                "/brim " BRIM_BUILD_DIR "/tests/window/x_window_shot " + dir.path.string() + " >" +
+                                (dir / "session.txt").string() + " 2>&1";
+    const int raw = std::system(command.c_str());
+    Session s;
+    s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    s.out = read_text(dir / "session.txt") + read_text(dir / "err.txt");
+    return s;
+}
+
+RgbImage read_ppm(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string magic;
+    RgbImage image;
+    int depth = 0;
+    in >> magic >> image.width >> image.height >> depth;
+    in.get();
+    if (magic != "P6" || depth != 255) return {};
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    return in ? image : RgbImage{};
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+// Where the screenshot is not black, and whether any of that is outside `inside`.
+struct Lit {
+    Box box;
+    bool outside = false;
+};
+
+Lit lit_pixels(const RgbImage& shot, const Box& inside) {
+    Lit lit;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint8_t* p = shot.at(x, y);
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+            lit.box = {std::min(lit.box.x0, x), std::min(lit.box.y0, y), std::max(lit.box.x1, x), std::max(lit.box.y1, y)};
+            lit.outside |= x < inside.x0 || x > inside.x1 || y < inside.y0 || y > inside.y1;
+        }
+    return lit;
+}
+
+struct WideCase {
+    const char* name;
+    const char* options;
+    Box picture;  // where the 320 x 200 picture goes in a 1200 x 600 window
+};
+
+class WideWindow : public ::testing::TestWithParam<WideCase> {};
+
+// The scene's picture is a band of 320 x 112 pixels (rows 40 to 151) on black: at 4:3 it is 320 by
+// 134.4, so its height over its width tells the pixels' shape.
+TEST_P(WideWindow, ShowsThePictureAt4To3BetweenBlackBars) {
+    SKIP_WITHOUT_X();
+    const WideCase& c = GetParam();
+    ScratchDir dir;
+    const Session s = run_session(dir, std::string("start_brim run animscene --window --max-frames 2000 ") + c.options +
+                                           R"(
+find_window animscene
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 600
+sleep 2
+"$shot" "$window" wide.ppm
+xdotool windowfocus --sync "$window" key Escape
+)");
+    EXPECT_EQ(s.status, 1) << "Esc ends the scene with 1\n" << s.out;
+    const RgbImage shot = read_ppm(dir / "wide.ppm");
+    ASSERT_EQ(shot.width, 1200) << s.out;
+    ASSERT_EQ(shot.height, 600);
+    const Lit lit = lit_pixels(shot, c.picture);
+    EXPECT_FALSE(lit.outside) << "lit from " << lit.box.x0 << "," << lit.box.y0 << " to " << lit.box.x1 << ","
+                              << lit.box.y1;
+    // The band runs the picture's whole width, from row 40 to row 151.
+    const double row = c.picture.height() / 200.0;
+    EXPECT_LE(lit.box.x0, c.picture.x0 + 1);
+    EXPECT_GE(lit.box.x1, c.picture.x1 - 1);
+    EXPECT_NEAR(lit.box.y0, c.picture.y0 + 40 * row, row + 1);
+    EXPECT_NEAR(lit.box.y1, c.picture.y0 + 152 * row, row + 1);
+    EXPECT_NEAR(static_cast<double>(lit.box.height()) / lit.box.width(), 112 * 1.2 / 320, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fits, WideWindow,
+                         ::testing::Values(WideCase{"whole", "", {280, 60, 919, 539}},
+                                           WideCase{"fill", "--window-fill", {200, 0, 999, 599}}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+// F11 and Alt+Enter switch full screen and back, twice, in the menu, where an Enter that reached
+// the program would end it at once with 0; the script's Esc ends it with 1 later.
+TEST(WindowFullScreen, F11AndAltEnterReachNeitherTheProgramNorTheRecording) {
+    SKIP_WITHOUT_X();
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "1000 key esc down\n1003 key esc up\n";
+    const Session s = run_session(dir, R"(
+start_brim run titlemenu --window --input in.txt --record rec.txt
+find_window titlemenu
+size_of
+sleep 6
+xdotool windowfocus --sync "$window"
+for keys in F11 alt+Return alt+Return F11; do
+    xdotool key "$keys"
+    sleep 1
+    size_of
+done
+)");
+    EXPECT_EQ(s.status, 1) << s.out;
+    EXPECT_EQ(read_lines(dir / "sizes.txt"),
+              (std::vector<std::string>{"960x720", "1280x1024", "960x720", "1280x1024", "960x720"}))
+        << s.out;
+    const std::string recorded = read_text(dir / "rec.txt");
+    EXPECT_EQ(recorded.find("key enter"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("key 0x38"), std::string::npos) << "Alt" << recorded;
+    EXPECT_EQ(recorded.find("key 0x57"), std::string::npos) << "F11" << recorded;
+    // What it holds of keys is the script's Esc.
+    int key_lines = 0;
+    for (const std::string& line : read_lines(dir / "rec.txt")) key_lines += line.find(" key ") != std::string::npos;
+    EXPECT_EQ(key_lines, 2) << recorded;
+    EXPECT_NE(recorded.find("\n1000 key esc down\n"), std::string::npos) << recorded;
+}
+
+TEST(WindowCaptures, F12WritesThePictureShownIntoTheCapturesFolder) {
+    SKIP_WITHOUT_X();
+    ScratchDir dir;
+    const Session s = run_session(dir, R"(
+start_brim run animscene --window --max-frames 2000 --captures shots
+find_window animscene
+sleep 2
+xdotool windowfocus --sync "$window" key F12
+sleep 0.5
+xdotool key Escape
+)");
+    EXPECT_EQ(s.status, 1) << s.out;
+    std::smatch said;
+    const std::string err = read_text(dir / "err.txt");
+    ASSERT_TRUE(std::regex_search(err, said, std::regex("brim: frame ([0-9]+) written to shots/animscene-\\1\\.png\n")))
+        << err;
+    const RgbImage shot = read_png((dir / ("shots/animscene-" + said[1].str() + ".png")).string());
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 200);
+    EXPECT_FALSE(std::filesystem::exists(dir / "captures")) << "the default folder is made only when used";
+}
+
+// The X pointer is put in the middle of the window, so the program's is at (160, 100); button
+// 1's hot spot takes the pointer's tip, 6 right and 1 down of its place, so 60 taps down put it
+// there.
+TEST(WindowKeyboardPointer, ArrowsAndSpaceOpenAnleitungAndAreRecordedAsTheMouse) {
+    SKIP_WITHOUT_X();
+    ScratchDir dir;
+    const Session s = run_session(dir, R"(
+start_brim run titlemenu --window --max-frames 1400 --trace trace.jsonl --record rec.txt
+find_window titlemenu
+xdotool mousemove --window "$window" --sync 480 360
+xdotool windowfocus --sync "$window" key F8
+xdotool key --delay 60 --repeat 60 Down
+sleep 4
+xdotool keydown space
+sleep 0.2
+xdotool keyup space
+)");
+    EXPECT_EQ(s.status, 3) << "the run stops at --max-frames\n" << s.out;
+    EXPECT_NE(s.out.find("brim: keyboard pointer on"), std::string::npos) << s.out;
+    const auto opened = [](const std::filesystem::path& trace) {
+        for (const TraceEvent& e : read_trace(trace))
+            if (e.at("ev") == "request" && e.at("ax") == "0x0012" &&
+                (std::stoul(e.at("es"), nullptr, 16) << 16 | std::stoul(e.at("dx"), nullptr, 16)) == INFO_IMAGE_1)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(opened(dir / "trace.jsonl")) << "Anleitung was not opened\n" << read_text(dir / "rec.txt");
+    const std::string recorded = read_text(dir / "rec.txt");
+    EXPECT_EQ(recorded.find(" key "), std::string::npos) << "arrows, F8 and Space are the pointer's\n" << recorded;
+    EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[0-9]+ mouse 160 1[4-7][0-9] left\n")))
+        << recorded.substr(recorded.size() - std::min<size_t>(recorded.size(), 400));
+    // Played back without a window, the recording opens it too.
+    const BrimResult replay = run_brim("run titlemenu --max-frames 1400 --input " + (dir / "rec.txt").string() +
+                                       " --trace " + (dir / "replay.jsonl").string());
+    EXPECT_EQ(replay.status, 3) << replay.err;
+    EXPECT_TRUE(opened(dir / "replay.jsonl"));
+}
+
+}  // namespace
