@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"png_without_a_file", png("5="), false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-InputScript script_ending_at(uint64_t frame) {
+InputScript script_ending_at(uint32_t frame) {
     InputScript s;
     InputEvent e;
     e.frame = frame;
@@ -127,7 +127,7 @@ InputScript script_ending_at(uint64_t frame) {
 struct LimitCase {
     const char* name;
     uint64_t max_frames;
-    uint64_t last_event;  // 0: no script
+    uint32_t last_event;  // 0: no script
     bool window;
     uint64_t frames;
     bool after_input;
