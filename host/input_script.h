@@ -32,6 +32,14 @@ struct InputEvent {
 };
 static_assert(SCRIPT_FRAME_MAX <= UINT32_MAX);
 
+// An event as the host applied it, from a script or a window, with the buttons that also went
+// down or up just before, unseen in the event's state (a window's click within one frame).
+struct AppliedInput {
+    InputEvent event;
+    uint8_t pressed = 0;
+    uint8_t released = 0;
+};
+
 class InputScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

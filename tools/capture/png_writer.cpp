@@ -43,7 +43,7 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 // Returns false with sink.reason set if libpng failed. No C++ object lives in this frame, so the
 // longjmp back into it skips nothing.
-bool encode(const uint8_t* rgb, PngSink& sink) {
+bool encode(const uint8_t* rgb, int width, int height, PngSink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, give_up, ignore_warning);
     if (png == nullptr) {
         std::snprintf(sink.reason, sizeof sink.reason, "out of memory");
@@ -56,15 +56,15 @@ bool encode(const uint8_t* rgb, PngSink& sink) {
         return false;
     }
     png_set_write_fn(png, &sink, append, no_flush);
-    png_set_IHDR(png, info, sim::FRAME_WIDTH, sim::FRAME_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Pixel art of a few hundred colours: filters only add work and bytes, and zlib's fastest
     // level already finds the long runs; a frame costs well under a millisecond.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    for (int y = 0; y < sim::FRAME_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * sim::FRAME_WIDTH * 3));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -79,7 +79,15 @@ std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
     std::vector<uint8_t> bytes;
     bytes.reserve(64 * 1024);
     PngSink sink{&bytes, {}};
-    if (!encode(rgb.data(), sink)) throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
+    if (!encode(rgb.data(), sim::FRAME_WIDTH, sim::FRAME_HEIGHT, sink))
+        throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
+    return bytes;
+}
+
+std::vector<uint8_t> png_rgb_bytes(const uint8_t* rgb, int width, int height) {
+    std::vector<uint8_t> bytes;
+    PngSink sink{&bytes, {}};
+    if (!encode(rgb, width, height, sink)) throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
     return bytes;
 }
 

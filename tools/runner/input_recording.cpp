@@ -3,9 +3,13 @@
 #include "host/input_script.h"
 
 InputRecording::InputRecording(sim::Machine& machine, const sim::SimHost& host, OutputFile& file,
-                               const std::string& header)
+                               const std::string& header, Start start)
     : host_(host), file_(file) {
     file_.write("# " + header + "\n");
+    if (start == Start::AsItStands) {
+        for (uint8_t code = 1; code < keys_.size(); ++code) keys_[code] = host_.key_held(code);
+        mouse_ = host_.mouse_reading();
+    }
     observe(machine.frame());
     machine.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::RetraceStart) observe(frame);

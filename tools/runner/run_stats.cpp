@@ -38,9 +38,9 @@ uint64_t RunStats::bus_budget() {
     return static_cast<uint64_t>(1.0 / sim::RasterTiming::FRAME_RATE_HZ / ISA_ACCESS_SECONDS);
 }
 
-RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
+RunStats::RunStats(sim::Machine& machine, OutputFile* csv, uint64_t first_frame)
     : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()),
-      columns_(std::size(COLUMNS)) {
+      first_frame_(first_frame), columns_(std::size(COLUMNS)) {
     if (csv_ != nullptr) {
         pending_ = "frame";
         for (const Column& c : COLUMNS) pending_ += std::string(",") + c.name;
@@ -53,6 +53,11 @@ RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
 
 void RunStats::close_frame(uint64_t next) {
     const sim::AccessCounts now = machine_.counts();
+    if (frame_ < first_frame_) {
+        at_frame_start_ = now;
+        frame_ = next;
+        return;
+    }
     const FrameAccesses f{frame_, minus(now, at_frame_start_)};
     for (size_t i = 0; i < columns_.size(); ++i) {
         ColumnSummary& column = columns_[i];

@@ -28,8 +28,9 @@ struct FrameAccesses {
 // median exactly (a program's frames take few distinct values).
 class RunStats {
 public:
-    // `csv`, if given, gets every frame's counts, a block of lines at a time.
-    RunStats(sim::Machine& machine, OutputFile* csv);
+    // `csv`, if given, gets every frame's counts, a block of lines at a time; frames before
+    // `first_frame` (a run's from a machine state) are left out.
+    RunStats(sim::Machine& machine, OutputFile* csv, uint64_t first_frame = 0);
     // Closes the frame the run ended in, writes the rest of the CSV and commits it (throws BadInput
     // naming it, also for a write that failed during the run); returns the lines of the summary.
     std::vector<std::string> finish();
@@ -53,6 +54,7 @@ private:
     std::exception_ptr write_failure_;  // kept to be thrown at finish, not inside the run
     sim::AccessCounts at_frame_start_;
     uint64_t frame_ = 0;
+    uint64_t first_frame_ = 0;
     uint64_t frames_ = 0;
     std::vector<ColumnSummary> columns_;
 };
