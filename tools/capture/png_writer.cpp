@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <new>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +44,7 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 // Returns false with sink.reason set if libpng failed. No C++ object lives in this frame, so the
 // longjmp back into it skips nothing.
-bool encode(const uint8_t* rgb, PngSink& sink) {
+bool encode(const uint8_t* rgb, int width, int height, PngSink& sink) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, give_up, ignore_warning);
     if (png == nullptr) {
         std::snprintf(sink.reason, sizeof sink.reason, "out of memory");
@@ -56,37 +57,52 @@ bool encode(const uint8_t* rgb, PngSink& sink) {
         return false;
     }
     png_set_write_fn(png, &sink, append, no_flush);
-    png_set_IHDR(png, info, sim::FRAME_WIDTH, sim::FRAME_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Pixel art of a few hundred colours: filters only add work and bytes, and zlib's fastest
     // level already finds the long runs; a frame costs well under a millisecond.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    for (int y = 0; y < sim::FRAME_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * sim::FRAME_WIDTH * 3));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+// The picture at its scale: each row of the screen widened once and repeated for its rows.
+std::vector<uint8_t> scaled_rgb(const std::vector<uint8_t>& rgb, const StillScale& scale) {
+    const size_t row_bytes = static_cast<size_t>(scale.width()) * 3;
+    std::vector<uint8_t> out(row_bytes * static_cast<size_t>(scale.height()));
+    std::vector<uint8_t> wide;
+    for (int row = 0; row < sim::FRAME_HEIGHT; ++row) {
+        scale.widen(std::span(rgb).subspan(static_cast<size_t>(row) * sim::FRAME_WIDTH * 3, sim::FRAME_WIDTH * 3), 3, wide);
+        for (int y = scale.first_row(row); y < scale.first_row(row + 1); ++y)
+            std::copy(wide.begin(), wide.end(), out.begin() + static_cast<std::ptrdiff_t>(y * row_bytes));
+    }
+    return out;
+}
+
 }  // namespace
 
-std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
+std::vector<uint8_t> png_file_bytes(const sim::Frame& frame, const StillScale& scale) {
     // RGB rather than a palette image: what the frame looked like, viewable and comparable by any
     // tool, whatever palette trick produced it. Each row through the palette it was shown in.
-    const std::vector<uint8_t> rgb = frame.rgb();
+    std::vector<uint8_t> rgb = frame.rgb();
+    if (!scale.as_is()) rgb = scaled_rgb(rgb, scale);
     std::vector<uint8_t> bytes;
     bytes.reserve(64 * 1024);
     PngSink sink{&bytes, {}};
-    if (!encode(rgb.data(), sink)) throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
+    if (!encode(rgb.data(), scale.width(), scale.height(), sink))
+        throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
     return bytes;
 }
 
-void write_png(const sim::Frame& frame, const FolderFile& file) {
+void write_png(const sim::Frame& frame, const FolderFile& file, const StillScale& scale) {
     // A file beneath a folder brim works in: a link planted at its name is replaced, not followed.
     OutputFile out(file);
-    out.write(png_file_bytes(frame));
+    out.write(png_file_bytes(frame, scale));
     out.commit();
 }
 
