@@ -31,7 +31,7 @@ Codecs codecs_of(uint8_t format) {
     switch (format) {
     case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slices=16:slicecrc=1:coder=range_tab:context=1", 0};
     case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 128000};
-    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=7:row-mt=1:tile-columns=2", 96000};
+    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:lag-in-frames=0", 96000};
     default: throw std::runtime_error("unknown video format");
     }
 }
