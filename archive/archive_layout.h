@@ -8,7 +8,7 @@
 #include <span>
 
 #include "animscene/scene_blocks.h"
-#include "display/palette.h"
+#include "display/palette_size.h"
 #include "titlemenu/menu_blocks.h"
 
 namespace brim::archive {

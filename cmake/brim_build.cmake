@@ -61,6 +61,7 @@ else()
         add_custom_command(OUTPUT ${object}
             COMMAND ${CMAKE_COMMAND} -DLD=${CMAKE_LINKER} -DNM=${CMAKE_NM} -DOBJCOPY=${CMAKE_OBJCOPY}
                     "-DLIBS=${files}" -DENTRY=brim_${name}_main -DOUT=${object}
+                    "-DSHOWN=page_set|page_parity|menu_sprites"
                     -P ${CMAKE_SOURCE_DIR}/cmake/program_object.cmake
             DEPENDS ${libs} ${CMAKE_SOURCE_DIR}/cmake/program_object.cmake
             COMMENT "One object of ${name} for brim" VERBATIM)

@@ -5,10 +5,13 @@
 #
 #   cmake -DLD=... -DNM=... -DOBJCOPY=... -DLIBS="a.a;b.a" -DENTRY=NAME -DOUT=file.o -P program_object.cmake
 #
-# program_main() becomes the C symbol ENTRY. Weak and unique symbols stay global: they are the
+# program_main() becomes the C symbol ENTRY. The statics the inspector shows (SHOWN, those of them
+# the object defines) stay global as PREFIX_NAME, where PREFIX is ENTRY without its _main: brim reads
+# the program's page set, sprite list and records through them. Weak and unique symbols stay global: they are the
 # inline functions and variables of the headers the programs share with the machine (the current
 # machine among them), one copy for the whole executable. So an inline function of the same name
 # in both programs must be the same function, as C++ asks of any one program.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 foreach(var LD NM OBJCOPY LIBS ENTRY OUT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "program_object.cmake: ${var} is not set")
@@ -25,6 +28,9 @@ execute_process(COMMAND ${NM} -P -g --defined-only ${joined} OUTPUT_VARIABLE tab
 
 # program_main(), as the compiler names it.
 set(main_symbol _Z12program_mainv)
+string(REGEX REPLACE "_main$" "_" prefix "${ENTRY}")
+string(REPLACE "|" ";" SHOWN "${SHOWN}")
+set(renames "")
 set(private "")
 set(has_main FALSE)
 string(REPLACE "\n" ";" lines "${table}")
@@ -34,6 +40,8 @@ foreach(line ${lines})
         set(kind ${CMAKE_MATCH_2})
         if(name STREQUAL main_symbol)
             set(has_main TRUE)
+        elseif(name IN_LIST SHOWN)
+            list(APPEND renames --redefine-sym ${name}=${prefix}${name})
         elseif(kind MATCHES "^[BDGRST]$")
             string(APPEND private "${name}\n")
         endif()
@@ -44,6 +52,6 @@ if(NOT has_main)
 endif()
 file(WRITE ${OUT}.private "${private}")
 execute_process(COMMAND ${OBJCOPY} --localize-symbols=${OUT}.private --redefine-sym ${main_symbol}=${ENTRY}
-                        ${joined} ${OUT}
+                        ${renames} ${joined} ${OUT}
                 COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${joined})

@@ -1,6 +1,7 @@
 // The cross-fade from source_palette to main_palette in 33 steps of k frames each.
 #include "display/pacing.h"
 #include "display/palette.h"
+#include "platform/platform.h"
 
 uint8_t source_palette[PALETTE_BYTES];
 
@@ -16,6 +17,7 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
         delta[i] = static_cast<int16_t>(main_palette[i] - source_palette[i]);
 
     for (int16_t s = 0; s <= LAST_STEP; ++s) {
+        inspect_note(InspectNote::FadeStep, FADE_CROSS, s);
         // s * delta fits 16 bits (at most 32 * 255); the arithmetic shift floors negative products,
         // and step 32 lands exactly on the target.
         for (uint16_t i = begin; i < end; ++i) {
@@ -26,4 +28,5 @@ void fade_to(uint16_t first, uint16_t count, uint16_t frames_per_step) {
         frames_wait(frames_per_step);
         dac_load(first, count, work_palette);
     }
+    inspect_note(InspectNote::FadeEnd);
 }

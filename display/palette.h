@@ -3,11 +3,16 @@
 
 #include <stdint.h>
 
-constexpr uint16_t PALETTE_BYTES = 768;
+#include "display/palette_size.h"
 
 extern uint8_t main_palette[PALETTE_BYTES];    // 8-bit form (the title menu keeps it in DAC form at times)
 extern uint8_t work_palette[PALETTE_BYTES];    // DAC form, written by the fades
 extern uint8_t source_palette[PALETTE_BYTES];  // 8-bit form, where fade_to starts
+
+// The kinds of fade inspect_note tells of.
+constexpr int16_t FADE_IN = 1;
+constexpr int16_t FADE_OUT = 2;
+constexpr int16_t FADE_CROSS = 3;
 
 void dac_load(uint16_t first, uint16_t count, const uint8_t* palette);
 void dac_load_synced(uint16_t first, uint16_t count, const uint8_t* palette);

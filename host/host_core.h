@@ -81,6 +81,20 @@ public:
     void serve(Regs& r);
     void trace_exit(int code);
 
+    // What the core keeps between requests, field by field, for a machine state (any Io with
+    // value(T&)); the configuration is the run's and stays out.
+    template <typename Io>
+    void visit_state(Io& io) {
+        for (bool& open : slot_open_) io.flag(open);
+        for (uint32_t& at : slot_position_) io.value(at);
+        io.value(music_handle_);
+        io.value(music_offset_);
+        io.value(music_length_);
+        io.value(player_state_block_);
+        io.value(music_copy_block_);
+        mouse_.visit_state(io);
+    }
+
 private:
     void block_open(Regs& r);
     void block_read(Regs& r);

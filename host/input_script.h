@@ -7,10 +7,10 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <istream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 // The last frame a script may name, on both machines: about 40 hours of machine time at 70 Hz.
 // It keeps every frame count a run makes (the limit after the last event, the clock's dots, the
@@ -20,15 +20,24 @@ constexpr uint64_t SCRIPT_FRAME_MAX = 10'000'000;
 // The longest line a script may hold (its words and comment): far past any event line.
 constexpr size_t SCRIPT_LINE_MAX = 4096;
 
+// Twelve bytes: a script of millions of events is held in less memory than its text.
 struct InputEvent {
-    enum class Kind { Key, Mouse };
-    uint64_t frame = 0;
+    enum class Kind : uint8_t { Key, Mouse };
+    uint32_t frame = 0;  // at most SCRIPT_FRAME_MAX
     Kind kind = Kind::Key;
     uint8_t scan_code = 0;
     bool down = false;
+    uint8_t buttons = 0;  // bit 0 left, bit 1 right
     uint16_t x = 0, y = 0;
-    uint16_t buttons = 0;  // bit 0 left, bit 1 right
-    int line = 0;
+};
+static_assert(SCRIPT_FRAME_MAX <= UINT32_MAX);
+
+// An event as the host applied it, from a script or a window, with the buttons that also went
+// down or up just before, unseen in the event's state (a window's click within one frame).
+struct AppliedInput {
+    InputEvent event;
+    uint8_t pressed = 0;
+    uint8_t released = 0;
 };
 
 class InputScriptError : public std::runtime_error {
@@ -37,13 +46,15 @@ public:
 };
 
 struct InputScript {
-    std::vector<InputEvent> events;  // in frame order; equal frames keep their order in the file
+    // In frame order; equal frames keep their order in the file. Grown in blocks, never copied whole.
+    std::deque<InputEvent> events;
 
     // The first frame after `frame` at which an event takes effect, or 0 if none.
     uint64_t next_frame_after(uint64_t frame) const;
 };
 
-// Throws InputScriptError with "NAME:LINE: what is wrong"; a bad word is shown quoted().
+// Throws InputScriptError with "NAME:LINE: what is wrong" (LINE counts past 2^32 lines); a bad
+// word is shown quoted().
 InputScript parse_input_script(std::istream& in, const std::string& name);
 
 // The scan code of a key name (esc, enter, 0xNN); -1 if it is not one.

@@ -39,6 +39,14 @@ public:
     void set(const MouseReading& now, uint16_t pressed = 0, uint16_t released = 0);
     MouseInput take();
     const MouseReading& now() const { return now_; }
+    template <typename Io>
+    void visit_state(Io& io) {
+        io.value(now_.x);
+        io.value(now_.y);
+        io.value(now_.buttons);
+        io.value(pressed_);
+        io.value(released_);
+    }
 
 private:
     MouseReading now_{0, 0, 0};
@@ -55,6 +63,13 @@ class MouseLatch {
 public:
     // What one poll of 0x72 reports, given what the machine saw since the poll before.
     MouseReading poll(const MouseInput& input);
+    template <typename Io>
+    void visit_state(Io& io) {
+        io.value(shown_);
+        io.value(live_);
+        io.value(owed_[0]);
+        io.value(owed_[1]);
+    }
 
 private:
     uint16_t shown_ = 0;  // the buttons as the last poll reported them

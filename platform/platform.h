@@ -105,6 +105,16 @@ inline FarPtr lent_block_address(void* block, uint16_t size);
 // the host wrote. (The simulated PC keeps the program's statics apart from its emulated memory.)
 inline void lent_block_refresh(void* block, uint16_t size);
 
+// What the composer and the fades are doing, told to an inspector of the simulated PC; on DOS it
+// is nothing at all, so the real programs spend no cycle on it.
+//   ComposeBegin (page state)       a sprite_list_render begins on that page state
+//   ComposeRestore (x, y, w, h)     it restores that area from the background page
+//   ComposeDraw (object)            it draws that object of the list
+//   FadeStep (kind, step)           a fade (FADE_IN 1, FADE_OUT 2, FADE_CROSS 3) puts step 0..32 in the DAC
+//   FadeEnd                         the fade is over
+enum class InspectNote : uint8_t { ComposeBegin, ComposeRestore, ComposeDraw, FadeStep, FadeEnd };
+inline void inspect_note(InspectNote what, int16_t a = 0, int16_t b = 0, int16_t c = 0, int16_t d = 0);
+
 #if defined(BRIM_MACHINE_DOS)
 #include "platform/dos/seam.h"
 #else

@@ -32,6 +32,7 @@ void restore_pass(SpriteList& list, uint16_t p) {
         SpriteObject& s = sprite_page_state(list, i, p);
         if (o.free != 0 || s.redraw == 0) continue;
         rect_restore_clipped(s.prev_x, s.prev_y, s.prev_w, s.prev_h);
+        inspect_note(InspectNote::ComposeRestore, s.prev_x, s.prev_y, s.prev_w, s.prev_h);
         mark_restore_damage(list, s, p);
         s.prev_x = o.rect_x;
         s.prev_y = o.rect_y;
@@ -93,6 +94,7 @@ void draw_pass(SpriteList& list, uint16_t p) {
         sprite_page_state(list, i, p).dirty = 0;
         o.outside_view = outside(o, list.view);
         draw_object(o);
+        inspect_note(InspectNote::ComposeDraw, i);
         mark_front_damage(list, o, p);
     }
 }
@@ -101,6 +103,7 @@ void draw_pass(SpriteList& list, uint16_t p) {
 
 void sprite_list_render(SpriteList& list) {
     const uint16_t p = page_parity & 1;
+    inspect_note(InspectNote::ComposeBegin, static_cast<int16_t>(p));
     restore_pass(list, p);
     draw_pass(list, p);
 }

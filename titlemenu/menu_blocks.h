@@ -4,8 +4,9 @@
 
 #include <stdint.h>
 
+constexpr uint16_t MENU_SPRITES = 39;  // the sheet's entries: the intro's frames, then the menu's sprites
 constexpr uint32_t MENU_SPRITE_DIRECTORY = 0x261686;
-constexpr uint16_t MENU_SPRITE_DIRECTORY_BYTES = 312;  // 39 SpriteEntry records
+constexpr uint16_t MENU_SPRITE_DIRECTORY_BYTES = MENU_SPRITES * 8;  // 8-byte SpriteEntry records
 constexpr uint32_t MENU_PALETTE = 0x268AB0;
 constexpr uint32_t TITLE_PICTURE = 0x275900;
 constexpr uint16_t TITLE_PICTURE_BYTES = 35844;  // a 320 x 112 picture and 4 unused bytes

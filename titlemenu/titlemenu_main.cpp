@@ -6,12 +6,13 @@
 #include "hostlink/input_state.h"
 #include "hostlink/program_frame.h"
 #include "sprites/sprite_sheet.h"
+#include "titlemenu/menu_blocks.h"
 #include "titlemenu/titlemenu_state.h"
 
 namespace {
-constexpr uint16_t MENU_SPRITE_PIXELS_OFFSET = 0x8C04;     // right behind the 35844-byte picture buffer
-constexpr uint16_t MENU_SPRITE_DIRECTORY_OFFSET = 0xC404;  // right behind the 14336-byte pixel block
-constexpr uint16_t MENU_SPRITES = 39;
+// The sprite pixels right behind the picture buffer, the directory right behind them.
+constexpr uint16_t MENU_SPRITE_PIXELS_OFFSET = TITLE_PICTURE_BYTES;
+constexpr uint16_t MENU_SPRITE_DIRECTORY_OFFSET = MENU_SPRITE_PIXELS_OFFSET + SPRITE_PIXEL_BLOCK_BYTES;
 }  // namespace
 
 int16_t frames_left;

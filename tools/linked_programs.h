@@ -5,7 +5,12 @@
 
 #include <string_view>
 
+#include "tools/inspect/inspection.h"
 #include "tools/runner/program_runner.h"
 
 // The main function of the program of that name; nullptr for another name.
 ProgramMain linked_program(std::string_view name);
+
+// The statics of that program an inspection reads (cmake/program_object.cmake keeps them global
+// under the program's prefix); all null for another name.
+ProgramView linked_program_view(std::string_view name);

@@ -43,31 +43,33 @@ TitleArt make_title_art() {
 }
 
 TitleSheetBlocks pack_title_sheet(const std::vector<SpriteFrame>& frames) {
-    if (frames.size() != SHEET_ENTRIES) {
-        throw std::invalid_argument("the title sheet has " + std::to_string(frames.size()) + " frames, not 39");
+    if (frames.size() != MENU_SPRITES) {
+        throw std::invalid_argument("the title sheet has " + std::to_string(frames.size()) + " frames, not " +
+                                    std::to_string(MENU_SPRITES));
     }
     TitleSheetBlocks out;
-    out.directory.assign(8 * SHEET_ENTRIES, 0);
+    out.directory.assign(MENU_SPRITE_DIRECTORY_BYTES, 0);
     const auto put_entry = [&](std::size_t n, const std::vector<uint8_t>& record) {
         std::copy(record.begin(), record.begin() + 8, out.directory.begin() + static_cast<std::ptrdiff_t>(8 * n));
     };
     for (std::size_t i = 0; i < static_cast<std::size_t>(INTRO_FRAMES); ++i) {
-        const archive::SpriteSheetBlocks one = archive::pack_sprite_sheet({&frames[i], 1}, 8, SHEET_BLOCK_BYTES);
+        const archive::SpriteSheetBlocks one = archive::pack_sprite_sheet({&frames[i], 1}, 8, SPRITE_PIXEL_BLOCK_BYTES);
         put_entry(i, one.directory);
         out.intro_blocks.push_back(one.pixels);
     }
     // The menu's frames, each distinct one once.
     std::vector<SpriteFrame> distinct;
     std::vector<std::size_t> slot;
-    for (std::size_t n = MENU_FIRST_FRAME; n < SHEET_ENTRIES; ++n) {
+    for (std::size_t n = MENU_FIRST_FRAME; n < MENU_SPRITES; ++n) {
         std::size_t k = 0;
         while (k < distinct.size() && !same_pixels(distinct[k], frames[n])) ++k;
         if (k == distinct.size()) distinct.push_back(frames[n]);
         slot.push_back(k);
     }
-    const archive::SpriteSheetBlocks menu = archive::pack_sprite_sheet(distinct, 8 * distinct.size(), SHEET_BLOCK_BYTES);
+    const archive::SpriteSheetBlocks menu =
+        archive::pack_sprite_sheet(distinct, 8 * distinct.size(), SPRITE_PIXEL_BLOCK_BYTES);
     out.menu_block = menu.pixels;
-    for (std::size_t n = MENU_FIRST_FRAME; n < SHEET_ENTRIES; ++n) {
+    for (std::size_t n = MENU_FIRST_FRAME; n < MENU_SPRITES; ++n) {
         const SpriteFrame& f = frames[n];
         const uint8_t* shared = menu.directory.data() + 8 * slot[n - MENU_FIRST_FRAME];
         put_entry(n, {shared[0], shared[1], f.offset_x, f.offset_y, f.width, f.height, f.mirrored_offset_x, 0});

@@ -10,11 +10,9 @@
 #include "art/paint/palette_ramps.h"
 #include "art/paint/pixel_canvas.h"
 #include "archive/sprite_sheet_blocks.h"
+#include "titlemenu/menu_blocks.h"
 
 namespace brim::art::titlemenu {
-
-inline constexpr std::size_t SHEET_ENTRIES = 39;
-inline constexpr std::size_t SHEET_BLOCK_BYTES = 14336;
 
 struct TitleArt {
     Palette palette{};

@@ -40,7 +40,25 @@ SimHost::SimHost(Machine& machine, SimHostOptions options)
     machine_.add_frame_listener([this](RasterClock::Event e, uint64_t f) {
         if (e == RasterClock::Event::RetraceStart) apply_input_until(f);
     });
-    machine_.set_wake_source([this](uint64_t after) { return options_.input.next_frame_after(after); });
+    machine_.set_wake_source([this](uint64_t after) {
+        const uint64_t next = options_.input.next_frame_after(after);
+        if (wake_by_ > after && (next == 0 || next > wake_by_)) return wake_by_;
+        return next;
+    });
+}
+
+void SimHost::replace_input(InputScript script) {
+    const uint64_t now = machine_.frame();
+    std::erase_if(script.events, [now](const InputEvent& e) { return e.frame < now; });
+    options_.input = std::move(script);
+    options_.applied.clear();
+    next_event_ = 0;
+    wake_by_ = 0;
+}
+
+void SimHost::visit_state(StateIo& io) {
+    core_.visit_state(io);
+    mouse_.visit_state(io);
 }
 
 void SimHost::install_handler() {
@@ -68,14 +86,44 @@ void SimHost::apply_input_until(uint64_t frame) {
         if (e.kind == InputEvent::Kind::Key)
             set_key(e.scan_code, e.down);
         else
-            mouse_.set(MouseReading{e.x, e.y, e.buttons});
+            set_mouse(MouseReading{e.x, e.y, e.buttons}, edges_of(next_event_).pressed, edges_of(next_event_).released);
     }
 }
 
-void SimHost::serve(Regs& regs) { core_.serve(regs); }
+AppliedInput SimHost::edges_of(size_t event) const {
+    return event < options_.applied.size() ? options_.applied[event] : AppliedInput{};
+}
+
+void SimHost::serve(Regs& regs) {
+    if (!options_.keep_requests) return core_.serve(regs);
+    const Regs in = regs;
+    const uint64_t frame = machine_.frame();
+    core_.serve(regs);
+    served_.push_back(ServedRequest{frame, in, regs});
+}
 
 void SimHost::set_key(uint8_t scan_code, bool down) {
-    if (scan_code < 128) machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
+    if (scan_code >= 128 || key_held(scan_code) == down) return;
+    machine_.memory.write8(linear(HOST_KEY_TABLE) + scan_code, down ? 1 : 0);
+    InputEvent e;
+    e.frame = static_cast<uint32_t>(machine_.frame());
+    e.kind = InputEvent::Kind::Key;
+    e.scan_code = scan_code;
+    e.down = down;
+    applied_.push_back(AppliedInput{e, 0, 0});
+}
+
+void SimHost::set_mouse(MouseReading mouse, uint16_t pressed, uint16_t released) {
+    const MouseReading& was = mouse_.now();
+    if (mouse.x == was.x && mouse.y == was.y && mouse.buttons == was.buttons && pressed == 0 && released == 0) return;
+    mouse_.set(mouse, pressed, released);
+    InputEvent e;
+    e.frame = static_cast<uint32_t>(machine_.frame());
+    e.kind = InputEvent::Kind::Mouse;
+    e.x = mouse.x;
+    e.y = mouse.y;
+    e.buttons = static_cast<uint8_t>(mouse.buttons);
+    applied_.push_back(AppliedInput{e, static_cast<uint8_t>(pressed), static_cast<uint8_t>(released)});
 }
 
 bool SimHost::key_held(uint8_t scan_code) const {

@@ -37,12 +37,23 @@ struct SimHostOptions {
     std::shared_ptr<const ArchiveSource> archive_source;  // when set, the archive; else `archive`
     std::vector<uint8_t> archive;
     InputScript input;
+    // The presses and releases that went with input's events, one pair an event, for a replay of
+    // what a window gave (none for a script).
+    std::vector<AppliedInput> applied;
     std::vector<uint32_t> fail_open;
     bool no_music = false;
     std::function<void(std::string_view line)> trace;  // each trace line, without its newline; empty: none
     FarPtr handler = HOST_HANDLER;
     uint16_t signature_offset = 3;  // where inside the handler the signature begins
     MusicDevice* music = nullptr;
+    bool keep_requests = false;  // keep every request with its result (served_requests)
+};
+
+// A request as the program made it and as the host answered it.
+struct ServedRequest {
+    uint64_t frame;
+    Regs in;
+    Regs out;
 };
 
 class SimHost final : public Int3Service, private HostMachine {
@@ -55,12 +66,26 @@ public:
     // Live input, from a window or a page: the KeyTable byte of a scan code, and the mouse (with
     // the buttons that also went down or up since the last call, unseen in the state).
     void set_key(uint8_t scan_code, bool down);
-    void set_mouse(MouseReading mouse, uint16_t pressed = 0, uint16_t released = 0) {
-        mouse_.set(mouse, pressed, released);
-    }
+    void set_mouse(MouseReading mouse, uint16_t pressed = 0, uint16_t released = 0);
     // The keys and the mouse as they are now (the program sees the mouse at its next poll).
     bool key_held(uint8_t scan_code) const;
     MouseReading mouse_reading() const { return mouse_.now(); }
+
+    // Every request so far, with keep_requests.
+    const std::vector<ServedRequest>& served_requests() const { return served_; }
+
+    // Every key and mouse change the host has applied, from the script or a window, stamped
+    // with the frame it came in: the input that brings a replay to the same place.
+    const std::vector<AppliedInput>& applied_input() const { return applied_; }
+    // Until `frame` begins the program is woken no later than then, whatever the script holds:
+    // a replay must reach the retrace a state was taken at even while the program waits.
+    void wake_by(uint64_t frame) { wake_by_ = frame; }
+    // From now on the input is `script`'s events after the frame under way; the KeyTable and the
+    // mouse stay as they are until one changes them.
+    void replace_input(InputScript script);
+    // The host's state beside the machine's: the core's blocks, music and mouse latch, the mouse
+    // with the presses and releases no poll has taken yet.
+    void visit_state(StateIo& io);
 
 private:
     // HostMachine
@@ -80,6 +105,7 @@ private:
 
     void install_handler();
     void apply_input_until(uint64_t frame);
+    AppliedInput edges_of(size_t event) const;
     static HostConfig make_config(const SimHostOptions& o);
 
     Machine& machine_;
@@ -88,6 +114,9 @@ private:
     HostCore core_;
     MouseEdges mouse_;
     size_t next_event_ = 0;
+    std::vector<AppliedInput> applied_;
+    std::vector<ServedRequest> served_;
+    uint64_t wake_by_ = 0;
 };
 
 }  // namespace sim

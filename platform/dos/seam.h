@@ -259,6 +259,8 @@ inline FarPtr dos_get_vector(uint8_t number) {
     return FarPtr{seg, off};
 }
 
+inline void inspect_note(InspectNote, int16_t, int16_t, int16_t, int16_t) {}
+
 inline void interrupts_off() { asm volatile("cli" : : : "memory"); }
 inline void interrupts_on() { asm volatile("sti" : : : "memory"); }
 

@@ -30,6 +30,7 @@ void Machine::on_clock(RasterClock::Event e, uint64_t f) {
     if (e == RasterClock::Event::RetraceStart) {
         vga.retrace_start();
         if (frame_limit_ != 0 && f > frame_limit_) throw FrameLimitReached("the run reached its frame limit");
+        if (retrace_hook_) retrace_hook_(f);
     } else {
         vga.display_start();
     }

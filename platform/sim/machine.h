@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/inspector_notes.h"
 #include "platform/sim/memory.h"
 #include "platform/sim/raster_clock.h"
 #include "platform/sim/vga.h"
@@ -58,6 +59,7 @@ public:
     Memory memory;
     Vga vga{vga_shortcut_};
     RasterClock clock;
+    InspectorNotes notes;  // what the programs told an inspector (platform.h's inspect_note)
 
     const AccessCost& cost() const { return cost_; }
     void set_cost(AccessCost cost);
@@ -123,6 +125,13 @@ public:
     uint64_t frame() const { return clock.retraces_begun(); }
     const AccessCounts& counts() const { return counts_; }
 
+    // The whole PC: memory, the adapter, the clock, what DOS was given and what the machine has
+    // counted and watched (machine_state.cpp). Who listens and the frame limit are the run's.
+    void visit_state(StateIo& io);
+    // Called at the start of every vertical retrace, once the adapter has latched its start
+    // address and before any frame listener: the moment a state is taken at. It may add listeners.
+    void set_retrace_hook(std::function<void(uint64_t frame)> hook) { retrace_hook_ = std::move(hook); }
+
     void add_frame_listener(FrameListener l) { frame_listeners_.push_back(std::move(l)); }
     void set_wake_source(WakeSource w) { wake_source_ = std::move(w); }
     void set_port_write_listener(PortWriteListener l) { port_write_listener_ = std::move(l); }
@@ -168,6 +177,7 @@ private:
     std::map<void*, FarPtr> lent_blocks_;
     uint16_t next_lent_offset_ = LENT_BLOCK_BASE;
     std::vector<FrameListener> frame_listeners_;
+    std::function<void(uint64_t frame)> retrace_hook_;
     WakeSource wake_source_;
     PortWriteListener port_write_listener_;
     uint64_t frame_limit_ = 0;

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/sim/state_io.h"
+
 namespace sim {
 
 constexpr uint32_t MEMORY_SIZE = 1u << 20;
@@ -37,6 +39,7 @@ public:
     // The bytes themselves, for runs whose whole range the caller has checked with in_range.
     const uint8_t* bytes_at(uint32_t addr) const { return bytes_.get() + addr; }
     uint8_t* bytes() { return bytes_.get(); }
+    void visit_state(StateIo& io) { io.raw(bytes_.get(), MEMORY_SIZE); }
 
 private:
     [[noreturn]] static void fault(const char* what, uint32_t addr);

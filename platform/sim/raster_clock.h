@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "platform/sim/state_io.h"
+
 namespace sim {
 
 struct RasterTiming {
@@ -66,6 +68,15 @@ public:
     void advance_to_next_status_change() { advance_to(next_status_change(now_)); }
 
     void set_listener(Listener l) { listener_ = std::move(l); }
+
+    // Where the beam is and which events come next.
+    void visit_state(StateIo& io) {
+        io.value(now_);
+        io.value(retraces_);
+        io.value(next_retrace_);
+        io.value(next_display_);
+        io.value(next_event_);
+    }
 
 private:
     void advance_through_events(uint64_t t);

@@ -120,6 +120,7 @@ void dos_put_char(uint8_t c);
 FarPtr dos_get_vector(uint8_t number);
 void interrupts_off();
 void interrupts_on();
+void inspect_note(InspectNote what, int16_t a, int16_t b, int16_t c, int16_t d);
 FarPtr far_proc_address(uint32_t (*impl)());
 FarPtr lent_block_address(void* block, uint16_t size);
 void lent_block_refresh(void* block, uint16_t size);
@@ -164,6 +165,9 @@ inline void dos_put_char(uint8_t c) { sim::seam_call::dos_put_char(c); }
 inline FarPtr dos_get_vector(uint8_t number) { return sim::seam_call::dos_get_vector(number); }
 inline void interrupts_off() { sim::seam_call::interrupts_off(); }
 inline void interrupts_on() { sim::seam_call::interrupts_on(); }
+inline void inspect_note(InspectNote what, int16_t a, int16_t b, int16_t c, int16_t d) {
+    sim::seam_call::inspect_note(what, a, b, c, d);
+}
 inline uint16_t data_segment() { return sim::PROGRAM_SEGMENT; }
 
 // The simulated PC calls a far procedure's function itself, at the address it gave it.

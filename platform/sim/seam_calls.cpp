@@ -38,6 +38,7 @@ void dos_put_char(uint8_t c) { current_machine().dos_put_char(c); }
 FarPtr dos_get_vector(uint8_t number) { return current_machine().dos_get_vector(number); }
 void interrupts_off() { current_machine().interrupts_off(); }
 void interrupts_on() { current_machine().interrupts_on(); }
+void inspect_note(InspectNote what, int16_t a, int16_t b, int16_t c, int16_t d) { current_machine().notes.note(what, a, b, c, d); }
 FarPtr far_proc_address(uint32_t (*impl)()) { return current_machine().far_proc_address(impl); }
 FarPtr lent_block_address(void* block, uint16_t size) { return current_machine().lent_block_address(block, size); }
 void lent_block_refresh(void* block, uint16_t size) { current_machine().lent_block_refresh(block, size); }

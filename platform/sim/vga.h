@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/sim/frame.h"
+#include "platform/sim/state_io.h"
 #include "platform/sim/vga_registers.h"
 
 namespace sim {
@@ -217,6 +218,7 @@ public:
     PlaneView<uint8_t> plane_mut(int index);
     uint8_t latch(int plane) const;
     uint8_t dac_entry(int index, int component) const;  // 6-bit value
+    uint8_t pel_mask() const { return dac_.pel_mask; }
     uint16_t latched_start_address() const;
     // Registers the block does not have read as 0.
     uint8_t sequencer_reg(uint8_t index) const;
@@ -225,6 +227,10 @@ public:
     uint8_t attribute_reg(uint8_t index) const;
 
     static constexpr int ATTRIBUTE_REGISTERS = 21;
+
+    // Every register, the latches, the planes and the DAC (vga_state.cpp). What a scan-out under
+    // way has gathered of the display is the recorder's, not the adapter's, and is left out.
+    void visit_state(StateIo& io);
 
 private:
     // How a CPU write reaches the planes, from the cheapest case to the one that needs every

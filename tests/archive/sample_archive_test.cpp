@@ -12,7 +12,7 @@
 #include "tests/archive/archive_test_support.h"
 #include "archive/archive_layout.h"
 #include "animscene/scene_blocks.h"
-#include "display/palette.h"
+#include "display/palette_size.h"
 #include "titlemenu/menu_blocks.h"
 
 namespace brim::archive {

@@ -5,6 +5,8 @@
 // holds MINE.TXT open under the lowest free handle while it makes a mouse request at each BIOS tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "tests/dos/dos_test_support.h"
@@ -42,6 +44,8 @@ TEST_P(DosChildHandles, TraceRecordingAndDumpsComeBackWholeWhenTheChildClosesIts
     run.settings.dump = HostSettings::Dump::MouseRequests;
     run.input = parse_input_script(script, "script");
     run.collect = {HOST_RECORDING, "MINE.TXT"};
+    std::vector<uint64_t> dumped;
+    run.on_dump = [&dumped](uint64_t frame, std::span<const uint8_t>) { dumped.push_back(frame); };
     const DosRunResult r = run_dos_program(run);
 
     ASSERT_EQ(r.host.end, HostResult::End::Exited) << r.host.detail << r.dosbox_log;
@@ -60,7 +64,8 @@ TEST_P(DosChildHandles, TraceRecordingAndDumpsComeBackWholeWhenTheChildClosesIts
     for (size_t i = 1; i <= HANDLE_PROBE_REQUESTS; ++i) EXPECT_EQ(trace[i].at("ax"), "0x0072") << i;
     EXPECT_EQ(trace.back().at("ev"), "exit");
     EXPECT_EQ(trace.back().at("code"), "0");
-    EXPECT_EQ(r.dumps.size(), size_t{HANDLE_PROBE_REQUESTS});
+    EXPECT_EQ(dumped.size(), size_t{HANDLE_PROBE_REQUESTS});
+    EXPECT_TRUE(std::is_sorted(dumped.begin(), dumped.end()));
 
     ASSERT_EQ(r.collected.count(HOST_RECORDING), 1u);
     const HostRecording recording = host_recorded_events(r.collected.at(HOST_RECORDING));

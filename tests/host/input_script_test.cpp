@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "host/input_script.h"
@@ -98,3 +100,37 @@ TEST(InputScript, TheLastFrameAScriptMayNameIsAccepted) {
 }
 
 }  // namespace
+
+// The line counter runs past 2^31 (a signed 32-bit count would turn negative there): 2^31 blank
+// lines, then a bad one, named by its number.
+TEST(InputScript, ALineNumberPast2To31IsNamedWhole) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "2^31 lines take seconds natively and minutes under the sanitizers";
+#endif
+    struct BlankLines : std::streambuf {
+        uint64_t left = (uint64_t{1} << 31) / sizeof newlines;
+        char newlines[1 << 16];
+        char last[17] = "1 key nope down\n";
+        bool last_given = false;
+        BlankLines() { std::fill(std::begin(newlines), std::end(newlines), '\n'); }
+        int_type underflow() override {
+            if (left > 0) {
+                --left;
+                setg(newlines, newlines, newlines + sizeof newlines);
+            } else if (!last_given) {
+                last_given = true;
+                setg(last, last, last + sizeof last - 1);
+            } else {
+                return traits_type::eof();
+            }
+            return traits_type::to_int_type(*gptr());
+        }
+    } blank;
+    std::istream in(&blank);
+    try {
+        parse_input_script(in, "blank.txt");
+        FAIL() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("blank.txt:2147483649: unknown key 'nope'", 0), 0u) << e.what();
+    }
+}

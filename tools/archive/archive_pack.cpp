@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <limits>
+#include <new>
 
 #include "archive/archive_builder.h"
-#include "tools/archive/binary_file.h"
+#include "tools/archive/archive_rewrite.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/command_files.h"
 #include "tools/files/folder.h"
@@ -32,16 +32,6 @@ uint32_t layout_end() {
         end = std::max(end, b.end());
     }
     return end;
-}
-
-std::vector<uint8_t> current_archive(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return std::vector<uint8_t>(layout_end(), 0);
-    }
-    // The check that counts is the one on the descriptor the bytes are read from.
-    return read_binary_file(path, std::numeric_limits<std::size_t>::max(), InputLinks::Follow);
 }
 
 // Everything in an unpack folder is a plain file or folder of its own: a link could pull any file
@@ -73,6 +63,16 @@ void check_folder_holds_plain_files(const Folder& dir) {
     ::closedir(listing);
     if (!problem.empty()) throw ArchiveError(problem);
     for (const std::string& name : folders) check_folder_holds_plain_files(dir.sub(name));
+}
+
+// What runs out of memory is said of the file it was working on.
+template <typename Work>
+auto out_of_memory_names(const std::string& path, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        throw ArchiveError(path + ": out of memory while packing it");
+    }
 }
 
 bool is_sheet_list(const BlockRow& row) { return std::filesystem::path(row.file).extension() == ".txt"; }
@@ -137,8 +137,10 @@ namespace {
 
 std::vector<std::string> pack_from(const std::string& archive_path, const std::string& folder) {
     // The archive is read first, as the bytes pack updates; from here on every file read is noted,
-    // and the archive may be none of them.
-    std::vector<uint8_t> image = current_archive(archive_path);
+    // and the archive may be none of them. Only the stretch the blocks lie in is held; what lies
+    // past it is copied when the archive is written.
+    ArchiveRewrite archive =
+        out_of_memory_names(archive_path, [&] { return ArchiveRewrite(archive_path, layout_end()); });
     CommandFiles files;
     const FolderRef dir = std::make_shared<const Folder>(Folder::open(folder));
     check_folder_holds_plain_files(*dir);
@@ -154,21 +156,21 @@ std::vector<std::string> pack_from(const std::string& archive_path, const std::s
     for (const SheetSource& s : sheets) {
         needed = std::max<std::size_t>(needed, end_of_sheet(*s.sheet));
     }
-    if (image.size() < needed) {
-        image.resize(needed, 0);
-    }
+    archive.reach(needed);
+    const std::span<uint8_t> image = archive.head();
 
     std::vector<std::string> notes;
     for (const SheetSource& s : sheets) {
-        pack_sheet(*s.sheet, FolderFile(dir, s.row->file), image, notes);
+        const FolderFile frames(dir, s.row->file);
+        out_of_memory_names(frames.shown(), [&] { pack_sheet(*s.sheet, frames, image, notes); });
     }
     for (const BlockRow& r : rows) {
         if (!sheet_of(r.block->name) || !is_sheet_list(r)) {
-            pack_block(*r.block, FolderFile(dir, r.file),
-                       std::span<uint8_t>(image).subspan(r.block->offset, r.block->length));
+            const FolderFile file(dir, r.file);
+            out_of_memory_names(file.shown(), [&] { pack_block(*r.block, file, image.subspan(r.block->offset, r.block->length)); });
         }
     }
-    write_archive_file(archive_path, image);
+    out_of_memory_names(archive_path, [&] { archive.write(); });
     return notes;
 }
 

@@ -57,15 +57,15 @@ bool encode(const uint8_t* rgb, int width, int height, PngSink& sink) {
         return false;
     }
     png_set_write_fn(png, &sink, append, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Pixel art of a few hundred colours: filters only add work and bytes, and zlib's fastest
     // level already finds the long runs; a frame costs well under a millisecond.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -96,6 +96,13 @@ std::vector<uint8_t> png_file_bytes(const sim::Frame& frame, const StillScale& s
     PngSink sink{&bytes, {}};
     if (!encode(rgb.data(), scale.width(), scale.height(), sink))
         throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
+    return bytes;
+}
+
+std::vector<uint8_t> png_rgb_bytes(const uint8_t* rgb, int width, int height) {
+    std::vector<uint8_t> bytes;
+    PngSink sink{&bytes, {}};
+    if (!encode(rgb, width, height, sink)) throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
     return bytes;
 }
 

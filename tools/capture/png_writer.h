@@ -16,6 +16,9 @@ namespace capture {
 // The whole file's bytes; throws CaptureError if libpng cannot make them.
 std::vector<uint8_t> png_file_bytes(const sim::Frame& frame, const StillScale& scale = {});
 
+// Any 8-bit RGB image, three bytes a pixel, row after row.
+std::vector<uint8_t> png_rgb_bytes(const uint8_t* rgb, int width, int height);
+
 // Writes the file whole or not at all; throws BadInput naming the path when it cannot.
 void write_png(const sim::Frame& frame, const FolderFile& file, const StillScale& scale = {});
 

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "archive/blocks_past_end.h"
+#include "platform/sim/raster_clock.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/dosbox_process.h"
@@ -32,8 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double FRAMES_PER_SECOND = 70.086;
 
 struct DosCommand {
     CLI::App* app = nullptr;
@@ -141,10 +141,38 @@ RunEnding dos_run_ending(const DosRunResult& r, const RunLimit& limit) {
     return {RunEnd::Stopped, 0, "HOST.COM left no result"};
 }
 
-// The files the run writes as it ends: the trace (a log) and the recording.
+// The frames of HOST.COM's page dumps, each written as a PNG into the --dump-frames folder as it
+// comes out of the run folder; the first file that cannot be written is told in the report.
+struct DumpFrames {
+    std::string folder;
+    FolderRef opened;  // the folder's descriptor, from the first frame on
+    std::exception_ptr failure;
+
+    void write(uint64_t frame, std::span<const uint8_t> bytes) {
+        if (failure) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
+        sim::Frame shown;
+        try {
+            shown = frame_from_page_dump(bytes);
+        } catch (const std::invalid_argument& e) {
+            say("frame " + std::to_string(frame) + ": HOST.COM's page dump is unreadable (" + e.what() + ")");
+            return;
+        }
+        try {
+            if (!opened) opened = std::make_shared<const Folder>(Folder::open(folder));
+            capture::write_png(shown, FolderFile(opened, name));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
+
+// The files the run writes: the trace (a log), the recording, the dumped frames.
 struct DosOutputs {
     std::optional<OutputFile> trace;
     std::optional<OutputFile> record;
+    DumpFrames dumps;
     // Ends both as a stopped run's: a log goes in place with what it holds.
     void close() {
         trace.reset();
@@ -153,7 +181,7 @@ struct DosOutputs {
 };
 
 // What HOST.COM is told to do, from the command; the frame limit it is given.
-RunLimit configure(const DosCommand& c, DosRun& run, const DosOutputs& out) {
+RunLimit configure(const DosCommand& c, DosRun& run, DosOutputs& out) {
     const RunOptions& o = c.options;
     run.settings.no_host = o.no_host;
     run.settings.no_music = o.no_music;
@@ -166,6 +194,10 @@ RunLimit configure(const DosCommand& c, DosRun& run, const DosOutputs& out) {
     run.machine = c.machine;
     run.emulator = c.emulator == "dosbox-x" ? Emulator::DosboxX : Emulator::Dosbox;
     run.window = c.window;
+    if (!c.dump_dir.empty()) {
+        out.dumps.folder = c.dump_dir;
+        run.on_dump = [&dumps = out.dumps](uint64_t frame, std::span<const uint8_t> bytes) { dumps.write(frame, bytes); };
+    }
     return limit;
 }
 
@@ -207,19 +239,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
             out.trace->commit();
         }
         if (out.record) write_recording(c, r, *out.record);
-        const FolderRef dumps = r.dumps.empty() ? nullptr : std::make_shared<const Folder>(Folder::open(c.dump_dir));
-        for (const auto& [frame, bytes] : r.dumps) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%05llu.png", static_cast<unsigned long long>(frame));
-            sim::Frame shown;
-            try {
-                shown = frame_from_page_dump(bytes);
-            } catch (const std::invalid_argument& e) {
-                say("frame " + std::to_string(frame) + ": HOST.COM's page dump is unreadable (" + e.what() + ")");
-                continue;
-            }
-            capture::write_png(shown, FolderFile(dumps, name));
-        }
+        if (out.dumps.failure) std::rethrow_exception(out.dumps.failure);
     } catch (...) {
         status = report_current_failure();
     }
@@ -231,7 +251,7 @@ int report(const DosCommand& c, const DosRunResult& r, const RunLimit& limit, Do
         for (std::string line; std::getline(lines, line);) std::cerr << terminal_safe(line) << "\n";
     }
     std::cerr << run_summary(c.options.program, verdict.ending, r.host.frame,
-                             static_cast<double>(r.host.frame) / FRAMES_PER_SECOND, r.seconds)
+                             static_cast<double>(r.host.frame) / sim::RasterTiming::FRAME_RATE_HZ, r.seconds)
               << "\n";
     return status != 0 ? status : verdict.status;
 }

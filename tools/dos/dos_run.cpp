@@ -10,18 +10,19 @@
 #include <string_view>
 #include <stdexcept>
 
+#include "platform/sim/raster_clock.h"
 #include "tools/dos/dosbox_process.h"
 #include "tools/files/executable_path.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
+#include "tools/files/sparse_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double FRAMES_PER_SECOND = 70.086;
 constexpr int STARTUP_SECONDS = 20;
 constexpr int WINDOW_SECONDS = 24 * 3600;  // a person at the window ends the run
 constexpr const char* CHILD_NAME = "CHILD.COM";
@@ -31,23 +32,44 @@ std::string read_text(const FolderFile& file) {
     return {b.begin(), b.end()};
 }
 
-// The run folder's files go in from its descriptor, not synced (they go with the folder); what is
-// copied in is read through the one way in, from the descriptor it checked.
-void copy_in(const fs::path& from, const FolderFile& to) {
-    const InputFd in(open_input_file(from.string()));
-    OutputFile file(to, OutputFile::Kind::Scratch);
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw BadInput(from.string(), std::string("cannot be read (") + std::strerror(errno) + ")");
-        if (n == 0) break;
-        file.write(std::string_view(chunk, static_cast<size_t>(n)));
+// A held Ctrl-C ends the run at once, not after a copy of gigabytes.
+void stop_if_signalled() {
+    if (held_signal() != 0) throw DosRunInterrupted();
+}
+
+// The dumps in frame order, each read and handed on alone.
+void hand_on_dumps(const DosRun& run, const fs::path& folder, const FolderRef& in) {
+    std::map<uint64_t, std::string> dumps;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const fs::path name = entry.path().filename();
+        const std::string stem = name.stem().string();
+        if (name.extension() != ".PLN" || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) continue;
+        dumps[std::stoull(stem)] = "DUMPS/" + name.string();
     }
-    file.commit();
+    for (const auto& [frame, name] : dumps) {
+        stop_if_signalled();
+        const std::vector<uint8_t> bytes = read_run_file(FolderFile(in, name));
+        if (run.on_dump) run.on_dump(frame, bytes);
+    }
 }
 
 }  // namespace
+
+// The run folder's files go in from its descriptor, not synced (they go with the folder); what is
+// copied in is read through the one way in, from the descriptor it checked.
+void copy_into_run_folder(const fs::path& from, const FolderFile& to) {
+    const InputFd in(open_input_file(from.string()));
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        throw BadInput(from.string(), std::string("cannot be read (") + std::strerror(errno) + ")");
+    OutputFile file(to, OutputFile::Kind::Scratch);
+    if (!clone_file(in.get(), file)) {
+        copy_sparse(in.get(), from.string(), 0, static_cast<uint64_t>(st.st_size), file, stop_if_signalled);
+        set_sparse_size(file, static_cast<uint64_t>(st.st_size));
+    }
+    stop_if_signalled();
+    file.commit();
+}
 
 fs::path dos_build_folder() {
     if (const char* dir = std::getenv("BRIM_DOS_DIR")) return dir;
@@ -62,11 +84,11 @@ DosRunResult run_dos_program(const DosRun& run) {
     const fs::path& dir = folder.path();
     const FolderRef& in = folder.files();
     const auto file = [&in](const std::string& name) { return FolderFile(in, name); };
-    copy_in(run.host, file("HOST.COM"));
-    copy_in(run.child, file(CHILD_NAME));
-    if (!run.archive.empty()) copy_in(run.archive, file("ARCHIVE.DAT"));
+    copy_into_run_folder(run.host, file("HOST.COM"));
+    copy_into_run_folder(run.child, file(CHILD_NAME));
+    if (!run.archive.empty()) copy_into_run_folder(run.archive, file("ARCHIVE.DAT"));
     for (const auto& [name, bytes] : run.files) put_run_file(file(name), bytes);
-    for (const auto& program : run.programs) copy_in(program, file(program.filename().string()));
+    for (const auto& program : run.programs) copy_into_run_folder(program, file(program.filename().string()));
     if (run.settings.input) {
         const auto events = host_input_events(run.input);
         put_run_file(file("INPUT.BIN"), std::string_view(reinterpret_cast<const char*>(events.data()), events.size()));
@@ -86,7 +108,8 @@ DosRunResult run_dos_program(const DosRun& run) {
     int timeout = run.timeout_seconds;
     if (timeout == 0 && run.window) timeout = WINDOW_SECONDS;
     if (timeout == 0)
-        timeout = STARTUP_SECONDS + static_cast<int>(2.0 * run.settings.max_frames / FRAMES_PER_SECOND);
+        timeout = STARTUP_SECONDS +
+                  static_cast<int>(2.0 * run.settings.max_frames / sim::RasterTiming::FRAME_RATE_HZ);
     job.timeout = std::chrono::seconds(timeout);
 
     DosboxOutcome outcome;
@@ -104,11 +127,11 @@ DosRunResult run_dos_program(const DosRun& run) {
     r.output = read_text(file("OUT.TXT"));
     if (run.settings.trace) r.trace = read_text(file("TRACE.TXT"));
     if (run.settings.dump != HostSettings::Dump::None) {
-        for (const auto& entry : fs::directory_iterator(dir / "DUMPS")) {
-            const fs::path name = entry.path().filename();
-            const std::string stem = name.stem().string();
-            if (name.extension() != ".PLN" || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) continue;
-            r.dumps[std::stoull(stem)] = read_run_file(file("DUMPS/" + name.string()));
+        try {
+            hand_on_dumps(run, dir / "DUMPS", in);
+        } catch (DosRunInterrupted& stopped) {
+            if (run.settings.trace) stopped.trace = read_text(file("TRACE.TXT"));
+            throw;
         }
     }
     for (const auto& name : run.collect) {

@@ -28,8 +28,7 @@ std::vector<uint8_t> host_input_events(const InputScript& script) {
         bytes.push_back(static_cast<uint8_t>(v >> 8));
     };
     for (const InputEvent& e : script.events) {
-        if (e.frame > 0xFFFFFFFFu) throw std::invalid_argument("an input event lies beyond frame 4294967295");
-        const auto frame = static_cast<uint32_t>(e.frame);
+        const uint32_t frame = e.frame;
         put16(frame & 0xFFFF);
         put16(frame >> 16);
         const bool key = e.kind == InputEvent::Kind::Key;
@@ -48,14 +47,15 @@ HostRecording host_recorded_events(const std::vector<uint8_t>& bytes) {
     auto get16 = [&bytes](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
     for (size_t at = 0; at + HOST_INPUT_EVENT_BYTES <= bytes.size(); at += HOST_INPUT_EVENT_BYTES) {
         InputEvent e;
-        e.frame = get16(at) | uint64_t{get16(at + 2)} << 16;
+        const uint64_t frame = get16(at) | uint64_t{get16(at + 2)} << 16;
         const uint8_t kind = bytes[at + 4];
         if (kind == HOST_RECORD_LOST) {
             r.lost = true;
             continue;
         }
-        if (kind > 1 || e.frame > SCRIPT_FRAME_MAX || (!r.script.events.empty() && e.frame < r.script.events.back().frame))
+        if (kind > 1 || frame > SCRIPT_FRAME_MAX || (!r.script.events.empty() && frame < r.script.events.back().frame))
             throw std::invalid_argument("record " + std::to_string(at / HOST_INPUT_EVENT_BYTES) + " is not one HOST.COM writes");
+        e.frame = static_cast<uint32_t>(frame);
         if (kind == 0) {
             e.kind = InputEvent::Kind::Key;
             e.scan_code = bytes[at + 5] & 0x7F;

@@ -3,9 +3,13 @@
 #include "host/input_script.h"
 
 InputRecording::InputRecording(sim::Machine& machine, const sim::SimHost& host, OutputFile& file,
-                               const std::string& header)
+                               const std::string& header, Start start)
     : host_(host), file_(file) {
     file_.write("# " + header + "\n");
+    if (start == Start::AsItStands) {
+        for (uint8_t code = 1; code < keys_.size(); ++code) keys_[code] = host_.key_held(code);
+        mouse_ = host_.mouse_reading();
+    }
     observe(machine.frame());
     machine.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::RetraceStart) observe(frame);
@@ -19,7 +23,7 @@ void InputRecording::observe(uint64_t frame) {
         if (held == keys_[code]) continue;
         keys_[code] = held;
         InputEvent e;
-        e.frame = frame;
+        e.frame = static_cast<uint32_t>(frame);
         e.kind = InputEvent::Kind::Key;
         e.scan_code = code;
         e.down = held;
@@ -29,11 +33,11 @@ void InputRecording::observe(uint64_t frame) {
     if (m.x != mouse_.x || m.y != mouse_.y || m.buttons != mouse_.buttons) {
         mouse_ = m;
         InputEvent e;
-        e.frame = frame;
+        e.frame = static_cast<uint32_t>(frame);
         e.kind = InputEvent::Kind::Mouse;
         e.x = m.x;
         e.y = m.y;
-        e.buttons = m.buttons;
+        e.buttons = static_cast<uint8_t>(m.buttons);
         lines += event_line(e) + "\n";
     }
     if (!lines.empty()) file_.write(lines);

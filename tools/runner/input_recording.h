@@ -16,8 +16,11 @@
 
 class InputRecording {
 public:
-    // `header` becomes a comment line at the top. Records the state at once, as frame 0's.
-    InputRecording(sim::Machine& machine, const sim::SimHost& host, OutputFile& file, const std::string& header);
+    // `header` becomes a comment line at the top. Records the state at once, as frame 0's; or,
+    // for a run that goes on from a machine state, takes the state as it stands as its start.
+    enum class Start { Script, AsItStands };
+    InputRecording(sim::Machine& machine, const sim::SimHost& host, OutputFile& file, const std::string& header,
+                   Start start = Start::Script);
     InputRecording(const InputRecording&) = delete;
     InputRecording& operator=(const InputRecording&) = delete;
 

@@ -23,7 +23,9 @@
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/runner/cp437_terminal.h"
+#include "tools/runner/build_identity.h"
 #include "tools/runner/run_limit.h"
+#include "tools/runner/run_states.h"
 #include "tools/runner/run_outputs.h"
 #include "tools/runner/recording_header.h"
 #include "tools/runner/run_front_end.h"
@@ -55,13 +57,42 @@ void write_program_output(const std::string& out) {
         throw BadInput("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
 }
 
+// What a run from a machine state brings from it: the state, and the run's own script.
+struct LoadedState {
+    MachineStateFile state;
+    InputScript script;
+};
+
+// The host options a state holds; giving them again could only disagree with it.
+void refuse_shape_with_state(const RunOptions& o) {
+    const std::pair<bool, const char*> given[] = {{o.no_host, "--no-host"},
+                                                  {!o.fail_open.empty(), "--fail-open"},
+                                                  {o.no_music, "--no-music"},
+                                                  {o.vram_cost != 0, "--vram-cost"},
+                                                  {o.port_cost != 0, "--port-cost"}};
+    for (const auto& [yes, option] : given)
+        if (yes) throw BadInput(option, "goes without --load-state: the state holds the host options of its run");
+}
+
 // Prepare: every input read and every output made before the machine starts; throws BadInput.
-void prepare_run(const RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutputs>& outputs) {
+void prepare_run(RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutputs>& outputs,
+                 std::optional<LoadedState>& loaded, MachineStateFile& identity) {
     if (o.window && !o.wav.empty()) throw BadInput("--wav", "the window plays the music; record it without --window");
     check_window_and_recording(o, o.window);
-    if (!o.input.empty()) {
-        host.input = read_input_script(o.input);
+    if (!o.load_state.empty()) {
+        refuse_shape_with_state(o);
+        constexpr size_t MAX_STATE_FILE = 32u << 20;
+        loaded.emplace();
+        loaded->state = decode_machine_state(read_input_file(o.load_state, MAX_STATE_FILE), o.load_state);
+        const MachineStateFile& s = loaded->state;
+        o.no_host = s.no_host;
+        o.no_music = s.no_music;
+        o.fail_open = s.fail_open;
+        o.vram_cost = s.vram_cost;
+        o.port_cost = s.port_cost;
     }
+    InputScript script;
+    if (!o.input.empty()) script = read_input_script(o.input);
     std::string archive_path;
     if (!o.no_host || !o.archive.empty()) {
         const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
@@ -69,6 +100,31 @@ void prepare_run(const RunOptions& o, sim::SimHostOptions& host, std::optional<R
         auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
         say_if_short(path, archive->size());
         host.archive_source = std::move(archive);
+    }
+    identity.program = o.program;
+    identity.no_host = o.no_host;
+    identity.no_music = o.no_music;
+    identity.fail_open = o.fail_open;
+    identity.vram_cost = o.vram_cost;
+    identity.port_cost = o.port_cost;
+    if (loaded || !o.save_states.empty()) {
+        identity.build = build_id();
+        identity.archive_hash = archive_hash(host.archive_source.get());
+        identity.archive_size = host.archive_source ? host.archive_source->size() : 0;
+    }
+    if (loaded) {
+        check_machine_state_fits(loaded->state, o.load_state, o.program, identity.build, identity.archive_hash);
+        const RunLimit limit = run_limit(o.max_frames, script, o.window);
+        if (limit.frames != 0 && loaded->state.frame >= limit.frames)
+            throw BadInput("--load-state", "the state's frame " + std::to_string(loaded->state.frame) +
+                                               " lies past where this run stops (frame " + std::to_string(limit.frames) +
+                                               "); give --max-frames or a script with later events");
+        // The program goes to the state on the input it had; the run's script takes over there.
+        host.input = state_input(loaded->state);
+        host.applied = loaded->state.input;
+        loaded->script = std::move(script);
+    } else {
+        host.input = std::move(script);
     }
     outputs.emplace(make_run_outputs(o, archive_path));
 }
@@ -94,6 +150,8 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
         return {RunEnd::MachineFault, 0, e.what()};
     } catch (const WindowClosed& e) {
         return {RunEnd::Stopped, 0, e.what()};
+    } catch (const StateMismatch& e) {
+        return {RunEnd::HostError, 0, e.what()};
     } catch (...) {
         const FailureWords failure = current_failure_words();
         if (!failure.bad_input) return {RunEnd::InternalFault, 0, failure.what};
@@ -105,45 +163,89 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
 
 }  // namespace
 
-int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& open_window) {
+int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpener& open_window) {
+    RunOptions o = options;
     sim::SimHostOptions host;
     std::optional<RunOutputs> outputs;
+    std::optional<LoadedState> loaded;
+    MachineStateFile identity;
     try {
         if (o.window && !open_window) throw BadInput("--window", "this program has no window");
-        prepare_run(o, host, outputs);
+        prepare_run(o, host, outputs, loaded, identity);
     } catch (...) {
         return report_current_failure();
     }
-    if (outputs->trace) host.trace = [&outputs](std::string_view line) { outputs->trace->write(std::string(line) + '\n'); };
+    // A run from a state writes nothing of what came before it.
+    bool live = !loaded;
+    if (outputs->trace)
+        host.trace = [&outputs, &live](std::string_view line) {
+            if (live) outputs->trace->write(std::string(line) + '\n');
+        };
     host.fail_open = o.fail_open;
     host.no_music = o.no_music;
 
     sim::Machine machine;
     sim::MachineScope scope(machine);
     machine.set_cost({o.vram_cost, o.port_cost});
-    const RunLimit limit = run_limit(o.max_frames, host.input, o.window);
+    const RunLimit limit = run_limit(o.max_frames, loaded ? loaded->script : host.input, o.window);
     machine.set_frame_limit(limit.frames);
     HostMusic music(o.window || !o.wav.empty() || !o.video.empty());
     host.music = &music;
     std::optional<sim::SimHost> sim_host;
-    if (!o.no_host) sim_host.emplace(machine, std::move(host));
     std::optional<RunRecorder> recorder;
     std::optional<LiveFrontEnd> window;
     std::optional<RunStats> stats;
     std::optional<InputRecording> recording;
+    std::optional<StateReplay> replay;
+    sim::SimHost* host_ptr = nullptr;
+    // The run's own part: its window and its recording of the input, from the state on if it has one.
+    auto make_front = [&]() {
+        if (o.window)
+            window.emplace(open_window, FrontEndSetup{machine, host_ptr, &music, o.program, o.verbose, o.window_options});
+        // After the window, so that it sees what the window hands the host at each retrace.
+        if (outputs->record)
+            recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window),
+                              loaded ? InputRecording::Start::AsItStands : InputRecording::Start::Script);
+    };
+    if (loaded)
+        replay.emplace(machine, loaded->state, o.load_state, [&]() {
+            live = true;
+            if (sim_host) sim_host->replace_input(std::move(loaded->script));
+            if (recorder) recorder->release();
+            make_front();
+        });
+    if (!o.no_host) {
+        sim_host.emplace(machine, std::move(host));
+        host_ptr = &*sim_host;
+    }
+    if (replay) replay->set_host(host_ptr);
+    StateSaver saver(machine, host_ptr, outputs->states, identity);
+    machine.set_retrace_hook([&](uint64_t frame) {
+        if (replay) replay->at_retrace(frame);
+        saver.at_retrace(frame);
+    });
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
-        if (o.stats || !o.stats_file.empty()) stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr);
-        if (o.window)
-            window.emplace(open_window, FrontEndSetup{machine, sim_host ? &*sim_host : nullptr, &music, o.program, o.verbose,
-                                                     o.window_options});
-        // After the window, so that it sees what the window hands the host at each retrace.
-        if (outputs->record) recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window));
+        if (loaded) recorder->hold(loaded->state.frame);
+        if (o.stats || !o.stats_file.empty())
+            stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr, loaded ? loaded->state.frame + 1 : 0);
+        if (!loaded) make_front();
     } catch (...) {
         return report_current_failure();
     }
 
-    const RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
+    RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
+    // A run that never reached its state has nothing to report but that.
+    if (replay && !replay->arrived()) {
+        if (ending.end == RunEnd::HostError && !ending.detail.starts_with(o.load_state + ":")) return EXIT_BAD_INPUT;
+        std::cerr << "brim: "
+                  << (ending.end == RunEnd::HostError ? ending.detail
+                                                      : o.load_state + ": the run ended at frame " +
+                                                            std::to_string(machine.frame()) + " before the state's frame " +
+                                                            std::to_string(replay->frame()) + " ended")
+                  << "\n";
+        return EXIT_BAD_INPUT;
+    }
     // Report: the files put in place, the program's output, the stats and the summary.
     // A run that could not go on leaves no output in place.
     const bool ran = ending.end != RunEnd::HostError && ending.end != RunEnd::InternalFault;
@@ -152,7 +254,8 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
     if (ran) {
         try {
             // An output asked for and not written is a failed run, whatever the program's code.
-            const std::vector<std::string> notes = recorder->finish();
+            std::vector<std::string> notes = recorder->finish();
+            for (auto& note : saver.finish(machine.frame())) notes.push_back(std::move(note));
             for (const auto& note : notes) say(note);
             if (!notes.empty()) status = EXIT_BAD_INPUT;
         } catch (...) {
@@ -161,7 +264,7 @@ int run_program(const RunOptions& o, ProgramMain main, const FrontEndOpener& ope
     }
     window.reset();
     try {
-        write_program_output(machine.output());
+        write_program_output(machine.output().substr(replay ? replay->output_before() : 0));
     } catch (...) {
         status = report_current_failure();
     }

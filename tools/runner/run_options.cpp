@@ -104,22 +104,34 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
     app.add_option("--stats-file", o.stats_file, "Write the accesses of every frame as CSV")
         ->type_name("FILE")
         ->check(a_name());
+    app.add_option("--save-state", t.save_state, "Write the whole simulated PC at the end of FRAME to FILE (repeatable)")
+        ->type_name("FRAME=FILE")
+        ->take_all();
+    app.add_option("--load-state", o.load_state, "Go on from a machine state that --save-state wrote")
+        ->type_name("FILE")
+        ->check(a_name());
 }
+
+namespace {
+// FRAME=FILE, for --png and --save-state.
+std::pair<uint64_t, std::string> frame_and_file(const std::string& s, const std::string& option, const char* example) {
+    const auto eq = s.find('=');
+    uint64_t frame = 0;
+    const char* end = s.data() + (eq == std::string::npos ? 0 : eq);
+    auto [ptr, ec] = std::from_chars(s.data(), end, frame);
+    if (eq == std::string::npos || eq == 0 || ec != std::errc{} || ptr != end || eq + 1 == s.size())
+        throw BadInput(option, quoted_word(s) + ": expected FRAME=FILE, for example " + example);
+    return {frame, s.substr(eq + 1)};
+}
+}  // namespace
 
 void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
     // The host keeps a fixed table of refused offsets, on DOS as here.
     if (t.fail_open.size() > MAX_FAIL_OPEN)
         throw BadInput("--fail-open", "at most " + std::to_string(MAX_FAIL_OPEN) + " offsets");
     for (const auto& s : t.fail_open) o.fail_open.push_back(parse_offset(s));
-    for (const auto& s : t.png) {
-        const auto eq = s.find('=');
-        uint64_t frame = 0;
-        const char* end = s.data() + (eq == std::string::npos ? 0 : eq);
-        auto [ptr, ec] = std::from_chars(s.data(), end, frame);
-        if (eq == std::string::npos || eq == 0 || ec != std::errc{} || ptr != end || eq + 1 == s.size())
-            throw BadInput("--png", quoted_word(s) + ": expected FRAME=FILE, for example 100=shot.png");
-        o.png.emplace_back(frame, s.substr(eq + 1));
-    }
+    for (const auto& s : t.png) o.png.push_back(frame_and_file(s, "--png", "100=shot.png"));
+    for (const auto& s : t.save_state) o.save_states.push_back(frame_and_file(s, "--save-state", "100=menu.state"));
     // The same bound as a script's frames, so the limit means the same on both machines.
     if (!t.max_frames.empty()) o.max_frames = parse_count(t.max_frames, "--max-frames", 1, SCRIPT_FRAME_MAX);
     constexpr uint64_t MAX_COST = 1'000'000;  // dots; more than two frames per access

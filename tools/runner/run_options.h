@@ -49,6 +49,8 @@ struct RunOptions {
     uint32_t port_cost = 0;   // dots per port access
     bool stats = false;       // the bus accesses of each frame, summed up at the end
     std::string stats_file;   // and written per frame as CSV
+    std::vector<std::pair<uint64_t, std::string>> save_states;  // the end of a frame, file
+    std::string load_state;
 };
 
 constexpr size_t MAX_FAIL_OPEN = 16;
@@ -58,6 +60,7 @@ constexpr size_t MAX_FAIL_OPEN = 16;
 struct RunOptionTexts {
     std::vector<std::string> fail_open;
     std::vector<std::string> png;
+    std::vector<std::string> save_state;
     std::string max_frames;
     std::string vram_cost;
     std::string port_cost;

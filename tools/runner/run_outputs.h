@@ -18,6 +18,12 @@ struct PngOutput {
     bool written = false;
 };
 
+struct SaveStateOutput {
+    uint64_t frame;
+    OutputFile file;
+    bool written = false;
+};
+
 struct RunOutputs {
     std::optional<OutputFile> trace;
     std::optional<OutputFile> record;
@@ -26,6 +32,7 @@ struct RunOutputs {
     std::optional<OutputFile> video;
     std::optional<OutputFile> stats;
     std::vector<PngOutput> pngs;
+    std::vector<SaveStateOutput> states;
 };
 
 // Throws BadInput naming the path: one that cannot be written, or one that is an input (the

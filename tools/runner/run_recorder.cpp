@@ -22,6 +22,7 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
     // the files that keep them, as it comes.
     if (music != nullptr && (wav_ || video_))
         music->listen([this](std::span<const int16_t> samples) {
+            if (held_) return;
             if (wav_) wav_->write(samples);
             if (video_) video_->add_samples(samples);
         });
@@ -42,6 +43,7 @@ double display_seconds(uint64_t frame) {
 }  // namespace
 
 bool RunRecorder::wants(uint64_t frame) {
+    if (frame < first_frame_) return false;
     // A frame the GIF would drop for the next one is not even scanned out, unless a PNG wants it.
     bool wanted = video_ || (gif_ && gif_->needs(display_seconds(frame), display_seconds(frame + 1)));
     for (const PngOutput& p : outputs_.pngs) wanted |= p.frame == frame && !p.written;

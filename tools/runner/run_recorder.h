@@ -28,6 +28,13 @@ public:
     // Returns the notes to print (frames asked for that were never shown). Throws BadInput when a
     // file cannot be written.
     std::vector<std::string> finish();
+    // A run from a machine state: no frame before `first_frame` is recorded, and the music is
+    // rendered as in the run that saved it but kept only from release() on.
+    void hold(uint64_t first_frame) {
+        first_frame_ = first_frame;
+        held_ = true;
+    }
+    void release() { held_ = false; }
 
 private:
     bool wants(uint64_t frame);
@@ -44,6 +51,8 @@ private:
     std::unique_ptr<VideoFile> video_;
     std::vector<int16_t> samples_;  // one retrace's, handed to the listener and cleared
     double music_seconds_ = 0.0;
+    uint64_t first_frame_ = 0;
+    bool held_ = false;
     ProgressLine progress_;
     std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above
 };

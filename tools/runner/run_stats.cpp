@@ -1,6 +1,5 @@
 #include "tools/runner/run_stats.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
@@ -39,8 +38,14 @@ uint64_t RunStats::bus_budget() {
     return static_cast<uint64_t>(1.0 / sim::RasterTiming::FRAME_RATE_HZ / ISA_ACCESS_SECONDS);
 }
 
-RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
-    : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()) {
+RunStats::RunStats(sim::Machine& machine, OutputFile* csv, uint64_t first_frame)
+    : machine_(machine), csv_(csv), at_frame_start_(machine.counts()), frame_(machine.frame()),
+      first_frame_(first_frame), columns_(std::size(COLUMNS)) {
+    if (csv_ != nullptr) {
+        pending_ = "frame";
+        for (const Column& c : COLUMNS) pending_ += std::string(",") + c.name;
+        pending_ += '\n';
+    }
     machine_.add_frame_listener([this](sim::RasterClock::Event e, uint64_t frame) {
         if (e == sim::RasterClock::Event::RetraceStart) close_frame(frame);
     });
@@ -48,50 +53,78 @@ RunStats::RunStats(sim::Machine& machine, OutputFile* csv)
 
 void RunStats::close_frame(uint64_t next) {
     const sim::AccessCounts now = machine_.counts();
-    frames_.push_back(FrameAccesses{frame_, minus(now, at_frame_start_)});
+    if (frame_ < first_frame_) {
+        at_frame_start_ = now;
+        frame_ = next;
+        return;
+    }
+    const FrameAccesses f{frame_, minus(now, at_frame_start_)};
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        ColumnSummary& column = columns_[i];
+        const uint64_t value = COLUMNS[i].of(f);
+        ++column.frames_with[value];
+        if (frames_ == 0 || value > column.max) {
+            column.max = value;
+            column.max_frame = f.frame;
+        }
+    }
+    ++frames_;
+    if (csv_ != nullptr) {
+        pending_ += std::to_string(f.frame);
+        for (const Column& c : COLUMNS) pending_ += ',' + std::to_string(c.of(f));
+        pending_ += '\n';
+        if (pending_.size() >= 1 << 16) write_pending();
+    }
     at_frame_start_ = now;
     frame_ = next;
+}
+
+void RunStats::write_pending() {
+    if (!write_failure_) {
+        try {
+            csv_->write(pending_);
+        } catch (...) {
+            write_failure_ = std::current_exception();
+        }
+    }
+    pending_.clear();
+}
+
+// The value at place frames / 2 of the sorted values.
+uint64_t RunStats::ColumnSummary::median(uint64_t frames) const {
+    uint64_t below = 0;
+    for (const auto& [value, count] : frames_with) {
+        below += count;
+        if (below > frames / 2) return value;
+    }
+    return 0;
 }
 
 std::vector<std::string> RunStats::finish() {
     close_frame(frame_ + 1);
     if (csv_ != nullptr) {
-        std::string text = "frame";
-        for (const Column& c : COLUMNS) text += std::string(",") + c.name;
-        text += '\n';
-        for (const FrameAccesses& f : frames_) {
-            text += std::to_string(f.frame);
-            for (const Column& c : COLUMNS) text += ',' + std::to_string(c.of(f));
-            text += '\n';
-            if (text.size() >= 1 << 16) {
-                csv_->write(text);
-                text.clear();
-            }
-        }
-        csv_->write(text);
+        write_pending();
+        if (write_failure_) std::rethrow_exception(write_failure_);
         csv_->commit();
     }
 
     std::vector<std::string> lines;
     char text[160];
     std::snprintf(text, sizeof text,
-                  "stats over %zu frames; bus budget %llu ISA VGA accesses a 70 Hz frame (%.1f us each)",
-                  frames_.size(), static_cast<unsigned long long>(bus_budget()), ISA_ACCESS_SECONDS * 1e6);
+                  "stats over %llu frames; bus budget %llu ISA VGA accesses a 70 Hz frame (%.1f us each)",
+                  static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(bus_budget()),
+                  ISA_ACCESS_SECONDS * 1e6);
     lines.emplace_back(text);
     for (size_t i = 0; i < std::size(COLUMNS); ++i) {
         const Column& c = COLUMNS[i];
+        const ColumnSummary& column = columns_[i];
         const bool bus = i + 1 == std::size(COLUMNS);
-        std::vector<uint64_t> values;
-        for (const FrameAccesses& f : frames_) values.push_back(c.of(f));
-        const auto max = std::max_element(values.begin(), values.end());
-        const uint64_t max_frame = frames_[static_cast<size_t>(max - values.begin())].frame;
-        std::vector<uint64_t> sorted = values;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-        const uint64_t median = sorted[sorted.size() / 2];
+        const uint64_t median = column.median(frames_);
         std::snprintf(text, sizeof text, "  %-13s median %6llu%s  max %6llu%s (frame %llu)", c.name,
                       static_cast<unsigned long long>(median), bus ? (" = " + percent_of_budget(median)).c_str() : "",
-                      static_cast<unsigned long long>(*max), bus ? (" = " + percent_of_budget(*max)).c_str() : "",
-                      static_cast<unsigned long long>(max_frame));
+                      static_cast<unsigned long long>(column.max),
+                      bus ? (" = " + percent_of_budget(column.max)).c_str() : "",
+                      static_cast<unsigned long long>(column.max_frame));
         lines.emplace_back(text);
     }
     return lines;
