@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "tests/e2e/run_brim.h"
 
@@ -140,7 +141,8 @@ std::optional<Outcome> rule(const Role& r, Kind k) {
         if (folder) return std::nullopt;
         return Outcome::Correct;
     case Kind::Swap:
-        if (!(folder && !named && !cache)) return std::nullopt;
+        // The archive commands' folders, named or inside; DOSBox is too slow for the runs a swap takes.
+        if (!folder || (r.command != Command::Unpack && r.command != Command::Pack)) return std::nullopt;
         return Outcome::Refused;  // or a correct run through the descriptor already open
     }
     return std::nullopt;
@@ -155,6 +157,13 @@ std::vector<Cell> cells() {
         for (const KindInfo& k : KINDS)
             if (const auto o = rule(r, k.kind); o && cheap(r, *o)) all.push_back({&r, k, *o});
     return all;
+}
+
+// Two frames of a sprite set of one size, each in the other's file: still a folder pack takes.
+void exchange_frames(const fs::path& sprites) {
+    fs::rename(sprites / "frame_00.png", sprites / "frame_xx.png");
+    fs::rename(sprites / "frame_01.png", sprites / "frame_00.png");
+    fs::rename(sprites / "frame_xx.png", sprites / "frame_01.png");
 }
 
 // What the sample archive, a script and an unpacked folder hold, made once.
@@ -174,6 +183,13 @@ struct Fixture {
         EXPECT_EQ(std::system((env + brim + " archive pack " + (dir / "packed.bin").string() + " " + (dir / "u").string() +
                                " >/dev/null").c_str()),
                   0);
+        // The same folder with two frames of a sprite set exchanged: what a read through a swapped-in
+        // link would pack.
+        fs::copy(dir / "u", dir / "other", fs::copy_options::recursive);
+        exchange_frames(dir / "other/menu_sprites");
+        EXPECT_EQ(std::system((env + brim + " archive pack " + (dir / "other.bin").string() + " " + (dir / "other").string() +
+                               " >/dev/null").c_str()),
+                  0);
         std::ofstream(dir / "in.txt") << "0 key esc down\n";
     }
     ~Fixture() { fs::remove_all(dir); }
@@ -191,7 +207,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0) continue;
-        const std::string name = fs::relative(it->path(), root).string();
+        const std::string name = it->path().lexically_relative(root).string();  // root may be a /proc/self/fd path
         if (S_ISREG(st.st_mode)) files[name] = std::to_string(st.st_mode) + ":" + read_text(it->path());
         else if (S_ISLNK(st.st_mode)) files[name] = "link:" + fs::read_symlink(it->path()).string();
         else files[name] = std::to_string(st.st_mode & S_IFMT);
@@ -352,7 +368,11 @@ protected:
             ASSERT_EQ(::chmod(at.c_str(), GetParam().kind.kind == Kind::SetUid ? 04755 : 0444), 0);
             break;
         case Kind::Swap:
+            fs::create_directories(at);  // unpack's destination, made before the run
             fs::copy(at, outside_ / "swapped", fs::copy_options::recursive);
+            // For pack, the folder outside differs, so that a read through the link shows.
+            if (r.command == Command::Pack)
+                exchange_frames(outside_ / "swapped" / fs::path("u/menu_sprites").lexically_relative(r.path));
             fs::create_directory_symlink(outside_ / "swapped", outside_ / "swaplink");
             break;
         }
@@ -361,17 +381,23 @@ protected:
     fs::path root_, work_, outside_;
 };
 
-// A program that swaps two paths with RENAME_EXCHANGE until it is stopped.
-pid_t start_swapping(const fs::path& a, const fs::path& b) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (;;) {
-            ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), 2 /* RENAME_EXCHANGE */);
-            ::usleep(200);
+// A process that swaps two paths with RENAME_EXCHANGE until it goes out of scope, a failed
+// check included.
+struct Swapping {
+    pid_t pid;
+    Swapping(const fs::path& a, const fs::path& b) : pid(fork()) {
+        if (pid == 0) {
+            for (;;) {
+                ::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), 2 /* RENAME_EXCHANGE */);
+                ::usleep(200);
+            }
         }
     }
-    return pid;
-}
+    ~Swapping() {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
 
 TEST_P(Boundary, HoldsTheRule) {
     const Cell& cell = GetParam();
@@ -387,11 +413,42 @@ TEST_P(Boundary, HoldsTheRule) {
     if (as_user) env += " setpriv --reuid " + std::to_string(RUNNER) + " --regid " + std::to_string(RUNNER) + " --clear-groups";
 
     std::vector<BrimResult> runs;
+    const bool named_swap = cell.kind.kind == Kind::Swap && r.where == Where::Named;
     if (cell.kind.kind == Kind::Swap) {
-        const pid_t swapper = start_swapping(work_ / r.path, outside_ / "swaplink");
-        for (int i = 0; i < 10; ++i) runs.push_back(run_brim(args(), env));
-        ::kill(swapper, SIGKILL);
-        ::waitpid(swapper, nullptr, 0);
+        // The folder and the one outside by descriptor, wherever the swaps leave them.
+        const int mine = ::open((work_ / r.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int theirs = ::open((outside_ / "swapped").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_TRUE(mine >= 0 && theirs >= 0);
+        const auto by_fd = [](int fd) { return fs::path("/proc/self/fd") / std::to_string(fd); };
+        const auto unpacked = snapshot(fixture().dir / "u");
+        std::optional<Swapping> swapping(std::in_place, work_ / r.path, outside_ / "swaplink");
+        for (int i = 0; i < 10; ++i) {
+            // A named destination starts each run empty, so that a run split between the two shows.
+            if (named_swap && r.command == Command::Unpack)
+                for (int fd : {mine, theirs})
+                    for (const auto& e : fs::directory_iterator(by_fd(fd))) fs::remove_all(e.path());
+            runs.push_back(run_brim(args(), env));
+            const BrimResult& run = runs.back();
+            if (run.status == 0 && r.command == Command::Pack) {
+                // The folder named is the user's (a link there at the start is followed); what lies
+                // inside it is read through its descriptor, never through a link swapped in.
+                const std::string packed = read_text(work_ / "p.bin");
+                EXPECT_TRUE(packed == read_text(fixture().dir / "packed.bin") ||
+                            (named_swap && packed == read_text(fixture().dir / "other.bin")))
+                    << "run " << i << " read through a link";
+            }
+            if (named_swap && r.command == Command::Unpack) {
+                const auto in_mine = snapshot(by_fd(mine)), in_theirs = snapshot(by_fd(theirs));
+                if (run.status == 0)
+                    EXPECT_TRUE((in_mine == unpacked && in_theirs.empty()) || (in_theirs == unpacked && in_mine.empty()))
+                        << "run " << i << " wrote into both folders: " << in_mine.size() << " and " << in_theirs.size();
+                else
+                    EXPECT_TRUE(in_mine.empty() || in_theirs.empty()) << "run " << i << " wrote into both folders";
+            }
+        }
+        ::close(mine);
+        ::close(theirs);
+        swapping.reset();
         // The folder back where it was, the link back outside.
         if (fs::is_symlink(work_ / r.path))
             ::syscall(SYS_renameat2, AT_FDCWD, (work_ / r.path).c_str(), AT_FDCWD, (outside_ / "swaplink").c_str(), 2);
@@ -406,9 +463,6 @@ TEST_P(Boundary, HoldsTheRule) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
         } else if (cell.kind.kind == Kind::Swap) {
             EXPECT_TRUE(run.status == 2 || run.status == 0) << run.err;
-            if (run.status == 0 && r.command == Command::Pack) {
-                EXPECT_EQ(read_text(work_ / "p.bin"), read_text(fixture().dir / "packed.bin")) << "read through a link";
-            }
         } else {
             EXPECT_EQ(run.status, correct) << run.err;
         }
@@ -424,6 +478,14 @@ TEST_P(Boundary, HoldsTheRule) {
         else EXPECT_NE(read_text(outside_ / "victim"), "VICTIM\n") << "the file the user's link names is the output";
         const auto drop = [](std::map<std::string, std::string>& files) {
             std::erase_if(files, [](const auto& f) { return f.first.rfind("linked", 0) == 0 || f.first == "victim"; });
+        };
+        drop(outside_after);
+        drop(outside_expected);
+    }
+    if (named_swap && r.command == Command::Unpack) {
+        // The last run's result may be in the folder outside, checked above run by run.
+        const auto drop = [](std::map<std::string, std::string>& files) {
+            std::erase_if(files, [](const auto& f) { return f.first.rfind("swapped/", 0) == 0; });
         };
         drop(outside_after);
         drop(outside_expected);

@@ -176,9 +176,11 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
     plant_old_outputs(dir);
     std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
     fs::remove(dir / "t.jsonl");
+    std::ofstream(dir / "s.csv") << "OLD";
     const pid_t pid = start_brim({"run", "animscene", "--input", (dir / "in.txt").string(), "--gif",
                                   (dir / "run.gif").string(), "--wav", (dir / "run.wav").string(), "--png",
-                                  "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string()});
+                                  "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string(),
+                                  "--stats-file", (dir / "s.csv").string()});
     ASSERT_GT(pid, 0);
     // The scene asks for its blocks in its first frames; the trace's temporary file beside it has
     // them at once, line by line, and the path itself nothing until the run ends.
@@ -195,8 +197,8 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), GetParam());
-    for (const char* name : {"run.gif", "run.wav", "shot.png"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "shot.png", "t.jsonl"}));
+    for (const char* name : {"run.gif", "run.wav", "shot.png", "s.csv"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "s.csv", "shot.png", "t.jsonl"}));
     const auto trace = read_trace(dir / "t.jsonl");  // whole lines only
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(trace.front().at("ev"), "request");
