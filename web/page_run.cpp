@@ -52,7 +52,7 @@ EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // it was; the host keeps its click for the program's next polls).
 EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
 // Whether the page will hold at the end of this frame, so an inspection of it is to be kept.
-EM_JS(int, page_holds_at, (double frame), { return Module.brim.holdsAt(frame) ? 1 : 0; });
+EM_JS(int, page_holds_at, (double frame), { return Module.brim.holdsAt && Module.brim.holdsAt(frame) ? 1 : 0; });
 
 // The program's statics an inspection reads (the scene keeps no sprite list).
 ProgramView program_view() {

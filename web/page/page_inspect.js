@@ -63,7 +63,7 @@ export class InspectPanel {
 
 function summaryOf(i) {
   const hex = (n) => `0x${n.toString(16).padStart(4, '0')}`;
-  const fade = i.fade.under_way ? `fade ${i.fade.kind}, step ${i.fade.step} of ${i.fade.steps}` : 'no fade';
+  const fade = i.fade.under_way ? `fade ${i.fade.kind}, step ${i.fade.step + 1} of ${i.fade.steps}` : 'no fade';
   const sprites = i.sprites ? `${i.sprites.objects.length} sprite objects` : 'no sprite list';
   const refused = i.refused ? ` · refused: ${i.refused}` : '';
   return `${i.program} · end of frame ${i.frame} · start address ${hex(i.start_address)} · row offset ` +
