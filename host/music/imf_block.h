@@ -14,6 +14,9 @@ namespace brim::music {
 // host that plays nothing answers without loading it.
 std::optional<std::span<const uint8_t>> imf_commands(std::span<const uint8_t> block);
 
+// Why imf_commands takes no piece from the block, in words for a person; nullptr when it takes one.
+const char* imf_block_problem(std::span<const uint8_t> block);
+
 // One pass of the piece in ticks, as players play it (the last wait taken from the one before).
 uint32_t imf_loop_ticks(std::span<const uint8_t> commands);
 

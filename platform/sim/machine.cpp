@@ -100,8 +100,7 @@ void Machine::port_out16(uint16_t port, uint16_t value) {
     --counts_.port_writes;  // one OUT on the bus
 }
 
-// A word at offset 0xFFFF would cross the end of its segment: a 386 raises a general protection
-// fault there, so no byte of it is moved.
+// The 0xFFFF rule (platform.h): no byte of the word is moved.
 void Machine::refuse_word_at_segment_end(FarPtr p, const char* what) {
     char text[160];
     std::snprintf(text, sizeof text,

@@ -78,7 +78,7 @@ TEST(DosHostRun, AnimsceneWithAnUnplayableMusicBlock) {
     archive[MUSIC_BLOCK + 1] = 0;
     std::ofstream(dir / "silent.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-    const BothRuns b = run_both("animscene", "", " --archive " + (dir / "silent.dat").string());
+    const BothRuns b = run_both("animscene", "", " --play-broken-archive --archive " + (dir / "silent.dat").string());
     expect_same_run(b, 0);
     for (const auto& e : b.dos_trace) EXPECT_NE(e.at("ev") == "request" ? e.at("ax") : "", "0x00bb");
 }

@@ -32,7 +32,7 @@ TEST_P(DosHostileArchive, EndsWithTheSimulatorsStatus) {
     case DosMutant::Spoil::CutAtStart: bytes.resize(b.offset); break;
     }
     std::ofstream(dir / "m.dat", std::ios::binary) << bytes;
-    const std::string common = " animscene --max-frames 700 --archive " + (dir / "m.dat").string();
+    const std::string common = " animscene --max-frames 700 --play-broken-archive --archive " + (dir / "m.dat").string();
     const auto sim = run_brim("run" + common + " --port-cost 17");
     const auto dos = run_brim("dos run" + common + " --cycles 300000");
     EXPECT_EQ(dos.status, sim.status) << "DOSBox:\n" << dos.err << "simulator:\n" << sim.err;

@@ -111,3 +111,99 @@ TEST(ArchiveCommand, PackLeavesNothingButTheArchiveBesideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// `archive check` over the command: what it prints and its status, and the runs it refuses.
+struct CheckCase {
+    const char* name;
+    std::string (*make)();  // the archive's bytes
+    const char* options;
+    int status;
+    const char* first_line;  // after "FILE: "; a part of it where it names numbers of a random file
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+std::string sample_bytes() { return read_text(sample_archive()); }
+std::string random_bytes() {
+    std::string bytes = sample_bytes();
+    uint32_t seed = 1;
+    for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    return bytes;
+}
+std::string cut_at_3_mb() { return sample_bytes().substr(0, 3000000); }
+std::string one_entry_out() {
+    std::string bytes = sample_bytes();
+    bytes.replace(0x261686, 6, std::string("\x01\x38\x00\x00\x10\x10", 6));  // 16 x 16 from byte 14337
+    return bytes;
+}
+std::string text_file() { return "0 key esc down\n"; }
+
+class ArchiveCheckCommand : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ArchiveCheckCommand, SaysEachFindingOnALineAndRefusesRunsOnIt) {
+    const CheckCase& c = GetParam();
+    ScratchDir dir;
+    const std::string file = (dir / "a.dat").string();
+    std::ofstream(file, std::ios::binary) << c.make();
+    const auto check = run_brim("archive check " + file + c.options);
+    EXPECT_EQ(check.status, c.status) << check.err;
+    EXPECT_EQ(check.err, "");
+    ASSERT_FALSE(check.out.empty());
+    const std::string first = check.out.substr(0, check.out.find('\n'));
+    EXPECT_EQ(first.rfind(file + ": ", 0), 0u) << first;
+    EXPECT_NE(first.find(c.first_line), std::string::npos) << first;
+    if (c.status == 0) {
+        EXPECT_EQ(check.out, first + "\n");
+        return;
+    }
+    // The runs of the program whose blocks fail are refused with the first finding, played when asked.
+    const std::string program = std::string(c.options).find("animscene") != std::string::npos ? "animscene" : "titlemenu";
+    for (const std::string command : {"run ", "dos run "}) {
+        const auto run = run_brim(command + program + " --archive " + file);
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_EQ(run.err.rfind("brim: " + first, 0), 0u) << run.err;
+    }
+    const auto played = run_brim("run " + program + " --max-frames 100 --play-broken-archive --archive " + file);
+    EXPECT_EQ(played.status, 3) << played.err;
+    EXPECT_EQ(played.err.rfind("brim: " + first, 0), 0u) << played.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArchiveCheckCommand,
+    ::testing::Values(
+        CheckCase{"sample", sample_bytes, "", 0, "the 33 blocks the programs read have the shapes their readers need"},
+        CheckCase{"sample_titlemenu", sample_bytes, " --program titlemenu", 0,
+                  "the 29 blocks titlemenu reads have the shapes"},
+        CheckCase{"random_of_the_samples_size", random_bytes, " --program titlemenu", 2,
+                  "menu_sprite_directory (312 bytes at 0x261686): 38 of its 39 entries reach past their pixel block"},
+        CheckCase{"random_for_the_scene", random_bytes, " --program animscene", 2,
+                  "scene_music (3589 bytes at 0x15FD11): not a piece the player takes"},
+        CheckCase{"cut_at_3_mb", cut_at_3_mb, " --program titlemenu", 2,
+                  "menu_sprite_pixels (14336 bytes at 0x2F6F4C): lies past the end of the file (3000000 bytes)"},
+        CheckCase{"one_sprite_entry_out", one_entry_out, " --program titlemenu", 2,
+                  "menu_sprite_directory (312 bytes at 0x261686): 1 of its 39 entries reach past their pixel block of "
+                  "14336 bytes (the first: entry 0, 16 x 16 pixels from byte 14337)"},
+        CheckCase{"a_text_file", text_file, " --program animscene", 2,
+                  "not an archive of these programs: it ends before every one of the 4 blocks animscene reads"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(ArchiveCheckCommand, VerboseListsEveryBlockWithItsVerdict) {
+    const auto r = run_brim("archive check --verbose --program animscene " + sample_archive().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out;
+    EXPECT_NE(r.out.find("scene_music (3589 bytes at 0x15FD11): has the shape its reader needs\n"), std::string::npos) << r.out;
+}
+
+TEST(ArchiveCheckCommand, AnUnknownProgramOrAMissingFileIsStatus2InOneLine) {
+    const auto program = run_brim("archive check --program menu " + sample_archive().string());
+    EXPECT_EQ(program.status, 2);
+    EXPECT_EQ(program.err, "brim: --program: unknown program 'menu' (titlemenu or animscene)\n");
+    ScratchDir dir;
+    const auto missing = run_brim("archive check " + (dir / "none.dat").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+}
+
+}  // namespace

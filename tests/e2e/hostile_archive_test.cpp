@@ -1,7 +1,8 @@
 // Mutants of the sample archive run through the command: every block a program reads, spoiled in
-// the ways a broken or hostile archive spoils it. Whatever the bytes, a run ends with the
-// program's exit (0 or 1), the frame limit (3) or a machine fault (4), never a crash or a
-// sanitizer report (this test runs in the ASan and UBSan build too).
+// the ways a broken or hostile archive spoils it. A run refuses the archive when its check finds
+// what is wrong, with status 2 and the check's first line; played anyway, whatever the bytes, a
+// run ends with the program's exit (0 or 1), the frame limit (3) or a machine fault (4), never a
+// crash or a sanitizer report (this test runs in the ASan and UBSan build too).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,8 +60,19 @@ TEST_P(HostileArchive, EveryRunEndsWithAStatusOfTheProgramOrTheMachine) {
     for (const Mutant& m : MUTANTS) {
         SCOPED_TRACE(m.name);
         std::ofstream(dir / "a.dat", std::ios::binary) << m.spoil(sample_bytes(), block);
-        const auto r = run_brim(std::string("run ") + program + " --max-frames 700 --input " +
-                                (dir / "in.txt").string() + " --archive " + (dir / "a.dat").string());
+        const std::string run = std::string("run ") + program + " --max-frames 700 --input " +
+                                (dir / "in.txt").string() + " --archive " + (dir / "a.dat").string();
+        const auto check = run_brim("archive check --program " + std::string(program) + " " + (dir / "a.dat").string());
+        const auto refused = run_brim(run);
+        if (check.status == 2) {
+            const std::string first = check.out.substr(0, check.out.find('\n'));
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_EQ(refused.err.rfind("brim: " + first, 0), 0u) << refused.err << "\nthe check:\n" << check.out;
+        } else {
+            EXPECT_EQ(check.status, 0) << check.out << check.err;
+            EXPECT_NE(refused.status, 2) << refused.err;
+        }
+        const auto r = run_brim(run + " --play-broken-archive");
         EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 3 || r.status == 4) << r.status << "\n" << r.err;
         EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;

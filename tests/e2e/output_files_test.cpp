@@ -124,12 +124,20 @@ TEST(OutputFiles, MaxFramesEndsARunWaitingForAFarEvent) {
     EXPECT_EQ(r.err.rfind("animscene: stopped: no end after 2000 frames (--max-frames) at frame 2001 (", 0), 0u) << r.err;
 }
 
-TEST(OutputFiles, AShortArchiveIsSaidBeforeTheRunWhichGoesOn) {
+// Refused before the run on both machines, or played anyway when asked, said first.
+TEST(OutputFiles, AShortArchiveIsRefusedBeforeTheRunOrPlayedWhenAsked) {
     ScratchDir dir;
     std::ofstream(dir / "short.dat") << std::string(1000, 'x');
-    const auto r = run_brim("run animscene --archive " + (dir / "short.dat").string());
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
-              "brim: " + (dir / "short.dat").string() + ": 1000 bytes: 33 blocks the programs read lie past its end\n");
+    const std::string said = "brim: " + (dir / "short.dat").string() +
+                             ": not an archive of these programs: it ends before every one of the 4 blocks animscene reads";
+    for (const char* command : {"run", "dos run"}) {
+        SCOPED_TRACE(command);
+        const auto refused = run_brim(std::string(command) + " animscene --archive " + (dir / "short.dat").string());
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, said + "; brim archive check lists them, --play-broken-archive plays it anyway\n");
+    }
+    const auto r = run_brim("run animscene --play-broken-archive --archive " + (dir / "short.dat").string());
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), said + "; played anyway\n");
     EXPECT_NE(r.err.find("animscene: exit code"), std::string::npos) << r.err;
 }
 

@@ -49,17 +49,20 @@ TEST(SampleCache, OldArchivesOfOtherProgramsArePruned) {
     ScratchDir dir;
     fs::create_directories(dir / "cache/brim");
     fs::permissions(dir / "cache/brim", fs::perms::owner_all);
-    for (int i = 1; i <= 6; ++i) {
-        const fs::path old = dir / "cache/brim" / ("sample-archive-000000000000000" + std::to_string(i) + ".bin");
-        std::ofstream(old) << "old";
-        fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * (10 - i)));
+    const auto old = [&](int i) { return dir / "cache/brim" / ("sample-archive-00000000000000" + std::to_string(10 + i) + ".bin"); };
+    // Ten others made 2 to 11 days ago, and one an hour ago.
+    for (int i = 0; i <= 10; ++i) {
+        std::ofstream(old(i)) << "old";
+        fs::last_write_time(old(i), fs::file_time_type::clock::now() - std::chrono::hours(i == 10 ? 1 : 24 * (2 + i)));
     }
     std::ofstream(dir / "cache/brim/notes.txt") << "mine";
     const auto r = run_brim("run animscene --max-frames 20", "XDG_CACHE_HOME=" + (dir / "cache").string());
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(entries(dir / "cache/brim"), 5u) << "this program's, the three newest others and notes.txt";
-    for (int i = 4; i <= 6; ++i)
-        EXPECT_TRUE(fs::exists(dir / "cache/brim" / ("sample-archive-000000000000000" + std::to_string(i) + ".bin"))) << i;
+    // This program's, the seven others made last (the hour-old one among them) and notes.txt.
+    EXPECT_EQ(entries(dir / "cache/brim"), 9u);
+    for (int i = 0; i <= 5; ++i) EXPECT_TRUE(fs::exists(old(i))) << i;
+    for (int i = 6; i <= 9; ++i) EXPECT_FALSE(fs::exists(old(i))) << i;
+    EXPECT_TRUE(fs::exists(old(10)));
     EXPECT_TRUE(fs::exists(dir / "cache/brim/notes.txt"));
 }
 

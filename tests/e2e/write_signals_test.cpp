@@ -4,7 +4,10 @@
 // the next run into the folder clears.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,22 +27,38 @@ size_t entries(const fs::path& dir) { return static_cast<size_t>(std::distance(f
 
 TEST(WriteSignals, AFileSizeLimitIsAFailedWriteNamingTheFile) {
     ScratchDir dir;
+    ASSERT_EQ(run_brim("archive build " + (dir / "a.bin").string()).status, 0);
     std::ofstream(dir / "run.gif") << "OLD";
     // 100 blocks of 512 bytes: the GIF of the scene is far longer.
-    const auto r = run_brim("run animscene --gif " + (dir / "run.gif").string(), "ulimit -f 100;");
+    const auto r = run_brim("run animscene --archive " + (dir / "a.bin").string() + " --gif " + (dir / "run.gif").string(),
+                            "ulimit -f 100;");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "brim: " + (dir / "run.gif").string() + ": cannot be written (File too large)\n");
     EXPECT_EQ(read_text(dir / "run.gif"), "OLD");
-    EXPECT_EQ(entries(dir.path), 1u) << "no temporary is left";
+    EXPECT_EQ(entries(dir.path), 2u) << "no temporary is left";
 }
 
 TEST(WriteSignals, AReaderThatWentAwayIsAFailedWrite) {
     ScratchDir dir;
-    const std::string cmd = std::string(BRIM_BUILD_DIR) + "/brim run animscene --trace /dev/stdout 2>" +
-                            (dir / "err").string() + " | head -c 1 >/dev/null; echo ${PIPESTATUS[0]} >" +
-                            (dir / "status").string();
-    ASSERT_EQ(std::system(("bash -c '" + cmd + "'").c_str()), 0);
-    EXPECT_EQ(read_text(dir / "status"), "2\n");
+    // A pipe whose reader is gone before brim starts: its first write meets EPIPE.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::string brim = std::string(BRIM_BUILD_DIR) + "/brim", run = "run", program = "animscene", option = "--trace",
+                path = "/dev/stdout";
+    char* argv[] = {brim.data(), run.data(), program.data(), option.data(), path.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], 1);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
     const std::string err = read_text(dir / "err");
     EXPECT_EQ(err.substr(0, err.find('\n') + 1), "brim: /dev/stdout: cannot be written (Broken pipe)\n") << err;
 }

@@ -12,6 +12,8 @@
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
 #include "archive/blocks_past_end.h"
+#include "tools/archive/archive_file_check.h"
+#include "tools/files/input_file.h"
 #include "tools/archive/sample_art.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/failure_report.h"
@@ -72,6 +74,36 @@ Subcommand add_folder_command(CLI::App& archive, const char* name, const char* d
             }};
 }
 
+struct CheckCommand {
+    std::string file;
+    std::string program;
+    bool verbose = false;
+};
+
+const char* reader_words(std::optional<Program> program) {
+    if (!program) return "the programs read";
+    return *program == Program::Titlemenu ? "titlemenu reads" : "animscene reads";
+}
+
+// Status 0 and one line when every block holds; 2 and a line per block that does not.
+int check_command(const CheckCommand& c) {
+    const std::optional<Program> program = program_named(c.program);
+    if (!program && !c.program.empty())
+        throw BadInput("--program", "unknown program " + quoted_word(c.program) + " (titlemenu or animscene)");
+    const InputFd fd(open_input_file(c.file));
+    const std::vector<BlockVerdict> verdicts = check_archive_file(fd.get(), c.file, program);
+    if (c.verbose)
+        for (const BlockVerdict& v : verdicts) std::cout << terminal_safe(c.file + ": " + verdict_line(v)) << '\n';
+    const std::vector<std::string> findings = archive_findings(verdicts);
+    if (!c.verbose)
+        for (const std::string& line : findings) std::cout << terminal_safe(c.file + ": " + line) << '\n';
+    if (findings.empty())
+        std::cout << terminal_safe(c.file) << ": the " << verdicts.size() << " blocks " << reader_words(program)
+                  << " have the shapes their readers need\n";
+    std::cout.flush();
+    return findings.empty() ? 0 : EXIT_BAD_INPUT;
+}
+
 }  // namespace
 
 Subcommands register_archive_command(CLI::App& app) {
@@ -98,6 +130,20 @@ Subcommands register_archive_command(CLI::App& app) {
         *archive, "pack",
         "Check the files that DIR/blocks.txt lists and write them into ARCHIVE at their blocks (created if missing)",
         pack_archive));
+
+    CLI::App* check = archive->add_subcommand(
+        "check", "Say whether each block the programs read has the shape its reader needs (status 2 if one has not)");
+    auto c = std::make_shared<CheckCommand>();
+    check->add_option("ARCHIVE", c->file, "The archive file")->required();
+    check->add_option("--program", c->program, "Only the blocks that titlemenu or animscene reads")->type_name("NAME");
+    check->add_flag("--verbose", c->verbose, "Also list the blocks that hold");
+    commands.push_back({check, [c] {
+                            try {
+                                return check_command(*c);
+                            } catch (const std::exception& e) {
+                                return report_bad_input(e);
+                            }
+                        }});
     return commands;
 }
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "archive/blocks_past_end.h"
 #include "platform/sim/raster_clock.h"
+#include "tools/archive/archive_file_check.h"
 #include "tools/capture/png_writer.h"
 #include "tools/dos/dos_run.h"
 #include "tools/dos/dosbox_process.h"
@@ -78,12 +78,12 @@ DosRun prepare(DosCommand& c, std::optional<OutputFile>& trace, std::optional<Ou
     }
     if (!o.no_host || !o.archive.empty()) {
         run.archive = o.archive.empty() ? fs::path(sample_archive_path()) : fs::path(o.archive);
-        // Its size from the descriptor it was checked on, not from another look at the path.
+        // Checked on the descriptor it was opened with, not on another look at the path.
         const InputFd archive(open_input_file(run.archive.string()));
-        struct stat st {};
-        const uint64_t size = ::fstat(archive.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-        if (const std::string missing = brim::archive::blocks_past_end(run.archive.string(), size); !missing.empty())
-            say(missing);
+        if (const auto program = brim::archive::program_named(o.program); program && !o.no_host)
+            brim::archive::refuse_broken_archive(
+                brim::archive::check_archive_file(archive.get(), run.archive.string(), *program), run.archive.string(),
+                o.play_broken_archive);
     }
     const NamedPath inputs[] = {{"--archive", run.archive.string()}, {"--input", o.input}};
     const NamedPath outputs[] = {{"--trace", o.trace}, {"--record", o.record}, {"--dump-frames", c.dump_dir}};

@@ -18,7 +18,7 @@
 #include "host/trace_line.h"
 #include "platform/sim/fault.h"
 #include "platform/sim/machine.h"
-#include "archive/blocks_past_end.h"
+#include "tools/archive/archive_file_check.h"
 #include "tools/files/failure_report.h"
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
@@ -43,11 +43,14 @@ double real_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_started).count();
 }
 
-// An archive that does not hold every block the programs read still runs, as a host with missing
-// blocks would (the programs handle a refused open), but the user hears of it first.
-void say_if_short(const std::string& path, uint64_t size) {
-    if (const std::string missing = brim::archive::blocks_past_end(path, size); !missing.empty())
-        say(missing);
+// The blocks the program reads, each with the shape its reader needs, before it runs on them.
+void refuse_broken_archive(const RunOptions& o, const std::string& path, const sim::ArchiveSource& archive) {
+    const auto program = brim::archive::program_named(o.program);
+    if (!program) return;
+    const auto verdicts = brim::archive::check_archive(
+        archive.size(), [&archive](uint64_t offset, std::span<uint8_t> out) { return archive.read(offset, out); },
+        *program);
+    brim::archive::refuse_broken_archive(verdicts, path, o.play_broken_archive);
 }
 
 // The program's bytes as it wrote them; converted for a person only when they go to a terminal.
@@ -98,7 +101,7 @@ void prepare_run(RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutp
         const std::string path = o.archive.empty() ? sample_archive_path() : o.archive;
         archive_path = path;
         auto archive = std::make_shared<sim::ArchiveFile>(open_input_file(path), path);
-        say_if_short(path, archive->size());
+        if (!o.no_host) refuse_broken_archive(o, path, *archive);
         host.archive_source = std::move(archive);
     }
     identity.program = o.program;

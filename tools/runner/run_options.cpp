@@ -53,6 +53,8 @@ void add_machine_independent_options(CLI::App& app, RunOptions& o, RunOptionText
     app.add_option("--archive", o.archive, "Archive file to serve (default: the sample archive)")
         ->type_name("FILE")
         ->check(a_name());
+    app.add_flag("--play-broken-archive", o.play_broken_archive,
+                 "Run even on an archive whose blocks lack the shapes the programs need (brim archive check)");
     app.add_option("--input", o.input, "Input script: one 'FRAME EVENT' a line")->type_name("FILE")->check(a_name());
     app.add_flag("--no-host", o.no_host, "Start with INT 3 pointing at a plain IRET");
     app.add_option("--fail-open", t.fail_open, "The host refuses to open the block at OFFSET (repeatable)")

@@ -27,6 +27,7 @@ constexpr const char* CAPTURES_FOLDER = "captures";
 struct RunOptions {
     std::string program;
     std::string archive;  // empty: the sample archive, built on first use
+    bool play_broken_archive = false;  // run on an archive that fails `brim archive check`
     std::string input;
     bool no_host = false;
     std::vector<uint32_t> fail_open;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,7 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* PREFIX = "sample-archive-";
-constexpr size_t ARCHIVES_KEPT = 4;  // this program's and those of the few others used last
+// This program's and those of the few others made last; one made within the last day stays too, so
+// that several build trees in use at once do not make each other's anew run after run.
+constexpr size_t ARCHIVES_KEPT = 8;
+constexpr time_t KEPT_SECONDS = 24 * 3600;
 
 // The user's own, and no one else may write in it.
 bool private_to_user(const Folder& folder) {
@@ -98,7 +102,9 @@ void prune(const Folder& folder, const std::string& mine) {
     std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
         return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec > b.first.tv_sec : a.first.tv_nsec > b.first.tv_nsec;
     });
-    for (size_t i = ARCHIVES_KEPT - 1; i < others.size(); ++i) ::unlinkat(fd, others[i].second.c_str(), 0);
+    const time_t day_ago = ::time(nullptr) - KEPT_SECONDS;
+    for (size_t i = ARCHIVES_KEPT - 1; i < others.size(); ++i)
+        if (others[i].first.tv_sec < day_ago) ::unlinkat(fd, others[i].second.c_str(), 0);
     ::closedir(dir);
 }
 

@@ -4,7 +4,7 @@
 // The cache is used only when it and the folder it lies in are the user's own and no one else may
 // write them, checked on their descriptors; without such a folder (no HOME, a cache others may
 // write) the archive is built in memory for the one run, never into a shared temporary folder.
-// Archives of other brim programs are pruned to the few used last.
+// Archives of other brim programs are pruned to the few made last (and any made within a day).
 #pragma once
 
 #include <string>

@@ -14,6 +14,22 @@ export class ArchiveCheck {
                              [name, size, this.number(program)]);
   }
 
+  // What brim's archive check finds in the file's bytes (a Uint8Array): [] when every block the
+  // program (or both) reads has the shape its reader needs, else one line per finding in brim's
+  // words; the first is the one brim run refuses the archive with.
+  findings(bytes, program = null) {
+    const m = this.module;
+    const at = m._malloc(Math.max(bytes.length, 1));
+    try {
+      m.HEAPU8.set(bytes, at);
+      const text = m.ccall('web_archive_findings', 'string', ['number', 'number', 'number'],
+                           [at, bytes.length, this.number(program)]);
+      return text === '' ? [] : text.split('\n');
+    } finally {
+      m._free(at);
+    }
+  }
+
   // It holds none of the blocks that program (or both) reads.
   holdsNone(size, program = null) {
     const n = this.number(program);

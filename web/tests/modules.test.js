@@ -108,3 +108,27 @@ test('a click between two retraces reaches the title menu, as two events at one 
   assert.strictEqual(m._web_frame(), nativeFrame);
   fs.rmSync(dir, { recursive: true });
 });
+
+// The page's archive check is brim's: the same lines for the sample, for random bytes of its size
+// and for the sample cut at 3 MB.
+test('the archive check in the module finds what brim archive check finds', async () => {
+  const { ArchiveCheck } = await import(path.join(__dirname, '..', 'page', 'page_archive.js'));
+  const check = new ArchiveCheck(await instance('titlemenu'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-web-'));
+  const sample = fs.readFileSync(ARCHIVE);
+  let seed = 12345;
+  const random = sample.map(() => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  const cases = { sample, random, cut: sample.subarray(0, 3000000) };
+  for (const [name, bytes] of Object.entries(cases)) {
+    const file = path.join(dir, `${name}.bin`);
+    fs.writeFileSync(file, bytes);
+    for (const program of ['titlemenu', null]) {
+      const args = ['archive', 'check', file, ...(program ? ['--program', program] : [])];
+      const native = spawnSync(BRIM, args, { encoding: 'utf8' });
+      const lines = native.status === 0 ? [] : native.stdout.trim().split('\n').map((l) => l.slice(file.length + 2));
+      assert.deepStrictEqual(check.findings(bytes, program), lines, `${name}, ${program}`);
+      assert.strictEqual(native.status, name === 'sample' ? 0 : 2, native.stderr);
+    }
+  }
+  fs.rmSync(dir, { recursive: true });
+});

@@ -157,7 +157,8 @@ async function aimAt(page, x, y) {
 // The frame `brim run PROGRAM --png FRAME=` writes, as RGBA; with `script` (its lines), that input.
 function nativeFrame(program, frame, archive = ARCHIVE, script = null) {
   const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}${script ? '-input' : ''}.png`);
-  const args = ['run', program, '--archive', archive, '--png', `${frame}=${file}`];
+  // The page plays whatever archive it is given; so does the reference.
+  const args = ['run', program, '--archive', archive, '--play-broken-archive', '--png', `${frame}=${file}`];
   if (script) {
     const input = path.join(scratch, `${program}-${frame}.input`);
     fs.writeFileSync(input, script.join('\n') + '\n');

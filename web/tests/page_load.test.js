@@ -70,30 +70,33 @@ const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.
 // A first visit as a person makes it, the browser's HTTP cache on: the page's own fetches and the
 // browser's copies of the page fill the worker's cache, and the worker fetches only what is left.
 test('on a first visit the server sends each file once, and the worker keeps every one', async () => {
-  const server = await startServer();
-  const { context, page } = await freshPage(null, { cache: true });
-  try {
-    await page.goto(`${server.origin}/index.html`);
-    await page.evaluate(() => window.brimPage.ready);
-    await controlled(page);
-    const listing = JSON.parse(fs.readFileSync(path.join(WEB, 'page-files.json')));
-    const kept = [...Object.keys(listing.kept), 'page-files.json'];
-    const cached = await page.evaluate((build) => caches.open(`brim-${build}`)
-      .then((c) => c.keys()).then((keys) => keys.map((r) => new URL(r.url).pathname.slice(1)).sort()), listing.build);
-    assert.deepStrictEqual(cached, [...kept].sort(), 'the worker keeps every file');
-    const times = new Map();
-    for (const [url, status] of server.requests) {
-      const name = url.split('?')[0].slice(1) || 'index.html';
-      times.set(name, [...(times.get(name) ?? []), status]);
+  // As index.html, and as the folder a link names.
+  for (const address of ['index.html', '']) {
+    const server = await startServer();
+    const { context, page } = await freshPage(null, { cache: true });
+    try {
+      await page.goto(`${server.origin}/${address}`);
+      await page.evaluate(() => window.brimPage.ready);
+      await controlled(page);
+      const listing = JSON.parse(fs.readFileSync(path.join(WEB, 'page-files.json')));
+      const kept = [...Object.keys(listing.kept), 'page-files.json'];
+      const cached = await page.evaluate((build) => caches.open(`brim-${build}`)
+        .then((c) => c.keys()).then((keys) => keys.map((r) => new URL(r.url).pathname.slice(1)).sort()), listing.build);
+      assert.deepStrictEqual(cached, [...kept].sort(), 'the worker keeps every file');
+      const times = new Map();
+      for (const [url, status] of server.requests) {
+        const name = url.split('?')[0].slice(1) || 'index.html';
+        times.set(name, [...(times.get(name) ?? []), status]);
+      }
+      const twice = [...times].filter(([, statuses]) => statuses.length > 1);
+      assert.deepStrictEqual(twice, [], 'asked for more than once');
+      assert.deepStrictEqual([...times.keys()].filter((n) => !kept.includes(n) && n !== 'sw.js'), [], 'not kept');
+      const sent = [...times.keys()].reduce((a, n) => a + fs.statSync(path.join(WEB, n)).size, 0);
+      console.log(`a first visit to /${address}: ${times.size} files, ${sent} bytes sent`);
+    } finally {
+      server.process.kill();
+      await context.close();
     }
-    const twice = [...times].filter(([, statuses]) => statuses.length > 1);
-    assert.deepStrictEqual(twice, [], 'asked for more than once');
-    assert.deepStrictEqual([...times.keys()].filter((n) => !kept.includes(n) && n !== 'sw.js'), [], 'not kept');
-    const sent = [...times.keys()].reduce((a, n) => a + fs.statSync(path.join(WEB, n)).size, 0);
-    console.log(`a first visit: ${times.size} files, ${sent} bytes sent`);
-  } finally {
-    server.process.kill();
-    await context.close();
   }
 });
 

@@ -5,8 +5,8 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  usePage, hook, runToEnd, pressAndRunToEnd, waitForFile, nativeScriptRun, refreshes, scratch, MENU_ACTIVE_FRAME, TIP,
-  BUTTON_0,
+  usePage, hook, runToEnd, pressAndRunToEnd, waitForFile, nativeScriptRun, refreshes, shot, scratch, MENU_ACTIVE_FRAME,
+  TIP, BUTTON_0,
 } = require('./page_harness.js');
 
 const env = usePage();
@@ -61,6 +61,7 @@ test('#animscene and #titlemenu open that program waiting for a click, tap or ke
       return { shown: !e.hidden, text: e.textContent, box: e.getBoundingClientRect().toJSON(),
                screen: document.getElementById('screen').getBoundingClientRect().toJSON() };
     });
+    await shot(page, `link-waiting-${c.program}${c.viewport ? '-phone' : ''}.png`);
     assert.ok(prompt.shown, what);
     assert.match(prompt.text, c.words);
     const middle = { x: prompt.box.left + prompt.box.width / 2, y: prompt.box.top + prompt.box.height / 2 };
