@@ -44,7 +44,8 @@ EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(fra
 EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
             { await Module.brim.wait(rgba, frame, samples, count); });
 // The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
-EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
+// Nonzero when the music of this retrace is not to be heard (a seek runs through it).
+EM_JS(int, page_retrace, (double frame), { return Module.brim.retrace && Module.brim.retrace(frame) ? 1 : 0; });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // x | y << 9 | buttons << 18 | pressed << 20 | released << 22, in the 320x200 screen: the buttons
@@ -110,19 +111,23 @@ struct PageRun {
         music_seconds = now;
     }
 
-    void take_input() {
-        page_retrace(static_cast<double>(machine.frame()));
+    // Whether the music of this retrace is to be thrown away.
+    bool take_input() {
+        const bool silent = page_retrace(static_cast<double>(machine.frame())) != 0;
         for (int k = page_next_key(); k >= 0; k = page_next_key())
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
         const int m = page_mouse();
         host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
                                      static_cast<uint16_t>((m >> 18) & 3)},
                         static_cast<uint16_t>((m >> 20) & 3), static_cast<uint16_t>((m >> 22) & 3));
+        return silent;
     }
 
     void on_retrace() {
-        take_input();
+        const bool silent = take_input();
         render_music();
+        // Rendered all the same: the player and the chip must stand where they would.
+        if (silent) samples.clear();
     }
 
     // At the retrace that ends `frame`, as `brim inspect --frame` takes it.
