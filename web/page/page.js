@@ -15,6 +15,8 @@ import { loadSettings, saveSettings } from './page_settings.js';
 import { endWords, startWords } from './page_words.js';
 import { PageInput } from './page_keys.js';
 import { MachineRun } from './machine_run.js';
+import { PageTimeline } from './page_timeline.js';
+import { InspectPanel } from './page_inspect.js';
 
 const PROGRAMS = {
   titlemenu: { factory: () => window.createTitlemenu },
@@ -29,7 +31,7 @@ const context = canvas.getContext('2d', { alpha: false });
 const audio = new PageAudio();
 const recorder = new CanvasRecorder(canvas, audio);
 // The buttons that act on a run: on while one is shown, off once it is stopped.
-const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record'];
+const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record', 'step-back', 'step-forward', 'timeline', 'inspect'];
 // ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
 
@@ -43,7 +45,8 @@ const page = {
   waiting: null,      // a program opened by a link, waiting for a click, tap or key to start
   run: null,
   runArchive: '',     // the name of the archive the run reads
-  runNote: '',        // what the check says of it for that program
+  runNote: '',        // what the check says of it for that program, when it was played anyway
+  messageAction: null,  // what the main message's button beside OK does
   result: null,       // { code, frame } or { fault, frame } once the run has ended
   shownFrame: 0,
   input: null,
@@ -88,6 +91,7 @@ function showProgress(received, total) {
 }
 
 // A file that holds none of the blocks either program reads is refused; the archive in use stays.
+// Any other is loaded; brim's check of its bytes is made when a program is about to read it.
 function useArchive(bytes, name) {
   if (bytes !== page.sample && page.check.holdsNone(bytes.length)) {
     const words = `${name} is not an archive of these programs (${page.check.line(name, bytes.length)}). ` +
@@ -96,15 +100,24 @@ function useArchive(bytes, name) {
     setStatus(words);
     return;
   }
-  page.archive = { bytes, name };
+  page.archive = { bytes, name, findings: new Map() };
   $('archive-name').textContent = name;
   $('archive-size').textContent = `(${bytes.length.toLocaleString('en')} bytes)`;
   $('archive-sample').hidden = bytes === page.sample;
   const line = page.check.line(name, bytes.length);
-  const note = line ? ` ${line}.` : '';
+  const found = archiveFindings(null).length;
+  const note = (line ? ` ${line}.` : '') +
+    (found ? ` brim's check finds ${found === 1 ? 'a block' : `${found} blocks`} the programs cannot read as they are.` : '');
   clearMessage();
   if (page.run && !page.result) setStatus(`${name} is loaded for the next run; ${page.program} goes on with ${page.runArchive}.${note}`);
   else if (bytes !== page.sample || note) setStatus(`${name} is loaded.${note}`);
+}
+
+// What brim's archive check finds in the archive in use for `program` (null: both), as brim says it.
+function archiveFindings(program) {
+  const { bytes, findings } = page.archive;
+  if (!findings.has(program)) findings.set(program, page.check.findings(bytes, program));
+  return findings.get(program);
 }
 
 function setStatus(text) {
@@ -112,14 +125,19 @@ function setStatus(text) {
 }
 
 // The page's main message, over the screen area, in words that are never cut: what a person must
-// read before going on (an archive refused). It stays until dismissed or the next run.
-function say(text) {
+// read before going on (an archive refused). It stays until dismissed or the next run. `action`,
+// if given, is { label, act } of a button beside OK.
+function say(text, action = null) {
   $('message-text').textContent = text;
+  $('message-action').hidden = !action;
+  page.messageAction = action?.act ?? null;
+  if (action) $('message-action').textContent = action.label;
   $('message').hidden = false;
 }
 
 function clearMessage() {
   $('message').hidden = true;
+  page.messageAction = null;
 }
 
 // ---- the screen
@@ -128,6 +146,20 @@ function draw(rgba, frame) {
   context.putImageData(new ImageData(new Uint8ClampedArray(rgba), page.facts.width, page.facts.height), 0, 0);
   page.shownFrame = frame;
   $('frame-info').textContent = `frame ${frame} (${(frame / page.facts.frameRate).toFixed(2)} s)`;
+  timeline.shown(frame);
+  // After the machine has set its stack aside: the inspection calls into the module.
+  if (page.run?.stepped) queueMicrotask(showInspection);
+}
+
+const inspectPanel = new InspectPanel($('inspector'));
+
+// The Inspect panel follows the frame the page holds at.
+function showInspection() {
+  if (!inspectPanel.open) return;
+  const run = page.run;
+  if (!run?.module) return inspectPanel.clear('No run.');
+  if (!run.stepped && !run.ended) return inspectPanel.clear('Pause to inspect the frame on screen.');
+  inspectPanel.show(run.inspectSheet(), JSON.parse(run.inspectJson()));
 }
 
 function layout() {
@@ -136,12 +168,23 @@ function layout() {
 
 // ---- runs
 
-function startRun(program) {
+// An archive that fails brim's check for the program is refused, as brim run refuses it, with its
+// first finding; Play anyway runs the program on it all the same (to see what it does with it).
+function startRun(program, { anyway = false } = {}) {
   const { bytes, name } = page.archive;
   if (page.check.holdsNone(bytes.length, program)) {
     const words = `${name} holds none of the blocks ${program} reads (${page.check.line(name, bytes.length, program)}): ` +
                   'choose another archive.';
     say(words);
+    setStatus(words);
+    return;
+  }
+  const findings = archiveFindings(program);
+  if (findings.length && !anyway) {
+    const more = findings.length > 1 ? `, and ${findings.length - 1} more` : '';
+    const words = `${name} does not hold what ${program} needs: ${findings[0]}${more}. ` +
+                  `${program} is not run on it; Play anyway runs it all the same.`;
+    say(words, { label: 'Play anyway', act: () => startRun(program, { anyway: true }) });
     setStatus(words);
     return;
   }
@@ -153,7 +196,7 @@ function startRun(program) {
   page.result = null;
   page.shownFrame = 0;
   page.runArchive = name;
-  page.runNote = page.check.line(name, bytes.length, program);
+  page.runNote = findings.length ? `played anyway: ${page.check.line(name, bytes.length, program) || findings[0]}` : '';
   for (const b of document.querySelectorAll('#menu button')) b.classList.toggle('current', b.dataset.program === program);
   $('ended').hidden = true;
   $('hint').hidden = true;
@@ -162,23 +205,30 @@ function startRun(program) {
   history.replaceState(null, '', `${location.pathname}${location.search}#${program}`);
   page.settings.program = program;
   saveSettings(page.settings);
-  const run = new MachineRun({
-    factory: PROGRAMS[program].factory(),
-    wasm: page.modules[program],
-    facts: page.facts,
-    archive: bytes,
-    draw,
-    audio,
-    stepped: startStepped,
-    onRetrace: (r) => page.input.retrace(r),
-  });
-  page.run = run;
+  launch(program, { archive: bytes, stepped: startStepped });
   layout();
   canvas.focus();  // keys go to the program, not to the menu button that was clicked
   for (const id of RUN_CONTROLS) $(id).disabled = false;
   $('record').disabled = !CanvasRecorder.supported();
   $('pause').textContent = startStepped ? 'Resume' : 'Pause';
   showRunStatus();
+}
+
+// A run of `program` made the page's: from its start, or (history, replayTo) a seek's.
+function launch(program, { archive, stepped, history, replayTo }) {
+  const run = new MachineRun({
+    factory: PROGRAMS[program].factory(),
+    wasm: page.modules[program],
+    facts: page.facts,
+    archive,
+    draw,
+    audio,
+    stepped,
+    onRetrace: (r) => page.input.retrace(r),
+    history,
+    replayTo,
+  });
+  page.run = run;
   page.ending = run.run().then(
     (r) => finishRun(run, r),
     (e) => {
@@ -188,6 +238,33 @@ function startRun(program) {
       finishRun(run, { fault: 'a machine fault', frame: run.frame });
     },
   );
+  return run;
+}
+
+// Shows frame `frame` of the branch on screen, held: any frame already played (a later one holds at
+// the last played). Forward, the run goes on on the input it had; back, the program runs again from
+// its start on that input, silent, in a fresh instance. What the person does next makes a new branch.
+// Resolves with the frame shown.
+async function seekTo(frame) {
+  const run = page.run;
+  if (!run) return page.shownFrame;
+  const to = Math.max(0, Math.min(Math.floor(frame), run.history.end));
+  $('pause').textContent = 'Resume';
+  if (!run.ended && to >= run.frame) {
+    const shown = await run.seekAhead(to);
+    showRunStatus();
+    return shown;
+  }
+  run.stop();
+  page.input.releaseKeys();
+  page.result = null;
+  $('ended').hidden = true;
+  $('pause').disabled = false;
+  const next = launch(page.program, { archive: run.archive, stepped: true, history: run.history, replayTo: to });
+  layout();
+  const shown = await next.runTo(to);
+  showRunStatus();
+  return shown;
 }
 
 function finishRun(run, result) {
@@ -236,6 +313,7 @@ function setPaused(paused) {
   else run.resume();
   $('pause').textContent = paused ? 'Resume' : 'Pause';
   showRunStatus();
+  showInspection();
 }
 
 // ---- a program opened by a link
@@ -348,6 +426,7 @@ $('fullscreen').addEventListener('click', () => toggleFullscreen(area));
 $('pointer-keys').addEventListener('click', () => setKeyboardPointer(!page.input.keyboardPointer.on));
 $('start').addEventListener('click', startWaiting);
 $('message-close').addEventListener('click', clearMessage);
+$('message-action').addEventListener('click', () => page.messageAction?.());
 document.addEventListener('fullscreenchange', () => {
   $('fullscreen').textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
   layout();
@@ -382,4 +461,12 @@ const ready = load().catch((e) => {
   throw e;
 });
 
-window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause') });
+const timeline = new PageTimeline({ page, seek: seekTo, showInspection });
+$('inspect').addEventListener('click', () => {
+  inspectPanel.setOpen(!inspectPanel.open);
+  $('inspect').setAttribute('aria-pressed', String(inspectPanel.open));
+  showInspection();
+  layout();
+});
+
+window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo });

@@ -157,7 +157,7 @@ async function aimAt(page, x, y) {
 // The frame `brim run PROGRAM --png FRAME=` writes, as RGBA; with `script` (its lines), that input.
 function nativeFrame(program, frame, archive = ARCHIVE, script = null) {
   const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}${script ? '-input' : ''}.png`);
-  // The page plays whatever archive it is given; so does the reference.
+  // The tests play the broken archives they give the page anyway (Play anyway); so does the reference.
   const args = ['run', program, '--archive', archive, '--play-broken-archive', '--png', `${frame}=${file}`];
   if (script) {
     const input = path.join(scratch, `${program}-${frame}.input`);
@@ -185,9 +185,10 @@ async function canvasFrame(page) {
   return Buffer.from(await hook(page, () => window.brimPage.framePixels()), 'base64');
 }
 
-function differingValues(a, b) {
+// The bytes that differ in the first `length` (a frame's RGBA unless told).
+function differingValues(a, b, length = SCREEN.width * SCREEN.height * 4) {
   let n = 0;
-  for (let i = 0; i < SCREEN.width * SCREEN.height * 4; ++i) n += a[i] !== b[i];
+  for (let i = 0; i < length; ++i) n += a[i] !== b[i];
   return n;
 }
 
