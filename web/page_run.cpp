@@ -16,13 +16,14 @@
 // `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/sim/player_music.h"
+#include "host/music/music_player.h"
 #include "host/sim/sim_host.h"
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
@@ -65,9 +66,29 @@ ProgramView program_view() {
 }
 
 
+// The host's music on the player, which also knows whether the host has used it: until then an
+// inspection shows no voices, as brim's does, whose player is made at the host's first call.
+class PageMusic final : public sim::MusicDevice {
+public:
+    bool load(std::span<const uint8_t> block) override {
+        used = true;
+        return player.load(block);
+    }
+    void play() override {
+        used = true;
+        player.start();
+    }
+    void stop() override {
+        used = true;
+        player.stop();
+    }
+    brim::music::MusicPlayer player;
+    bool used = false;
+};
+
 struct PageRun {
     sim::Machine machine;
-    sim::PlayerMusic music;
+    PageMusic music;
     std::optional<sim::SimHost> host;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
     std::vector<int16_t> samples;  // rendered since the page last took them
@@ -77,6 +98,7 @@ struct PageRun {
     std::optional<sim::ShownFrames> shown;
     bool ended = false;  // the program has ended: the page draws the last frame itself
     std::optional<Inspection> inspection;  // of the frame the page holds at
+    std::array<uint8_t, 256> opl{};        // the chip's registers, for the inspection
     std::string inspection_json_text;
     InspectionSheet sheet;
 
@@ -130,12 +152,18 @@ struct PageRun {
         if (silent) samples.clear();
     }
 
+    const std::array<uint8_t, 256>* opl_registers() {
+        if (!music.used) return nullptr;
+        std::copy_n(music.player.opl_registers(), opl.size(), opl.begin());
+        return &opl;
+    }
+
     // At the retrace that ends `frame`, as `brim inspect --frame` takes it.
     void on_retrace_hook(uint64_t retrace) {
         if (retrace == 0) return;
         const uint64_t frame = retrace - 1;
         if (!page_holds_at(static_cast<double>(frame))) return;
-        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
         inspection_json_text.clear();
         sheet = {};
     }
@@ -144,7 +172,7 @@ struct PageRun {
     const Inspection& current_inspection() {
         const uint64_t frame = machine.frame() == 0 ? 0 : machine.frame() - 1;
         if (!inspection || inspection->frame != frame) {
-            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
             inspection_json_text.clear();
             sheet = {};
         }

@@ -155,6 +155,7 @@ test('brimPage.inspect() is what brim inspect --json writes at that frame, after
   }
   const json = JSON.parse(await hook(page, () => window.brimPage.inspect()));
   assert.ok(json.sprites.objects.length > 0 && json.requests.length > 0, 'the menu has sprites and requests to show');
+  assert.strictEqual(json.opl_voices, null, 'the title menu plays no music');
   await page.close();
 
   // The scene keeps no sprite list.
@@ -166,7 +167,9 @@ test('brimPage.inspect() is what brim inspect --json writes at that frame, after
     assert.strictEqual(await hook(scene, () => window.brimPage.inspect()), nativeInspection('animscene', to, [START]),
                        `animscene at ${to}`);
   }
-  assert.strictEqual(JSON.parse(await hook(scene, () => window.brimPage.inspect())).sprites, null);
+  const sceneJson = JSON.parse(await hook(scene, () => window.brimPage.inspect()));
+  assert.strictEqual(sceneJson.sprites, null);
+  assert.ok(sceneJson.opl_voices.length > 0, 'the scene\'s music sounds');
   await scene.close();
 });
 
