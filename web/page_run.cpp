@@ -9,20 +9,34 @@
 // busy waits stay what they are, and a 60 Hz or 144 Hz display cannot change its speed.
 //
 // A module instance holds one run: the page makes a new instance for each, so every run starts with
-// the program's statics fresh, as a DOS load gives them.
+// the program's statics fresh, as a DOS load gives them. A seek back is such a run too, on the
+// input the page kept (machine_run.js).
+//
+// Where the page holds, it may ask for an inspection of the machine (tools/inspect, the same code as
+// `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "host/sim/player_music.h"
+#include "host/music/music_player.h"
 #include "host/sim/sim_host.h"
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/shown_frames.h"
+#include "tools/inspect/inspection.h"
+#include "tools/inspect/inspection_json.h"
+#include "tools/inspect/inspection_sheet.h"
+#include "display/pages.h"
+#include "sprites/sprite_list.h"
+#if BRIM_PAGE_HAS_SPRITES
+#include "titlemenu/titlemenu_state.h"
+#endif
 
 namespace {
 
@@ -31,18 +45,50 @@ EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(fra
 EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
             { await Module.brim.wait(rgba, frame, samples, count); });
 // The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
-EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
+// Nonzero when the music of this retrace is not to be heard (a seek runs through it).
+EM_JS(int, page_retrace, (double frame), { return Module.brim.retrace && Module.brim.retrace(frame) ? 1 : 0; });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // x | y << 9 | buttons << 18 | pressed << 20 | released << 22, in the 320x200 screen: the buttons
 // held now, and those pressed and those released since the last call (a tap leaves the state as
 // it was; the host keeps its click for the program's next polls).
 EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
+// Whether the page will hold at the end of this frame, so an inspection of it is to be kept.
+EM_JS(int, page_holds_at, (double frame), { return Module.brim.holdsAt && Module.brim.holdsAt(frame) ? 1 : 0; });
 
+// The program's statics an inspection reads (the scene keeps no sprite list).
+ProgramView program_view() {
+#if BRIM_PAGE_HAS_SPRITES
+    return {&page_set, &page_parity, &menu_sprites};
+#else
+    return {&page_set, &page_parity, nullptr};
+#endif
+}
+
+
+// The host's music on the player, which also knows whether the host has used it: until then an
+// inspection shows no voices, as brim's does, whose player is made at the host's first call.
+class PageMusic final : public sim::MusicDevice {
+public:
+    bool load(std::span<const uint8_t> block) override {
+        used = true;
+        return player.load(block);
+    }
+    void play() override {
+        used = true;
+        player.start();
+    }
+    void stop() override {
+        used = true;
+        player.stop();
+    }
+    brim::music::MusicPlayer player;
+    bool used = false;
+};
 
 struct PageRun {
     sim::Machine machine;
-    sim::PlayerMusic music;
+    PageMusic music;
     std::optional<sim::SimHost> host;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
     std::vector<int16_t> samples;  // rendered since the page last took them
@@ -51,6 +97,10 @@ struct PageRun {
     // retrace, before that retrace's input and music.
     std::optional<sim::ShownFrames> shown;
     bool ended = false;  // the program has ended: the page draws the last frame itself
+    std::optional<Inspection> inspection;  // of the frame the page holds at
+    std::array<uint8_t, 256> opl{};        // the chip's registers, for the inspection
+    std::string inspection_json_text;
+    InspectionSheet sheet;
 
     // Only the frames the page draws are turned into RGBA: in a paced run the machine often runs
     // several frames between two of the display's refreshes, and a test steps hundreds at a time.
@@ -83,19 +133,50 @@ struct PageRun {
         music_seconds = now;
     }
 
-    void take_input() {
-        page_retrace(static_cast<double>(machine.frame()));
+    // Whether the music of this retrace is to be thrown away.
+    bool take_input() {
+        const bool silent = page_retrace(static_cast<double>(machine.frame())) != 0;
         for (int k = page_next_key(); k >= 0; k = page_next_key())
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
         const int m = page_mouse();
         host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
                                      static_cast<uint16_t>((m >> 18) & 3)},
                         static_cast<uint16_t>((m >> 20) & 3), static_cast<uint16_t>((m >> 22) & 3));
+        return silent;
     }
 
     void on_retrace() {
-        take_input();
+        const bool silent = take_input();
         render_music();
+        // Rendered all the same: the player and the chip must stand where they would.
+        if (silent) samples.clear();
+    }
+
+    const std::array<uint8_t, 256>* opl_registers() {
+        if (!music.used) return nullptr;
+        std::copy_n(music.player.opl_registers(), opl.size(), opl.begin());
+        return &opl;
+    }
+
+    // At the retrace that ends `frame`, as `brim inspect --frame` takes it.
+    void on_retrace_hook(uint64_t retrace) {
+        if (retrace == 0) return;
+        const uint64_t frame = retrace - 1;
+        if (!page_holds_at(static_cast<double>(frame))) return;
+        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
+        inspection_json_text.clear();
+        sheet = {};
+    }
+
+    // The machine as it stands, when the page holds elsewhere than at a frame's end (the program ended).
+    const Inspection& current_inspection() {
+        const uint64_t frame = machine.frame() == 0 ? 0 : machine.frame() - 1;
+        if (!inspection || inspection->frame != frame) {
+            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
+            inspection_json_text.clear();
+            sheet = {};
+        }
+        return *inspection;
     }
 };
 
@@ -115,12 +196,14 @@ EMSCRIPTEN_KEEPALIVE int web_run(const uint8_t* archive, uint32_t size) {
     sim::SimHostOptions options;
     options.archive.assign(archive, archive + size);
     options.music = &run.music;
+    options.keep_requests = true;  // the inspector's timeline of requests
     run.host.emplace(run.machine, std::move(options));
     // A program waiting on memory goes on frame by frame, so the page keeps its turns.
     run.machine.set_wake_source([](uint64_t after) { return after + 1; });
     // From what the host left on screen when the program started.
     run.shown.emplace(run.machine, [](uint64_t) { return true; },
                       [&run](const sim::Frame& frame, double) { run.show_frame(frame); });
+    run.machine.set_retrace_hook([&run](uint64_t retrace) { run.on_retrace_hook(retrace); });
     run.machine.add_frame_listener([&run](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) run.on_retrace();
     });
@@ -143,4 +226,21 @@ EMSCRIPTEN_KEEPALIVE double web_frame_rate() { return sim::RasterTiming::FRAME_R
 // The frame's size in pixels, which the page's canvas, pointer and layout take from here.
 EMSCRIPTEN_KEEPALIVE int web_frame_width() { return sim::FRAME_WIDTH; }
 EMSCRIPTEN_KEEPALIVE int web_frame_height() { return sim::FRAME_HEIGHT; }
+
+// The inspection of the frame the page holds at, as `brim inspect --json` writes it (NUL-ended).
+EMSCRIPTEN_KEEPALIVE const char* web_inspect_json() {
+    if (!g_run) return nullptr;
+    const Inspection& in = g_run->current_inspection();
+    if (g_run->inspection_json_text.empty()) g_run->inspection_json_text = inspection_json(in);
+    return g_run->inspection_json_text.c_str();
+}
+// The same as `brim inspect --png` draws it: RGB, web_inspect_sheet_width() x web_inspect_sheet_height().
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_inspect_sheet() {
+    if (!g_run) return nullptr;
+    const Inspection& in = g_run->current_inspection();
+    if (g_run->sheet.rgb.empty()) g_run->sheet = inspection_sheet(in);
+    return g_run->sheet.rgb.data();
+}
+EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_width() { return g_run ? g_run->sheet.width : 0; }
+EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_height() { return g_run ? g_run->sheet.height : 0; }
 }
