@@ -6,7 +6,9 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -67,12 +69,27 @@ TEST(VideoOutput, AnMp4IntoAPipeComesInFragments) {
     ScratchDir dir;
     const fs::path pipe = dir / "pipe.mp4";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // The reading end open before brim starts (brim refuses a FIFO that nothing reads), and a
+    // writing end of the test's own held until brim has ended, so that the reader sees no end
+    // before brim opens the FIFO.
+    const int read_end = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(read_end, 0);
+    const int held = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ::fcntl(read_end, F_SETFL, ::fcntl(read_end, F_GETFL) & ~O_NONBLOCK);
     std::thread reader([&] {
-        std::ifstream in(pipe, std::ios::binary);
-        std::ofstream(dir / "got.mp4", std::ios::binary) << in.rdbuf();
+        std::ofstream got(dir / "got.mp4", std::ios::binary);
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(read_end, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            got.write(buffer, n);
+        }
     });
     const auto r = run_brim("run animscene --max-frames 30 --video-scale 1 --video " + pipe.string());
+    ::close(held);
     reader.join();
+    ::close(read_end);
     EXPECT_EQ(r.status, 3) << r.err;
     const ReadVideo v = read_video((dir / "got.mp4").string());
     ASSERT_TRUE(v.opened) << v.error;
