@@ -1,2 +1,0 @@
-@echo off
-PITPROBE.COM
