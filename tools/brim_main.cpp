@@ -61,7 +61,14 @@ int run_command(int argc, char** argv) {
         return EXIT_BAD_INPUT;
     }
     // argv[2], the program's name, stands where a command's own name stands.
-    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry, open_window);
+    // The window inspects the program it shows.
+    const ProgramView view = linked_program_view(program);
+    const FrontEndOpener window = [view](const FrontEndSetup& setup) {
+        FrontEndSetup with_view = setup;
+        with_view.view = view;
+        return open_window(with_view);
+    };
+    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry, window);
 }
 
 // The footers of the commands that are not runs; `dos run` keeps brim's own.

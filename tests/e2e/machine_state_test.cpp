@@ -150,6 +150,20 @@ TEST(MachineState, ANewScriptAfterTheStateTakesTheRunElsewhere) {
     EXPECT_EQ(past.status, 0) << past.err;
 }
 
+TEST(MachineState, AWindowGoesOnFromAState) {
+    ScratchDir dir;
+    const std::string state = (dir / "s.state").string();
+    ASSERT_EQ(run_brim("run animscene --save-state 200=" + state + " --trace " + (dir / "a.jsonl").string()).status, 0);
+    // In real time from frame 200 to the limit at 260: the window shows the run from the state.
+    const auto r = run_brim("run animscene --window --max-frames 260 --load-state " + state + " --trace " +
+                            (dir / "b.jsonl").string());
+    EXPECT_EQ(r.status, 3) << r.err;
+    std::vector<std::string> expected;
+    for (const std::string& line : lines_after(read_lines(dir / "a.jsonl"), 200))
+        if (std::stoi(line.substr(line.find("\"frame\":") + 8)) <= 260) expected.push_back(line);
+    EXPECT_EQ(read_lines(dir / "b.jsonl"), expected);
+}
+
 TEST(MachineState, AFrameThatNeverEndsWritesNoState) {
     ScratchDir dir;
     const auto r = run_brim("run animscene --save-state 487=" + (dir / "a.state").string() + " --save-state 488=" +

@@ -198,6 +198,32 @@ xdotool key Escape
     EXPECT_FALSE(std::filesystem::exists(dir / "captures")) << "the default folder is made only when used";
 }
 
+TEST(WindowCaptures, F9WritesTheInspectionOfTheFrameShown) {
+    SKIP_WITHOUT_X();
+    ScratchDir dir;
+    const Session s = run_session(dir, R"(
+start_brim run titlemenu --window --max-frames 2000 --captures shots
+find_window titlemenu
+sleep 6
+xdotool windowfocus --sync "$window" key F9
+sleep 0.5
+xdotool key Escape
+)");
+    std::smatch said;
+    const std::string err = read_text(dir / "err.txt");
+    ASSERT_TRUE(std::regex_search(
+        err, said, std::regex("brim: the inspection of frame ([0-9]+) written to shots/titlemenu-\\1-inspect\\.png and \\.json\n")))
+        << err;
+    const std::string stem = (dir / ("shots/titlemenu-" + said[1].str() + "-inspect")).string();
+    const RgbImage sheet = read_png(stem + ".png");
+    EXPECT_GT(sheet.width, 3 * 320);
+    const std::string json = read_text(stem + ".json");
+    EXPECT_NE(json.find("\"program\":\"titlemenu\""), std::string::npos) << json.substr(0, 200);
+    // Six seconds in, the menu is up: its sprite list is in the inspection.
+    EXPECT_NE(json.find("\"sprites\":{"), std::string::npos) << json.substr(0, 200);
+    EXPECT_NE(s.status, 2) << s.out;
+}
+
 // The X pointer is put in the middle of the window, so the program's is at (160, 100); button
 // 1's hot spot takes the pointer's tip, 6 right and 1 down of its place, so 60 taps down put it
 // there.

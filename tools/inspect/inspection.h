@@ -13,14 +13,7 @@
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
 #include "sprites/sprite_list.h"
-
-// The program's own statics that an inspection reads, where the program has them (null where
-// not: the scene keeps no sprite list).
-struct ProgramView {
-    const PageSet* pages = nullptr;
-    const uint16_t* page_parity = nullptr;
-    const SpriteList* sprites = nullptr;
-};
+#include "tools/runner/program_view.h"
 
 constexpr int PAGE_WIDTH = 320;
 constexpr int PAGE_HEIGHT = 200;

@@ -231,7 +231,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     });
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
-        if (loaded) recorder->hold(loaded->state.frame);
+        if (loaded) recorder->hold(loaded->state.frame, o.window ? &music : nullptr);
         if (o.stats || !o.stats_file.empty())
             stats.emplace(machine, outputs->stats ? &*outputs->stats : nullptr, loaded ? loaded->state.frame + 1 : 0);
         if (!loaded) make_front();

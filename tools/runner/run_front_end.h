@@ -20,6 +20,7 @@
 #include "platform/sim/machine.h"
 #include "platform/sim/shown_frames.h"
 #include "tools/runner/host_music.h"
+#include "tools/runner/program_view.h"
 #include "tools/runner/run_options.h"
 
 // Thrown from a front-end call when the person has closed the front end: the run stops there.
@@ -36,6 +37,7 @@ struct FrontEndSetup {
     std::string program;
     bool verbose = false;  // the sound library may say why there is no sound
     WindowOptions window{};
+    ProgramView view{};  // what an inspection of the run reads of the program
 };
 
 class RunFrontEnd {

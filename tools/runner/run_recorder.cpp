@@ -64,9 +64,10 @@ void RunRecorder::on_frame_shown(const sim::Frame& frame, double seconds_at_disp
 }
 
 void RunRecorder::render_music() {
-    if (!music_) return;
+    HostMusic* music = music_ ? music_ : held_music_;
+    if (!music) return;
     const double now = machine_.clock.seconds();
-    music_->render(now - music_seconds_, samples_);
+    music->render(now - music_seconds_, samples_);
     music_seconds_ = now;
     samples_.clear();  // the listener has them
 }

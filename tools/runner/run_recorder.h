@@ -29,12 +29,19 @@ public:
     // file cannot be written.
     std::vector<std::string> finish();
     // A run from a machine state: no frame before `first_frame` is recorded, and the music is
-    // rendered as in the run that saved it but kept only from release() on.
-    void hold(uint64_t first_frame) {
+    // rendered as in the run that saved it but kept only from release() on. With `window_music`
+    // (a window plays the music once the state is reached) it is rendered until then too, so the
+    // player stands where it stood; the window renders it from there.
+    void hold(uint64_t first_frame, HostMusic* window_music) {
         first_frame_ = first_frame;
         held_ = true;
+        held_music_ = window_music;
     }
-    void release() { held_ = false; }
+    void release() {
+        if (held_music_) render_music();  // to the state's moment, where the window takes it up
+        held_ = false;
+        held_music_ = nullptr;
+    }
 
 private:
     bool wants(uint64_t frame);
@@ -52,6 +59,7 @@ private:
     double music_seconds_ = 0.0;
     uint64_t first_frame_ = 0;
     bool held_ = false;
+    HostMusic* held_music_ = nullptr;
     ProgressLine progress_;
     std::optional<sim::ShownFrames> shown_;  // last: it hands frames to the members above
 };

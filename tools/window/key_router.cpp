@@ -17,6 +17,7 @@ BrimWindowEvent key_event(uint8_t kind, uint8_t code, bool down) {
 uint8_t own_key(SDL_Scancode key) {
     switch (key) {
     case SDL_SCANCODE_F12: return BRIM_KEY_SCREENSHOT;
+    case SDL_SCANCODE_F9: return BRIM_KEY_INSPECT;
     case SDL_SCANCODE_F8:
     case SDL_SCANCODE_P: return BRIM_KEY_POINTER;  // P as on the page
     case SDL_SCANCODE_LEFT: return BRIM_KEY_LEFT;

@@ -13,10 +13,13 @@
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
+#include "tools/files/output_file.h"
+#include "tools/inspect/inspection_json.h"
+#include "tools/inspect/inspection_sheet.h"
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program) {
+      device_(window_device()), program_(setup.program), view_(setup.view), music_seconds_(setup.machine.clock.seconds()) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -29,6 +32,7 @@ SimWindow::SimWindow(const FrontEndSetup& setup)
     }
     if (host_) host_->set_mouse(mouse_);
     start_ = std::chrono::steady_clock::now();
+    opened_seconds_ = machine_.clock.seconds();
     title_since_ = start_;
     update_title(true);
 }
@@ -70,6 +74,9 @@ void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
     switch (key) {
     case BRIM_KEY_SCREENSHOT:
         if (down) save_screenshot(shown);
+        break;
+    case BRIM_KEY_INSPECT:
+        if (down) save_inspection(shown);
         break;
     case BRIM_KEY_POINTER:
         if (!down) break;
@@ -140,13 +147,39 @@ void SimWindow::queue_music() {
 }
 
 void SimWindow::keep_real_time() {
+    // From the machine time the window opened at: a run from a state plays on at once.
     const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(machine_.clock.seconds()));
+                                  std::chrono::duration<double>(machine_.clock.seconds() - opened_seconds_));
     std::this_thread::sleep_until(due);
 }
 
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
+// PROGRAM-FRAME-inspect.png and .json in the captures folder: the machine as it stands (the end of
+// the frame on screen), as brim inspect writes them.
+void SimWindow::save_inspection(const sim::Frame& frame) {
+    const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
+    try {
+        const auto captures = std::make_shared<const Folder>(Folder::make(folder));
+        std::string stem = program_ + "-" + std::to_string(frame.number) + "-inspect";
+        struct stat st {};
+        for (int n = 2; ::fstatat(captures->fd(), (stem + ".png").c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+            stem = program_ + "-" + std::to_string(frame.number) + "-inspect-" + std::to_string(n);
+        const Inspection in = inspect_machine(program_, machine_, host_, view_);
+        const InspectionSheet sheet = inspection_sheet(in);
+        OutputFile png(FolderFile(captures, stem + ".png"));
+        png.write(capture::png_rgb_bytes(sheet.rgb.data(), sheet.width, sheet.height));
+        png.commit();
+        OutputFile json(FolderFile(captures, stem + ".json"));
+        json.write(inspection_json(in));
+        json.commit();
+        say("the inspection of frame " + std::to_string(frame.number) + " written to " + captures->shown(stem + ".png") +
+            " and .json");
+    } catch (const std::runtime_error& e) {
+        say(e.what());
+    }
+}
+
 void SimWindow::save_screenshot(const sim::Frame& frame) {
     const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
     try {
@@ -179,7 +212,7 @@ void SimWindow::update_title(bool now) {
     char rate[32] = "";
     if (frames_a_second_ > 0.0) std::snprintf(rate, sizeof rate, ", %.0f frames/s", frames_a_second_);
     const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
-                                     : "F11 full screen, F8 keyboard pointer, F12 picture";
+                                     : "F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
     char title[192];
     std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys);
     device_.set_title(screen_, title);

@@ -38,6 +38,7 @@ private:
     void queue_music();
     void keep_real_time();
     void save_screenshot(const sim::Frame& frame);
+    void save_inspection(const sim::Frame& frame);
     void update_title(bool now = false);
 
     sim::Machine& machine_;
@@ -48,11 +49,13 @@ private:
     BrimScreen* screen_ = nullptr;
     bool audio_ = false;
     std::chrono::steady_clock::time_point start_;
+    double opened_seconds_ = 0.0;
     std::string program_;
+    ProgramView view_;
     std::chrono::steady_clock::time_point title_since_;
     uint64_t title_frames_ = 0;
     double frames_a_second_ = 0.0;
-    double music_seconds_ = 0.0;
+    double music_seconds_;  // the music rendered so far: from when the window opened (a state's time)
     MouseReading mouse_{160, 100, 0};
     window::KeyboardPointer pointer_;
     bool space_button_ = false;  // Space holds the left button (the keyboard pointer is on)

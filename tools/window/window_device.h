@@ -32,6 +32,7 @@ enum BrimWindowKey : uint8_t {
     BRIM_KEY_RIGHT = 4,
     BRIM_KEY_UP = 5,
     BRIM_KEY_DOWN = 6,
+    BRIM_KEY_INSPECT = 7,     // F9: the inspection of the frame on screen
 };
 
 struct BrimWindowEvent {

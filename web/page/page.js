@@ -43,7 +43,8 @@ const page = {
   waiting: null,      // a program opened by a link, waiting for a click, tap or key to start
   run: null,
   runArchive: '',     // the name of the archive the run reads
-  runNote: '',        // what the check says of it for that program
+  runNote: '',        // what the check says of it for that program, when it was played anyway
+  messageAction: null,  // what the main message's button beside OK does
   result: null,       // { code, frame } or { fault, frame } once the run has ended
   shownFrame: 0,
   input: null,
@@ -88,6 +89,7 @@ function showProgress(received, total) {
 }
 
 // A file that holds none of the blocks either program reads is refused; the archive in use stays.
+// Any other is loaded; brim's check of its bytes is made when a program is about to read it.
 function useArchive(bytes, name) {
   if (bytes !== page.sample && page.check.holdsNone(bytes.length)) {
     const words = `${name} is not an archive of these programs (${page.check.line(name, bytes.length)}). ` +
@@ -96,15 +98,24 @@ function useArchive(bytes, name) {
     setStatus(words);
     return;
   }
-  page.archive = { bytes, name };
+  page.archive = { bytes, name, findings: new Map() };
   $('archive-name').textContent = name;
   $('archive-size').textContent = `(${bytes.length.toLocaleString('en')} bytes)`;
   $('archive-sample').hidden = bytes === page.sample;
   const line = page.check.line(name, bytes.length);
-  const note = line ? ` ${line}.` : '';
+  const found = archiveFindings(null).length;
+  const note = (line ? ` ${line}.` : '') +
+    (found ? ` brim's check finds ${found === 1 ? 'a block' : `${found} blocks`} the programs cannot read as they are.` : '');
   clearMessage();
   if (page.run && !page.result) setStatus(`${name} is loaded for the next run; ${page.program} goes on with ${page.runArchive}.${note}`);
   else if (bytes !== page.sample || note) setStatus(`${name} is loaded.${note}`);
+}
+
+// What brim's archive check finds in the archive in use for `program` (null: both), as brim says it.
+function archiveFindings(program) {
+  const { bytes, findings } = page.archive;
+  if (!findings.has(program)) findings.set(program, page.check.findings(bytes, program));
+  return findings.get(program);
 }
 
 function setStatus(text) {
@@ -112,14 +123,19 @@ function setStatus(text) {
 }
 
 // The page's main message, over the screen area, in words that are never cut: what a person must
-// read before going on (an archive refused). It stays until dismissed or the next run.
-function say(text) {
+// read before going on (an archive refused). It stays until dismissed or the next run. `action`,
+// if given, is { label, act } of a button beside OK.
+function say(text, action = null) {
   $('message-text').textContent = text;
+  $('message-action').hidden = !action;
+  page.messageAction = action?.act ?? null;
+  if (action) $('message-action').textContent = action.label;
   $('message').hidden = false;
 }
 
 function clearMessage() {
   $('message').hidden = true;
+  page.messageAction = null;
 }
 
 // ---- the screen
@@ -136,12 +152,23 @@ function layout() {
 
 // ---- runs
 
-function startRun(program) {
+// An archive that fails brim's check for the program is refused, as brim run refuses it, with its
+// first finding; Play anyway runs the program on it all the same (to see what it does with it).
+function startRun(program, { anyway = false } = {}) {
   const { bytes, name } = page.archive;
   if (page.check.holdsNone(bytes.length, program)) {
     const words = `${name} holds none of the blocks ${program} reads (${page.check.line(name, bytes.length, program)}): ` +
                   'choose another archive.';
     say(words);
+    setStatus(words);
+    return;
+  }
+  const findings = archiveFindings(program);
+  if (findings.length && !anyway) {
+    const more = findings.length > 1 ? `, and ${findings.length - 1} more` : '';
+    const words = `${name} does not hold what ${program} needs: ${findings[0]}${more}. ` +
+                  `${program} is not run on it; Play anyway runs it all the same.`;
+    say(words, { label: 'Play anyway', act: () => startRun(program, { anyway: true }) });
     setStatus(words);
     return;
   }
@@ -153,7 +180,7 @@ function startRun(program) {
   page.result = null;
   page.shownFrame = 0;
   page.runArchive = name;
-  page.runNote = page.check.line(name, bytes.length, program);
+  page.runNote = findings.length ? `played anyway: ${page.check.line(name, bytes.length, program) || findings[0]}` : '';
   for (const b of document.querySelectorAll('#menu button')) b.classList.toggle('current', b.dataset.program === program);
   $('ended').hidden = true;
   $('hint').hidden = true;
@@ -348,6 +375,7 @@ $('fullscreen').addEventListener('click', () => toggleFullscreen(area));
 $('pointer-keys').addEventListener('click', () => setKeyboardPointer(!page.input.keyboardPointer.on));
 $('start').addEventListener('click', startWaiting);
 $('message-close').addEventListener('click', clearMessage);
+$('message-action').addEventListener('click', () => page.messageAction?.());
 document.addEventListener('fullscreenchange', () => {
   $('fullscreen').textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
   layout();

@@ -131,6 +131,7 @@ test('an archive from the file picker is the one the program reads', async () =>
   await input.uploadFile(short);
   await page.waitForFunction(() => document.getElementById('archive-name').textContent.startsWith('short.bin'));
   await page.click('#run-animscene');
+  await page.click('#message-action');  // brim's check refuses it: Play anyway
   await hook(page, () => window.brimPage.runTo(200));
   assert.strictEqual(differingValues(await canvasFrame(page), expected), 0);
   await page.close();

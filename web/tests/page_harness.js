@@ -157,7 +157,7 @@ async function aimAt(page, x, y) {
 // The frame `brim run PROGRAM --png FRAME=` writes, as RGBA; with `script` (its lines), that input.
 function nativeFrame(program, frame, archive = ARCHIVE, script = null) {
   const file = path.join(scratch, `${program}-${frame}-${path.basename(archive)}${script ? '-input' : ''}.png`);
-  // The page plays whatever archive it is given; so does the reference.
+  // The tests play the broken archives they give the page anyway (Play anyway); so does the reference.
   const args = ['run', program, '--archive', archive, '--play-broken-archive', '--png', `${frame}=${file}`];
   if (script) {
     const input = path.join(scratch, `${program}-${frame}.input`);

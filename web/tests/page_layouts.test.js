@@ -5,10 +5,11 @@
 // build/web-tree/shots/.
 const { test } = require('node:test');
 const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  usePage, hook, runToEnd, pressAndRunToEnd, nativeScriptRun, shot, scratch, MENU_ACTIVE_FRAME,
+  ARCHIVE, usePage, hook, runToEnd, pressAndRunToEnd, nativeScriptRun, shot, scratch, MENU_ACTIVE_FRAME,
 } = require('./page_harness.js');
 
 const env = usePage();
@@ -36,7 +37,8 @@ function measure(page) {
     const all = [...document.body.querySelectorAll('*')];
     const outside = (test) => all.filter((e) => shown(e) && test(e.getBoundingClientRect())).map((e) => e.id || e.tagName);
     const controls = [...document.querySelectorAll('button, input:not([type=file])')].filter(shown)
-      .map((e) => ({ id: e.id, width: e.getBoundingClientRect().width, height: e.getBoundingClientRect().height }));
+      .map((e) => ({ id: e.id, width: e.getBoundingClientRect().width, height: e.getBoundingClientRect().height,
+                     cut: e.tagName === 'BUTTON' && e.scrollWidth > e.clientWidth + 1 }));
     return {
       width: innerWidth, height: innerHeight,
       scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
@@ -60,6 +62,7 @@ function assertFits(m, what) {
   assert.deepStrictEqual(m.tall, [], `${what}: below the screen`);
   const small = m.controls.filter((c) => c.width < TARGET_PX - 0.5 || c.height < TARGET_PX - 0.5);
   assert.deepStrictEqual(small, [], `${what}: controls smaller than ${TARGET_PX} px`);
+  assert.deepStrictEqual(m.controls.filter((c) => c.cut).map((c) => c.id), [], `${what}: buttons whose words are cut`);
 }
 
 test('phones and desktops: the picture gets the room, nothing is wider than the screen, touch keys on phones', async () => {
@@ -122,32 +125,43 @@ test('a tap on the touch keys is Esc or Enter to the program, at the frame a scr
   }
 });
 
-// A file of the right kind of name and no archive's blocks: the main message says so whole, wrapped
-// and never cut, over the picture or the hint, at every layout.
+// Refused archives: a file too short to hold any block the programs read, refused when chosen, and
+// random bytes of the sample's size, refused by brim's check when a program is to run on it. The
+// main message says so whole, wrapped and never cut, over the picture or the hint, at every layout.
 test('a refused archive is said whole in the main message at every layout', async () => {
-  const file = path.join(scratch, 'random100k.bin');
-  fs.writeFileSync(file, Buffer.alloc(100_000, 0x5a));
-  for (const l of LAYOUTS) {
-    for (const running of [false, true]) {
-      const page = await env.openPage({ viewport: l.viewport });
-      if (running) await page.click('#run-titlemenu');
-      await (await page.$('#archive-file')).uploadFile(file);
-      await page.waitForFunction(() => !document.getElementById('message').hidden);
-      const what = `${l.name}${running ? ', running' : ''}`;
-      await shot(page, `${l.name}-refused${running ? '-running' : ''}.png`);
-      const m = await measure(page);
-      const text = await page.$eval('#message-text', (e) => ({
-        words: e.textContent, cut: e.scrollWidth > e.clientWidth + 0.5 || e.scrollHeight > e.clientHeight + 0.5,
-        overflow: getComputedStyle(e).textOverflow, whiteSpace: getComputedStyle(e).whiteSpace,
-      }));
-      assert.match(text.words, /^random100k\.bin is not an archive of these programs .* It is not loaded: the programs go on with sample archive\.$/);
-      assert.deepStrictEqual([text.cut, text.overflow, text.whiteSpace], [false, 'clip', 'normal'], `${what}: the words are cut`);
-      assert.ok(m.message.left >= 0 && m.message.right <= m.width && m.message.top >= m.header &&
-                m.message.bottom <= m.height, `${what}: the message is off the screen area`);
-      assertFits(m, what);
-      await page.click('#message-close');
-      assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true, 'OK puts it away');
-      await page.close();
+  const cases = [
+    { name: 'random100k.bin', bytes: Buffer.alloc(100_000, 0x5a), run: false,
+      words: /^random100k\.bin is not an archive of these programs .* It is not loaded: the programs go on with sample archive\.$/ },
+    { name: 'random-whole.bin', bytes: crypto.randomBytes(fs.statSync(ARCHIVE).size), run: true,
+      words: /^random-whole\.bin does not hold what titlemenu needs: .* titlemenu is not run on it; Play anyway runs it all the same\.$/ },
+  ];
+  for (const c of cases) {
+    const file = path.join(scratch, c.name);
+    fs.writeFileSync(file, c.bytes);
+    for (const l of LAYOUTS) {
+      for (const running of [false, true]) {
+        const page = await env.openPage({ viewport: l.viewport });
+        if (running) await page.click('#run-animscene');
+        await (await page.$('#archive-file')).uploadFile(file);
+        await page.waitForFunction((name) => document.getElementById('status').textContent.includes(name), {}, c.name);
+        if (c.run) await page.click('#run-titlemenu');
+        await page.waitForFunction(() => !document.getElementById('message').hidden);
+        const what = `${c.name}, ${l.name}${running ? ', running' : ''}`;
+        await shot(page, `${l.name}-refused-${c.run ? 'run' : 'file'}${running ? '-running' : ''}.png`);
+        const m = await measure(page);
+        const text = await page.$eval('#message-text', (e) => ({
+          words: e.textContent, cut: e.scrollWidth > e.clientWidth + 0.5 || e.scrollHeight > e.clientHeight + 0.5,
+          overflow: getComputedStyle(e).textOverflow, whiteSpace: getComputedStyle(e).whiteSpace,
+        }));
+        assert.match(text.words, c.words, what);
+        assert.deepStrictEqual([text.cut, text.overflow, text.whiteSpace], [false, 'clip', 'normal'], `${what}: the words are cut`);
+        assert.ok(m.message.left >= 0 && m.message.right <= m.width && m.message.top >= m.header &&
+                  m.message.bottom <= m.height, `${what}: the message is off the screen area`);
+        assertFits(m, what);
+        await page.click('#message-close');
+        assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true, 'OK puts it away');
+        await page.close();
+      }
     }
   }
 });
