@@ -24,17 +24,19 @@ struct ReadImage {
     Rgb screen;  // the whole screen after this image is drawn
 };
 
-// Plays the file as a viewer does: each image drawn over what the ones before left.
-std::vector<ReadImage> play(const std::string& path) {
+// Plays the file as a viewer does: each image drawn over what the ones before left, on a screen
+// of `width` x `height`.
+std::vector<ReadImage> play(const std::string& path, int width = 320, int height = 200) {
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
     EXPECT_NE(gif, nullptr) << GifErrorString(error);
     if (gif == nullptr) return {};
     EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
-    EXPECT_EQ(gif->SWidth, 320);
-    EXPECT_EQ(gif->SHeight, 200);
+    EXPECT_EQ(gif->SWidth, width);
+    EXPECT_EQ(gif->SHeight, height);
+    if (gif->SWidth != width || gif->SHeight != height) return {};
     std::vector<ReadImage> out;
-    Rgb screen(320 * 200 * 3, 0);
+    Rgb screen(static_cast<size_t>(width) * height * 3, 0);
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& img = gif->SavedImages[i];
         GraphicsControlBlock gcb{};
@@ -47,7 +49,7 @@ std::vector<ReadImage> play(const std::string& path) {
         for (int y = 0; y < d.Height; ++y)
             for (int x = 0; x < d.Width; ++x) {
                 const GifColorType c = map->Colors[img.RasterBits[y * d.Width + x]];
-                uint8_t* px = &screen[(static_cast<size_t>(d.Top + y) * 320 + static_cast<size_t>(d.Left + x)) * 3];
+                uint8_t* px = &screen[(static_cast<size_t>(d.Top + y) * width + static_cast<size_t>(d.Left + x)) * 3];
                 px[0] = c.Red;
                 px[1] = c.Green;
                 px[2] = c.Blue;
@@ -109,8 +111,8 @@ int total_cs(const std::vector<ReadImage>& images) {
 // Records frames 0..n-1 of `frame_of`, frame k shown from retrace k * every.
 template <typename FrameOf>
 void record(const std::string& path, int n, int every, FrameOf frame_of,
-            capture::GifLoop loop = capture::GifLoop::Forever) {
-    capture::GifRecorder gif(path, loop);
+            capture::GifLoop loop = capture::GifLoop::Forever, capture::StillScale scale = {}) {
+    capture::GifRecorder gif(path, loop, scale);
     for (int k = 0; k < n; ++k) gif.add(frame_of(k), k * every / RATE);
     gif.finish();
 }
@@ -308,6 +310,29 @@ TEST(capture_gif, FrameTimesThatGoBackAreRefused) {
     capture::GifRecorder gif(file.str());
     gif.add(flat_frame(1), 1.0);
     EXPECT_THROW(gif.add(flat_frame(2), 0.5), capture::CaptureError);
+}
+
+// At a still scale every image is the one of the screen's own size, each pixel its block: the
+// partial images of a moving bar land where they belong.
+TEST(capture_gif, AtAStillScaleEachImageIsTheScreensOwnInBlocks) {
+    for (const int n : {1, 2, 5}) {
+        const capture::StillScale scale(n);
+        TempFile plain(".gif"), scaled("_" + std::to_string(n) + ".gif");
+        record(plain.str(), 40, 2, moving_frame);
+        record(scaled.str(), 40, 2, moving_frame, capture::GifLoop::Forever, scale);
+        const auto small = play(plain.str());
+        const auto large = play(scaled.str(), scale.width(), scale.height());
+        ASSERT_EQ(small.size(), large.size()) << "scale " << n;
+        for (size_t i = 0; i < small.size(); ++i) {
+            EXPECT_EQ(small[i].delay_cs, large[i].delay_cs);
+            Rgb want(static_cast<size_t>(scale.width()) * scale.height() * 3);
+            for (int y = 0; y < scale.height(); ++y)
+                for (int x = 0; x < scale.width(); ++x)
+                    std::memcpy(&want[(static_cast<size_t>(y) * scale.width() + x) * 3],
+                                &small[i].screen[(static_cast<size_t>(scale.source_row(y)) * 320 + x / n) * 3], 3);
+            ASSERT_EQ(large[i].screen, want) << "scale " << n << ", image " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "tests/e2e/spawned_brim.h"
 #include "tests/video/scene_files.h"
-#include "tests/video/video_reader.h"
+#include "tests/video/video_checks.h"
 
 extern char** environ;
 
@@ -85,9 +85,7 @@ TEST(VideoOutput, AnMp4IntoAPipeComesInFragments) {
         << "the sound as long as the pictures";
     ASSERT_FALSE(sound.pts.empty());
     EXPECT_LE(av_rescale_q(sound.pts[0], sound.time_base, {1, 44100}), 0) << "the sound from time zero";
-    for (size_t n = 0; n < picture.pts.size(); ++n)
-        EXPECT_EQ(picture.pts[n], av_rescale_q(static_cast<int64_t>(n), {RATE_DEN, RATE_NUM}, picture.time_base))
-            << "frame " << n;
+    EXPECT_TRUE(every_frame_at_its_time(picture, picture.pts.size()));
 }
 
 // The temporary file the video is being written to, once it holds more than its header.
@@ -171,7 +169,7 @@ TEST(WindowVideo, HoldsWhatTheWindowShowedAndPlayed) {
     const ReadVideo v = read_video((dir / "w.mkv").string(), {300});
     ASSERT_TRUE(v.opened) << v.error;
     ASSERT_EQ(v.streams.size(), 2u);
-    EXPECT_EQ(v.streams[0].pts.size(), static_cast<size_t>(SCENE_FRAMES));
+    EXPECT_TRUE(every_frame_at_its_time(v.streams[0], SCENE_FRAMES));
     const RgbImage png = read_png((dir / "300.png").string());
     EXPECT_TRUE(v.streams[0].rgb.count(300) && v.streams[0].rgb.at(300) == png.rgb) << "frame 300";
     // The window plays the music up to the last frame it showed; the WAV goes on to the run's end.

@@ -83,8 +83,12 @@ inline ReadVideo read_video(const std::string& path, const std::set<size_t>& fra
                 if (frames_wanted.count(place)) {
                     std::vector<uint8_t> rgb(static_cast<size_t>(frame->width) * frame->height * 3);
                     SwsContext* to_rgb = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                                        frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
-                                                        nullptr, nullptr);
+                                                        frame->width, frame->height, AV_PIX_FMT_RGB24,
+                                                        SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                    // Back through the colours the file says it holds (BT.709's limited range for ours).
+                    const int space = frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+                    sws_setColorspaceDetails(to_rgb, sws_getCoefficients(space), frame->color_range == AVCOL_RANGE_JPEG,
+                                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
                     uint8_t* planes[1] = {rgb.data()};
                     const int strides[1] = {frame->width * 3};
                     sws_scale(to_rgb, frame->data, frame->linesize, 0, frame->height, planes, strides);

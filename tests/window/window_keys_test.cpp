@@ -53,7 +53,7 @@ std::string files_in(const fs::path& dir) {
 
 // F12 at frame 0, taken when that frame has been drawn (at the first retrace); the window's folder
 // option as given. Returns what brim said.
-std::string f12_at_frame_0(const std::string& captures) {
+std::string f12_at_frame_0(const std::string& captures, int picture_scale = 0) {
     sim::Machine machine;
     sim::MachineScope scope(machine);
     machine.vga.set_unchained_mode();
@@ -62,6 +62,7 @@ std::string f12_at_frame_0(const std::string& captures) {
     sim::SimHost host(machine, std::move(options));
     FrontEndSetup setup{machine, &host, nullptr, "animscene"};
     setup.window.captures = captures;
+    setup.window.picture_scale = static_cast<uint8_t>(picture_scale);
     LiveFrontEnd window(open_window, setup);
     EXPECT_TRUE(press_f12()) << SDL_GetError();
     ::testing::internal::CaptureStderr();
@@ -83,6 +84,14 @@ TEST(WindowKeys, F12WritesIntoTheFolderGivenMakingItAndItsParents) {
     WindowFolder folder;
     EXPECT_EQ(f12_at_frame_0("shots/of/today"), "brim: frame 0 written to shots/of/today/animscene-0.png\n");
     EXPECT_TRUE(fs::exists(folder.dir / "shots/of/today/animscene-0.png"));
+}
+
+TEST(WindowKeys, F12TakesThePictureScale) {
+    WindowFolder folder;
+    EXPECT_EQ(f12_at_frame_0("", 2), "brim: frame 0 written to captures/animscene-0.png\n");
+    const RgbImage shot = read_png((folder.dir / "captures/animscene-0.png").string());
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 480);
 }
 
 // A folder that cannot be made is said in one line and the run goes on.

@@ -118,17 +118,25 @@ TEST_P(WideWindow, ShowsThePictureAt4To3BetweenBlackBars) {
                                            R"(
 find_window animscene
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 600
-sleep 2
-"$shot" "$window" wide.ppm
+for n in 1 2 3; do
+    sleep 1
+    "$shot" "$window" wide$n.ppm
+done
 xdotool windowfocus --sync "$window" key Escape
 )");
     EXPECT_EQ(s.status, 1) << "Esc ends the scene with 1\n" << s.out;
-    const RgbImage shot = read_ppm(dir / "wide.ppm");
-    ASSERT_EQ(shot.width, 1200) << s.out;
-    ASSERT_EQ(shot.height, 600);
-    const Lit lit = lit_pixels(shot, c.picture);
-    EXPECT_FALSE(lit.outside) << "lit from " << lit.box.x0 << "," << lit.box.y0 << " to " << lit.box.x1 << ","
-                              << lit.box.y1;
+    // Nothing lit outside the picture in any shot; the picture's shape from the one that shows
+    // most of it (the scene fades in, at whatever speed the machine runs).
+    Lit lit;
+    for (const char* name : {"wide1.ppm", "wide2.ppm", "wide3.ppm"}) {
+        const RgbImage shot = read_ppm(dir / name);
+        ASSERT_EQ(shot.width, 1200) << name << "\n" << s.out;
+        ASSERT_EQ(shot.height, 600) << name;
+        const Lit in_shot = lit_pixels(shot, c.picture);
+        EXPECT_FALSE(in_shot.outside) << name << " lit from " << in_shot.box.x0 << "," << in_shot.box.y0 << " to "
+                                      << in_shot.box.x1 << "," << in_shot.box.y1;
+        if (lit.box.x1 < 0 || in_shot.box.width() * in_shot.box.height() > lit.box.width() * lit.box.height()) lit = in_shot;
+    }
     // The band runs the picture's whole width, from row 40 to row 151.
     const double row = c.picture.height() / 200.0;
     EXPECT_LE(lit.box.x0, c.picture.x0 + 1);
@@ -236,10 +244,13 @@ find_window titlemenu
 xdotool mousemove --window "$window" --sync 480 360
 xdotool windowfocus --sync "$window" key F8
 xdotool key --delay 60 --repeat 60 Down
-sleep 4
-xdotool keydown space
-sleep 0.2
-xdotool keyup space
+# Clicks until the run ends, so that one comes in the menu however slowly the machine runs.
+while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    xdotool keydown space
+    sleep 0.2
+    xdotool keyup space
+done
 )");
     EXPECT_EQ(s.status, 3) << "the run stops at --max-frames\n" << s.out;
     EXPECT_NE(s.out.find("brim: keyboard pointer on"), std::string::npos) << s.out;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/brim_subcommand.h"
+#include "tools/files/brim_subcommand.h"
 
 namespace brim::archive {
 

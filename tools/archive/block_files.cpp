@@ -19,7 +19,6 @@ namespace brim::archive {
 namespace {
 
 constexpr std::size_t PICTURE_BYTES = 320 * 112;
-constexpr std::size_t PALETTE_BYTES = 768;
 
 FolderFile joined(const FolderRef& folder, const std::string& name) { return FolderFile(folder, name); }
 

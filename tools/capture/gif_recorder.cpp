@@ -71,7 +71,7 @@ bool same_area(const sim::Frame& a, const sim::Frame& b, const Rect& area) {
 
 }  // namespace
 
-GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
+GifRecorder::GifRecorder(const std::string& path, GifLoop loop, StillScale scale) : path_(path), scale_(scale) {
     try {
         own_file_.emplace(path);
     } catch (const std::runtime_error& e) {
@@ -81,7 +81,10 @@ GifRecorder::GifRecorder(const std::string& path, GifLoop loop) : path_(path) {
     start(loop);
 }
 
-GifRecorder::GifRecorder(OutputFile& file, GifLoop loop) : path_(file.path()), file_(&file) { start(loop); }
+GifRecorder::GifRecorder(OutputFile& file, GifLoop loop, StillScale scale)
+    : path_(file.path()), scale_(scale), file_(&file) {
+    start(loop);
+}
 
 // giflib's bytes are gathered here and go to the file in writes of OUTPUT_CHUNK or more, not in
 // the 4 KB of a stdio buffer: a recording is a few hundred KB, so it is mostly one write.
@@ -110,7 +113,7 @@ void GifRecorder::start(GifLoop loop) {
     gif_ = EGifOpen(this, &GifRecorder::put_bytes, &error);
     if (gif_ == nullptr) throw CaptureError(path_ + ": cannot be written (" + describe(error) + ")");
     EGifSetGifVersion(gif_, true);  // the delays live in GIF89 extensions
-    if (EGifPutScreenDesc(gif_, W, H, 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
+    if (EGifPutScreenDesc(gif_, scale_.width(), scale_.height(), 8, 0, nullptr) == GIF_ERROR) fail(gif_->Error);
     if (loop == GifLoop::Forever) {
         // The application extension every viewer reads as "repeat": sub-block 1, count 0 = for ever.
         static const GifByteType NETSCAPE[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
@@ -256,7 +259,10 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
                                                                     GifFreeMapObject);
     if (!map) throw std::bad_alloc();
     const int width = r.right - r.left;
-    if (EGifPutImageDesc(gif_, r.left, r.top, width, r.bottom - r.top, false, map.get()) == GIF_ERROR)
+    const int across = scale_.width() / W;  // pixels of the picture a pixel of the screen is wide
+    const int top = scale_.first_row(r.top);
+    if (EGifPutImageDesc(gif_, r.left * across, top, width * across, scale_.first_row(r.bottom) - top, false, map.get()) ==
+        GIF_ERROR)
         fail(gif_->Error);
 
     // Our own coder, which gives the bytes giflib's would; giflib writes them as they come. A
@@ -265,9 +271,16 @@ void GifRecorder::write_one(const sim::Frame& frame, unsigned delay_cs) {
     const std::array<int, 4> rect{r.left, r.top, r.right, r.bottom};
     if (!coded_ || rect != coded_rect_ || !same_area(*written_, frame, r)) {
         lzw_.begin();
-        for (int y = r.top; y < r.bottom; ++y)
-            lzw_.add(std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
-                                                                     static_cast<size_t>(width)));
+        for (int y = r.top; y < r.bottom; ++y) {
+            const auto row = std::span<const uint8_t>(frame.pixels).subspan(static_cast<size_t>(y) * W + static_cast<size_t>(r.left),
+                                                                            static_cast<size_t>(width));
+            if (scale_.as_is()) {
+                lzw_.add(row);
+                continue;
+            }
+            scale_.widen(row, 1, wide_);
+            for (int k = scale_.first_row(y); k < scale_.first_row(y + 1); ++k) lzw_.add(wide_);
+        }
         lzw_.end();
         coded_ = true;
         coded_rect_ = rect;

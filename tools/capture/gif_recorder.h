@@ -19,6 +19,7 @@
 
 #include "platform/sim/frame.h"
 #include "tools/capture/gif_lzw.h"
+#include "tools/capture/still_scale.h"
 #include "tools/files/output_file.h"
 
 struct GifFileType;
@@ -30,10 +31,10 @@ enum class GifLoop { Forever, Once };
 class GifRecorder {
 public:
     // Creates the file as an OutputFile of its own, put in place by finish(); throws CaptureError
-    // if it cannot.
-    explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever);
+    // if it cannot. The images at `scale` (still_scale.h).
+    explicit GifRecorder(const std::string& path, GifLoop loop = GifLoop::Forever, StillScale scale = {});
     // Writes into `file`, which the caller commits once finish() has returned.
-    explicit GifRecorder(OutputFile& file, GifLoop loop = GifLoop::Forever);
+    explicit GifRecorder(OutputFile& file, GifLoop loop = GifLoop::Forever, StillScale scale = {});
     // Finishes quietly if finish() was not called.
     ~GifRecorder();
     GifRecorder(const GifRecorder&) = delete;
@@ -72,6 +73,8 @@ private:
 
     // Frames move between these by pointer: a copy of one costs as much as coding a small image.
     std::string path_;
+    StillScale scale_;
+    std::vector<uint8_t> wide_;              // a row of an image at its scale
     std::optional<OutputFile> own_file_;     // with the path constructor
     OutputFile* file_ = nullptr;             // own_file_ or the caller's
     std::string write_error_;                // the output file's message of a failed write

@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <new>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -70,16 +71,30 @@ bool encode(const uint8_t* rgb, int width, int height, PngSink& sink) {
     return true;
 }
 
+// The picture at its scale: each row of the screen widened once and repeated for its rows.
+std::vector<uint8_t> scaled_rgb(const std::vector<uint8_t>& rgb, const StillScale& scale) {
+    const size_t row_bytes = static_cast<size_t>(scale.width()) * 3;
+    std::vector<uint8_t> out(row_bytes * static_cast<size_t>(scale.height()));
+    std::vector<uint8_t> wide;
+    for (int row = 0; row < sim::FRAME_HEIGHT; ++row) {
+        scale.widen(std::span(rgb).subspan(static_cast<size_t>(row) * sim::FRAME_WIDTH * 3, sim::FRAME_WIDTH * 3), 3, wide);
+        for (int y = scale.first_row(row); y < scale.first_row(row + 1); ++y)
+            std::copy(wide.begin(), wide.end(), out.begin() + static_cast<std::ptrdiff_t>(y * row_bytes));
+    }
+    return out;
+}
+
 }  // namespace
 
-std::vector<uint8_t> png_file_bytes(const sim::Frame& frame) {
+std::vector<uint8_t> png_file_bytes(const sim::Frame& frame, const StillScale& scale) {
     // RGB rather than a palette image: what the frame looked like, viewable and comparable by any
     // tool, whatever palette trick produced it. Each row through the palette it was shown in.
-    const std::vector<uint8_t> rgb = frame.rgb();
+    std::vector<uint8_t> rgb = frame.rgb();
+    if (!scale.as_is()) rgb = scaled_rgb(rgb, scale);
     std::vector<uint8_t> bytes;
     bytes.reserve(64 * 1024);
     PngSink sink{&bytes, {}};
-    if (!encode(rgb.data(), sim::FRAME_WIDTH, sim::FRAME_HEIGHT, sink))
+    if (!encode(rgb.data(), scale.width(), scale.height(), sink))
         throw CaptureError(std::string("cannot make a PNG image: ") + sink.reason);
     return bytes;
 }
@@ -91,10 +106,10 @@ std::vector<uint8_t> png_rgb_bytes(const uint8_t* rgb, int width, int height) {
     return bytes;
 }
 
-void write_png(const sim::Frame& frame, const FolderFile& file) {
+void write_png(const sim::Frame& frame, const FolderFile& file, const StillScale& scale) {
     // A file beneath a folder brim works in: a link planted at its name is replaced, not followed.
     OutputFile out(file);
-    out.write(png_file_bytes(frame));
+    out.write(png_file_bytes(frame, scale));
     out.commit();
 }
 

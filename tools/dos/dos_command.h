@@ -2,6 +2,6 @@
 // trace options of `brim run` and the same exit statuses.
 #pragma once
 
-#include "tools/brim_subcommand.h"
+#include "tools/files/brim_subcommand.h"
 
 Subcommands register_dos_command(CLI::App& app);

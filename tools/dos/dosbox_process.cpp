@@ -18,6 +18,7 @@
 #include "host/quoted_word.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
+#include "tools/files/null_device.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/files/temporary_names.h"
 #include "tools/files/output_file.h"
@@ -160,7 +161,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
         restore_default_signals_for_child();
         setenv("HOME", job.folder.c_str(), 1);
         const int fd = log_file.fd();
-        const int null = open("/dev/null", O_RDONLY);
+        const int null = open_null_device(O_RDONLY);
         if (fd >= 0) {
             dup2(fd, 1);
             dup2(fd, 2);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/brim_subcommand.h"
+#include "tools/files/brim_subcommand.h"
 #include "tools/inspect/inspection.h"
 #include "tools/runner/program_runner.h"
 

@@ -12,6 +12,7 @@
 #include "host/quoted_word.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/input_file.h"
+#include "tools/capture/still_scale.h"
 #include "tools/runner/run_limit.h"
 #include "tools/video/video_file.h"
 
@@ -83,6 +84,9 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
         ->check(a_name());
     app.add_option("--video-scale", t.video_scale, "With --video: each pixel N x N (1 to 6; .mkv 1, else 4)")
         ->type_name("N");
+    app.add_option("--picture-scale", t.picture_scale,
+                   "--png, --gif and F12 at N times the 4:3 monitor's 320 x 240 (1 to 6; default: the screen's 320 x 200)")
+        ->type_name("N");
     app.add_flag("--window", o.window,
                  "Run in an interactive window: F11 or Alt+Enter full screen, F8 the keyboard pointer, F12 a picture");
     app.add_flag("--window-fill", o.window_options.fill,
@@ -137,6 +141,11 @@ void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
     if (!t.port_cost.empty()) o.port_cost = static_cast<uint32_t>(parse_count(t.port_cost, "--port-cost", 0, MAX_COST));
     if (o.gif_once && o.gif.empty()) throw BadInput("--gif-once", "goes with --gif FILE");
     if (!o.video.empty()) video_format_of(o.video);
+    if (!t.picture_scale.empty()) {
+        if (o.png.empty() && o.gif.empty() && !o.window) throw BadInput("--picture-scale", "goes with --png, --gif or --window");
+        o.picture_scale = static_cast<uint8_t>(parse_count(t.picture_scale, "--picture-scale", 1, capture::StillScale::MAX));
+        o.window_options.picture_scale = o.picture_scale;
+    }
     if (!t.video_scale.empty()) {
         if (o.video.empty()) throw BadInput("--video-scale", "goes with --video FILE");
         o.video_scale = static_cast<uint8_t>(parse_count(t.video_scale, "--video-scale", 1, 6));

@@ -19,6 +19,7 @@ class Validator;
 struct WindowOptions {
     bool fill = false;     // the picture as large as fits at 4:3, not at whole multiples
     std::string captures;  // where F12 writes; empty: CAPTURES_FOLDER
+    uint8_t picture_scale = 0;  // F12's pictures, as RunOptions::picture_scale
 };
 
 // F12's folder when none is given: beside where brim was started, where a person looks first.
@@ -39,6 +40,7 @@ struct RunOptions {
     std::string wav;
     std::string video;        // the run with its sound, the format by the name's ending
     uint8_t video_scale = 0;  // 0: the format's default
+    uint8_t picture_scale = 0;  // --png, --gif and F12 at N times 320 x 240; 0: 320 x 200 as they are
     bool window = false;
     WindowOptions window_options;
     std::string record;  // the input the program got, as an input script
@@ -64,6 +66,7 @@ struct RunOptionTexts {
     std::string vram_cost;
     std::string port_cost;
     std::string video_scale;
+    std::string picture_scale;
 };
 
 // Adds the options shared by both machines (input, trace, host behaviour) to `app`.

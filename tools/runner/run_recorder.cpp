@@ -6,10 +6,12 @@ RunRecorder::RunRecorder(sim::Machine& machine, const RunOptions& options, RunOu
                          uint64_t frame_limit)
     // The window renders the music it plays itself; the video takes it from there.
     : machine_(machine), outputs_(outputs), music_(outputs.wav || (outputs.video && !options.window) ? music : nullptr),
-      frame_limit_(frame_limit) {
+      frame_limit_(frame_limit),
+      still_scale_(options.picture_scale == 0 ? capture::StillScale() : capture::StillScale(options.picture_scale)) {
     if (outputs_.gif)
         gif_ = std::make_unique<capture::GifRecorder>(*outputs_.gif,
-                                                      options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever);
+                                                      options.gif_once ? capture::GifLoop::Once : capture::GifLoop::Forever,
+                                                      still_scale_);
     if (outputs_.wav)
         wav_ = std::make_unique<capture::WavStream>(*outputs_.wav, brim::music::MusicPlayer::SAMPLE_RATE,
                                                     brim::music::MusicPlayer::CHANNELS);
@@ -51,7 +53,7 @@ bool RunRecorder::wants(uint64_t frame) {
 void RunRecorder::on_frame_shown(const sim::Frame& frame, double seconds_at_display) {
     for (PngOutput& p : outputs_.pngs) {
         if (p.frame != frame.number || p.written) continue;
-        p.file.write(capture::png_file_bytes(frame));
+        p.file.write(capture::png_file_bytes(frame, still_scale_));
         p.file.commit();
         p.written = true;
     }

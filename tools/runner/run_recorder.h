@@ -52,6 +52,7 @@ private:
     RunOutputs& outputs_;
     HostMusic* music_;
     uint64_t frame_limit_;
+    capture::StillScale still_scale_;  // of the PNGs and the GIF
     std::unique_ptr<capture::GifRecorder> gif_;
     std::unique_ptr<capture::WavStream> wav_;
     std::unique_ptr<VideoFile> video_;

@@ -1,10 +1,12 @@
 #include "tools/video/av_stream.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 }
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -14,6 +16,8 @@ extern "C" {
 namespace video {
 
 namespace {
+
+constexpr int MAX_THREADS = 8;
 
 std::mutex g_complaint_lock;
 std::string g_complaint;  // the library's last error message, for brim's own line
@@ -61,12 +65,14 @@ AvStream::~AvStream() {
     avcodec_free_context(&codec_);
 }
 
-void AvStream::open(const std::string& options) {
+void AvStream::open(const std::string& options, bool all_cores) {
     AVDictionary* dict = nullptr;
     if (!options.empty() && av_dict_parse_string(&dict, options.c_str(), "=", ":", 0) < 0)
         throw std::runtime_error("bad options for " + std::string(encoder_->name));
-    // One thread each: the run itself is one, and a machine shared by several runs stays fair.
-    codec_->thread_count = 1;
+    // The machine's cores (those this process may use), in slices or frames as the encoder can; no
+    // more than MAX_THREADS, past which each thread's frames cost more memory than they save time.
+    codec_->thread_count = all_cores ? std::clamp(av_cpu_count(), 1, MAX_THREADS) : 1;
+    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     const int opened = avcodec_open2(codec_, encoder_, &dict);
     const AVDictionaryEntry* unused = av_dict_get(dict, "", nullptr, AV_DICT_IGNORE_SUFFIX);
     const std::string unknown = unused ? unused->key : "";

@@ -7,6 +7,8 @@ extern "C" {
 #include <algorithm>
 #include <stdexcept>
 
+#include "tools/video/pixel_blocks.h"
+
 namespace video {
 
 namespace {
@@ -19,15 +21,17 @@ struct Codecs {
     const char* audio;
     // Private options of the encoders: the lossless one's smallest file in a time near the run's
     // own; for the lossy ones what looks like the screen at a size a page can carry, as quickly.
+    // Each spreads its work over the machine's cores: FFV1 in slices coded side by side, x264 in
+    // frames, VP9 in tiles and their rows.
     const char* video_options;
     int64_t audio_bit_rate;
 };
 
 Codecs codecs_of(uint8_t format) {
     switch (format) {
-    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slicecrc=1:coder=range_tab:context=1", 0};
+    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slices=16:slicecrc=1:coder=range_tab:context=1", 0};
     case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 128000};
-    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=7:row-mt=1", 96000};
+    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:lag-in-frames=0", 96000};
     default: throw std::runtime_error("unknown video format");
     }
 }
@@ -76,8 +80,6 @@ void AvVideoWriter::release() {
     audio_.reset();
     av_frame_free(&picture_);
     av_frame_free(&sound_);
-    sws_freeContext(to_yuv_);
-    to_yuv_ = nullptr;
     swr_free(&resample_);
     if (pending_) av_audio_fifo_free(pending_);
     pending_ = nullptr;
@@ -117,24 +119,17 @@ void AvVideoWriter::open_video() {
     const bool lossless = settings_.format == BRIM_VIDEO_MKV;
     v->pix_fmt = lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
     if (!lossless) {
-        // Full-range RGB to the limited range of BT.709 that players assume for a picture this size,
-        // said in the file too.
+        // Full-range RGB to the limited range of BT.709 that players assume for a picture this size
+        // (pixel_blocks.h), said in the file too.
         v->colorspace = AVCOL_SPC_BT709;
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->color_range = AVCOL_RANGE_MPEG;
-        // Nearest neighbour has already made every pixel a block; the conversion only colours it.
-        to_yuv_ = sws_getContext(v->width, v->height, AV_PIX_FMT_RGB24, v->width, v->height, AV_PIX_FMT_YUV420P,
-                                 SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-        if (!to_yuv_) throw std::runtime_error("no conversion to yuv420p");
-        const int* rgb = sws_getCoefficients(SWS_CS_DEFAULT);
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(to_yuv_, rgb, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
     // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
     // index in fragments that have none: there every frame refers only to earlier ones.
     if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
-    video_->open(c.video_options);
+    video_->open(c.video_options, true);
     AVStream* s = video_->stream();
     s->avg_frame_rate = v->framerate;
     s->r_frame_rate = v->framerate;
@@ -145,7 +140,6 @@ void AvVideoWriter::open_video() {
     picture_->width = v->width;
     picture_->height = v->height;
     check(av_frame_get_buffer(picture_, 0), "a picture");
-    scaled_.resize(static_cast<size_t>(v->width) * v->height * 3);
 }
 
 void AvVideoWriter::open_audio() {
@@ -169,7 +163,7 @@ void AvVideoWriter::open_audio() {
     av_channel_layout_default(&a->ch_layout, settings_.channels);
     a->time_base = {1, a->sample_rate};
     a->bit_rate = c.audio_bit_rate;
-    audio_->open("");
+    audio_->open("", false);
     if (a->sample_rate != settings_.sample_rate || a->sample_fmt != AV_SAMPLE_FMT_S16) {
         AVChannelLayout ours{};
         av_channel_layout_default(&ours, settings_.channels);
@@ -191,35 +185,13 @@ void AvVideoWriter::open_audio() {
 }
 
 void AvVideoWriter::scale_into(const uint8_t* rgb) {
-    const int s = settings_.scale;
-    const size_t w = settings_.width, h = settings_.height;
-    const size_t row = w * s * 3;
-    for (size_t y = 0; y < h; ++y) {
-        uint8_t* out = &scaled_[y * s * row];
-        const uint8_t* in = rgb + y * w * 3;
-        for (size_t x = 0; x < w; ++x)
-            for (int i = 0; i < s; ++i, out += 3) std::copy_n(in + x * 3, 3, out);
-        // The other rows of the pixel row are copies of its first.
-        for (int i = 1; i < s; ++i) std::copy_n(&scaled_[y * s * row], row, &scaled_[(y * s + i) * row]);
-    }
     check(av_frame_make_writable(picture_), "a picture");
-    if (to_yuv_) {
-        const uint8_t* planes[1] = {scaled_.data()};
-        const int strides[1] = {static_cast<int>(row)};
-        sws_scale(to_yuv_, planes, strides, 0, static_cast<int>(h * s), picture_->data, picture_->linesize);
-        return;
-    }
-    // 8-bit RGB as FFV1 takes it: blue, green, red and a byte unused.
-    for (int y = 0; y < picture_->height; ++y) {
-        const uint8_t* in = &scaled_[static_cast<size_t>(y) * row];
-        uint8_t* out = picture_->data[0] + static_cast<ptrdiff_t>(y) * picture_->linesize[0];
-        for (int x = 0; x < picture_->width; ++x, in += 3, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 0;
-        }
-    }
+    const Planes planes{{picture_->data[0], picture_->data[1], picture_->data[2]},
+                        {picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]}};
+    if (settings_.format == BRIM_VIDEO_MKV)
+        blocks_to_bgr0(rgb, settings_.width, settings_.height, settings_.scale, planes);
+    else
+        blocks_to_yuv420(rgb, settings_.width, settings_.height, settings_.scale, planes);
 }
 
 // A frame is sent when the next one comes, so that it lasts until then.

@@ -7,7 +7,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <stdint.h>
@@ -50,10 +49,8 @@ private:
     std::unique_ptr<AvStream> audio_;
     AVFrame* picture_ = nullptr;
     AVFrame* sound_ = nullptr;
-    SwsContext* to_yuv_ = nullptr;    // nullptr: RGB as it is, filled by our own loop
     SwrContext* resample_ = nullptr;  // nullptr: the encoder takes the samples as they are
     AVAudioFifo* pending_ = nullptr;
-    std::vector<uint8_t> scaled_;  // one frame at its scale, 8-bit RGB
     std::optional<uint64_t> last_frame_;
     int64_t samples_sent_ = 0;
 };

@@ -88,9 +88,12 @@ int64_t VideoFile::size(void* to) {
 }
 
 void VideoFile::add_frame(const sim::Frame& frame) {
-    const std::vector<uint8_t> rgb = frame.rgb();
+    // Into one buffer for the whole run: a new one each frame is a fresh mapping of the kernel's.
+    rgb_.resize(static_cast<size_t>(sim::FRAME_WIDTH) * sim::FRAME_HEIGHT * 3);
+    for (int y = 0; y < sim::FRAME_HEIGHT; ++y)
+        frame.rgb_row(y, std::span(rgb_).subspan(static_cast<size_t>(y) * sim::FRAME_WIDTH * 3, sim::FRAME_WIDTH * 3));
     char error[512] = "";
-    if (!device_.add_frame(video_, rgb.data(), frame.number, error, sizeof error)) fail(error);
+    if (!device_.add_frame(video_, rgb_.data(), frame.number, error, sizeof error)) fail(error);
 }
 
 void VideoFile::add_samples(std::span<const int16_t> samples) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/sim/frame.h"
 #include "tools/files/output_file.h"
@@ -45,4 +46,5 @@ private:
     const BrimVideoDevice& device_;
     BrimVideo* video_ = nullptr;
     std::exception_ptr write_error_;  // what OutputFile said when a write failed
+    std::vector<uint8_t> rgb_;        // the frame being handed over, as RGB
 };

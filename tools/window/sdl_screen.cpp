@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "tools/files/null_device.h"
 #include "tools/window/key_router.h"
 #include "tools/window/picture_fit.h"
 #include "tools/window/window_device.h"
@@ -40,7 +41,7 @@ public:
         if (!quiet) return;
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
+        const int null = open_null_device(O_WRONLY);
         if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
         if (null >= 0) ::close(null);
     }

@@ -190,7 +190,8 @@ void SimWindow::save_screenshot(const sim::Frame& frame) {
         struct stat st {};
         for (int n = 2; ::fstatat(captures->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
             name = stem + "-" + std::to_string(n) + ".png";
-        capture::write_png(frame, FolderFile(captures, name));
+        const int scale = options_.picture_scale;
+        capture::write_png(frame, FolderFile(captures, name), scale == 0 ? capture::StillScale() : capture::StillScale(scale));
         say("frame " + std::to_string(frame.number) + " written to " + captures->shown(name));
     } catch (const std::runtime_error& e) {  // a fault of brim goes on as one
         say(e.what());
