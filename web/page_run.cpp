@@ -9,12 +9,17 @@
 // busy waits stay what they are, and a 60 Hz or 144 Hz display cannot change its speed.
 //
 // A module instance holds one run: the page makes a new instance for each, so every run starts with
-// the program's statics fresh, as a DOS load gives them.
+// the program's statics fresh, as a DOS load gives them. A seek back is such a run too, on the
+// input the page kept (machine_run.js).
+//
+// Where the page holds, it may ask for an inspection of the machine (tools/inspect, the same code as
+// `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/sim/player_music.h"
@@ -23,6 +28,14 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/shown_frames.h"
+#include "tools/inspect/inspection.h"
+#include "tools/inspect/inspection_json.h"
+#include "tools/inspect/inspection_sheet.h"
+#include "display/pages.h"
+#include "sprites/sprite_list.h"
+#if BRIM_PAGE_HAS_SPRITES
+#include "titlemenu/titlemenu_state.h"
+#endif
 
 namespace {
 
@@ -38,6 +51,17 @@ EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // held now, and those pressed and those released since the last call (a tap leaves the state as
 // it was; the host keeps its click for the program's next polls).
 EM_JS(int, page_mouse, (), { return Module.brim.mouse(); });
+// Whether the page will hold at the end of this frame, so an inspection of it is to be kept.
+EM_JS(int, page_holds_at, (double frame), { return Module.brim.holdsAt && Module.brim.holdsAt(frame) ? 1 : 0; });
+
+// The program's statics an inspection reads (the scene keeps no sprite list).
+ProgramView program_view() {
+#if BRIM_PAGE_HAS_SPRITES
+    return {&page_set, &page_parity, &menu_sprites};
+#else
+    return {&page_set, &page_parity, nullptr};
+#endif
+}
 
 
 struct PageRun {
@@ -51,6 +75,9 @@ struct PageRun {
     // retrace, before that retrace's input and music.
     std::optional<sim::ShownFrames> shown;
     bool ended = false;  // the program has ended: the page draws the last frame itself
+    std::optional<Inspection> inspection;  // of the frame the page holds at
+    std::string inspection_json_text;
+    InspectionSheet sheet;
 
     // Only the frames the page draws are turned into RGBA: in a paced run the machine often runs
     // several frames between two of the display's refreshes, and a test steps hundreds at a time.
@@ -97,6 +124,27 @@ struct PageRun {
         take_input();
         render_music();
     }
+
+    // At the retrace that ends `frame`, as `brim inspect --frame` takes it.
+    void on_retrace_hook(uint64_t retrace) {
+        if (retrace == 0) return;
+        const uint64_t frame = retrace - 1;
+        if (!page_holds_at(static_cast<double>(frame))) return;
+        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+        inspection_json_text.clear();
+        sheet = {};
+    }
+
+    // The machine as it stands, when the page holds elsewhere than at a frame's end (the program ended).
+    const Inspection& current_inspection() {
+        const uint64_t frame = machine.frame() == 0 ? 0 : machine.frame() - 1;
+        if (!inspection || inspection->frame != frame) {
+            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+            inspection_json_text.clear();
+            sheet = {};
+        }
+        return *inspection;
+    }
 };
 
 // Large (the emulated PC's memory and planes), so not on the stack.
@@ -115,12 +163,14 @@ EMSCRIPTEN_KEEPALIVE int web_run(const uint8_t* archive, uint32_t size) {
     sim::SimHostOptions options;
     options.archive.assign(archive, archive + size);
     options.music = &run.music;
+    options.keep_requests = true;  // the inspector's timeline of requests
     run.host.emplace(run.machine, std::move(options));
     // A program waiting on memory goes on frame by frame, so the page keeps its turns.
     run.machine.set_wake_source([](uint64_t after) { return after + 1; });
     // From what the host left on screen when the program started.
     run.shown.emplace(run.machine, [](uint64_t) { return true; },
                       [&run](const sim::Frame& frame, double) { run.show_frame(frame); });
+    run.machine.set_retrace_hook([&run](uint64_t retrace) { run.on_retrace_hook(retrace); });
     run.machine.add_frame_listener([&run](sim::RasterClock::Event e, uint64_t) {
         if (e == sim::RasterClock::Event::RetraceStart) run.on_retrace();
     });
@@ -143,4 +193,21 @@ EMSCRIPTEN_KEEPALIVE double web_frame_rate() { return sim::RasterTiming::FRAME_R
 // The frame's size in pixels, which the page's canvas, pointer and layout take from here.
 EMSCRIPTEN_KEEPALIVE int web_frame_width() { return sim::FRAME_WIDTH; }
 EMSCRIPTEN_KEEPALIVE int web_frame_height() { return sim::FRAME_HEIGHT; }
+
+// The inspection of the frame the page holds at, as `brim inspect --json` writes it (NUL-ended).
+EMSCRIPTEN_KEEPALIVE const char* web_inspect_json() {
+    if (!g_run) return nullptr;
+    const Inspection& in = g_run->current_inspection();
+    if (g_run->inspection_json_text.empty()) g_run->inspection_json_text = inspection_json(in);
+    return g_run->inspection_json_text.c_str();
+}
+// The same as `brim inspect --png` draws it: RGB, web_inspect_sheet_width() x web_inspect_sheet_height().
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_inspect_sheet() {
+    if (!g_run) return nullptr;
+    const Inspection& in = g_run->current_inspection();
+    if (g_run->sheet.rgb.empty()) g_run->sheet = inspection_sheet(in);
+    return g_run->sheet.rgb.data();
+}
+EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_width() { return g_run ? g_run->sheet.width : 0; }
+EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_height() { return g_run ? g_run->sheet.height : 0; }
 }

@@ -131,6 +131,32 @@ const BadInput BAD_INPUTS[] = {
     {"a file of a form the block cannot take",
      [](auto d) { replace_list_line(d + "/blocks.txt", "menu_palette", "menu_palette 0x268AB0 768 scene_music.imf"); },
      "scene_music.imf", "menu_palette (a palette) cannot be read from a '.imf' file"},
+    {"a rest file shorter than the bytes it stands for",
+     [](auto d) {
+         testing::write_file(d + "/title_picture.rest.bin", std::vector<uint8_t>(3, 4));
+         replace_list_line(d + "/blocks.txt", "title_picture",
+                           "title_picture 0x275900 35844 title_picture.png title_picture.rest.bin");
+     },
+     "title_picture.rest.bin", "holds 3 bytes; the rest of title_picture is 4"},
+    {"a rest file longer than the bytes it stands for",
+     [](auto d) {
+         testing::write_file(d + "/title_picture.rest.bin", std::vector<uint8_t>(5, 4));
+         replace_list_line(d + "/blocks.txt", "title_picture",
+                           "title_picture 0x275900 35844 title_picture.png title_picture.rest.bin");
+     },
+     "title_picture.rest.bin", "holds more than 4 bytes; the rest of title_picture is 4"},
+    {"a rest file for a block whose file holds it all",
+     [](auto d) {
+         testing::write_file(d + "/menu_palette.rest.bin", std::vector<uint8_t>(4, 4));
+         replace_list_line(d + "/blocks.txt", "menu_palette",
+                           "menu_palette 0x268AB0 768 menu_palette.png menu_palette.rest.bin");
+     },
+     "menu_palette.rest.bin", "menu_palette has no bytes that its own file does not hold"},
+    {"a row of six words",
+     [](auto d) {
+         replace_list_line(d + "/blocks.txt", "menu_palette", "menu_palette 0x268AB0 768 menu_palette.png a.bin b.bin");
+     },
+     "blocks.txt:", "wants 4 or 5 words (block, offset, length, file and the file of its other bytes), not 6"},
     {"a sheet's block given a file of its own besides the sheet",
      [](auto d) {
          testing::write_file(d + "/intro_frame_04.bin", std::vector<uint8_t>(14336, 4));

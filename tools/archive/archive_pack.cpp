@@ -19,6 +19,7 @@
 #include "tools/files/input_file.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/blocks_list.h"
+#include "tools/archive/rest_files.h"
 #include "tools/archive/sheet_files.h"
 #include "archive/unpacked_layout.h"
 
@@ -158,6 +159,11 @@ std::vector<std::string> pack_from(const std::string& archive_path, const std::s
     }
     archive.reach(needed);
     const std::span<uint8_t> image = archive.head();
+
+    // The bytes that the blocks' own files cannot hold go down first, those files over them.
+    for (const BlockRow& r : rows) {
+        if (!r.rest.empty()) pack_rest(*r.block, FolderFile(dir, r.rest), image.subspan(r.block->offset, r.block->length));
+    }
 
     std::vector<std::string> notes;
     for (const SheetSource& s : sheets) {

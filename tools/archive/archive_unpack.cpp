@@ -1,6 +1,7 @@
 #include "tools/archive/archive_unpack.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -83,9 +84,9 @@ private:
             return;  // without its directory the pixel blocks cannot be cut into frames
         }
         const std::string problem = sheet_problem(sheet, archive_);
-        std::string list;
+        UnpackedSheet unpacked;
         if (problem.empty()) {
-            list = unpack_sheet(sheet, archive_, palette_for(dir), folder_);
+            unpacked = unpack_sheet(sheet, archive_, palette_for(dir), folder_);
         }
         std::vector<const char*> names = {sheet.directory_block};
         for (const SheetPart& part : sheet.parts) {
@@ -94,7 +95,8 @@ private:
         for (const char* name : names) {
             const ArchiveBlock& b = *find_block(archive_blocks(), name);
             if (problem.empty()) {
-                rows_[b.name] = {&b, list, {}, 0};
+                const auto rest = unpacked.rests.find(b.name);
+                rows_[b.name] = {&b, unpacked.list, {}, rest == unpacked.rests.end() ? std::string() : rest->second, 0};
             } else {
                 unpack_plain(b, std::string(sheet.folder) + " cannot be cut into frames: " + problem);
             }
@@ -104,12 +106,12 @@ private:
     // A block on its own; `raw_reason` set: as raw bytes for that reason.
     void unpack_plain(const ArchiveBlock& b, const std::string& raw_reason) {
         if (const std::string why = absence(b); !why.empty()) {
-            rows_[b.name] = {&b, {}, why, 0};
+            rows_[b.name] = {&b, {}, why, {}, 0};
             return;
         }
         const UnpackedFile file = raw_reason.empty() ? unpack_block(b, bytes(b), palette_for(b), folder_)
                                                      : unpack_raw_block(b, bytes(b), folder_, raw_reason);
-        rows_[b.name] = {&b, file.name, file.note, 0};
+        rows_[b.name] = {&b, file.name, file.note, file.rest, 0};
     }
 
     std::vector<uint8_t> archive_;
@@ -118,6 +120,32 @@ private:
 };
 
 std::vector<std::string> unpack_into(const std::string& archive_path, const std::string& folder);
+
+std::string hex(std::size_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06zX", value);
+    return text;
+}
+
+// What an unpack does not keep, in one line: the bytes between the blocks that are not zero (a
+// new archive has zeros there) and whatever lies past the last block. Empty when nothing is lost.
+std::string not_kept(std::span<const uint8_t> archive, bool goes_on) {
+    std::vector<bool> in_a_block(archive.size());
+    for (const ArchiveBlock& b : archive_blocks()) {
+        for (std::size_t at = b.offset; at < std::min<std::size_t>(b.end(), archive.size()); ++at) in_a_block[at] = true;
+    }
+    std::size_t count = 0, first = 0;
+    for (std::size_t at = 0; at < archive.size(); ++at) {
+        if (!in_a_block[at] && archive[at] != 0 && count++ == 0) first = at;
+    }
+    std::string parts;
+    if (count > 0) parts = std::to_string(count) + " byte" + (count == 1 ? "" : "s") + " between the blocks that " +
+                           (count == 1 ? "is" : "are") + " not zero (the first at " + hex(first) + ")";
+    if (goes_on) parts += (parts.empty() ? "" : ", and ") + std::string("what lies past the last block (from ") +
+                          hex(layout_end()) + ")";
+    if (parts.empty()) return {};
+    return "not unpacked: " + parts + "; pack into a copy of the archive to keep them";
+}
 
 }  // namespace
 
@@ -135,8 +163,11 @@ std::vector<std::string> unpack_into(const std::string& archive_path, const std:
     // Every file is written beside the others and put in place at the end: one that would replace
     // the archive is refused before any is written.
     CommandFiles files;
-    // The user's archive may be a link.
-    const std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end(), InputLinks::Follow);
+    // The user's archive may be a link. One byte past the blocks tells an archive that goes on.
+    std::vector<uint8_t> archive = read_binary_file(archive_path, layout_end() + std::size_t{1}, InputLinks::Follow);
+    const bool goes_on = archive.size() > layout_end();
+    archive.resize(std::min<std::size_t>(archive.size(), layout_end()));
+    const std::string outside = not_kept(archive, goes_on);
     const bool holds_a_block = std::any_of(archive_blocks().begin(), archive_blocks().end(),
                                            [&](const ArchiveBlock& b) { return b.offset < archive.size(); });
     if (!holds_a_block) {
@@ -161,6 +192,7 @@ std::vector<std::string> unpack_into(const std::string& archive_path, const std:
             notes.push_back(std::string(r.block->name) + " went to " + r.file + ": " + r.note);
         }
     }
+    if (!outside.empty()) notes.push_back(outside);
     return notes;
 }
 

@@ -11,6 +11,7 @@
 #include "tools/archive/binary_file.h"
 #include "archive/image_codecs.h"
 #include "tools/archive/indexed_png.h"
+#include "tools/archive/rest_files.h"
 #include "archive/unpacked_layout.h"
 #include "tools/archive/unpacked_png.h"
 
@@ -41,7 +42,7 @@ UnpackedFile write_png_of(const ArchiveBlock& block, const FolderRef& folder, in
                           std::span<const uint8_t> pixels, std::span<const uint8_t> palette, int scale = 1) {
     const std::string name = std::string(block.name) + ".png";
     write_indexed_png(joined(folder, name), width, height, pixels, palette, scale);
-    return {name, {}};
+    return {name, {}, {}};
 }
 
 UnpackedFile unpack_headed_image(const ArchiveBlock& block, std::span<const uint8_t> bytes,
@@ -69,7 +70,7 @@ UnpackedFile unpack_music(const ArchiveBlock& block, std::span<const uint8_t> by
     }
     const std::string name = std::string(block.name) + ".imf";
     write_binary_file(joined(folder, name), piece);
-    return {name, {}};
+    return {name, {}, {}};
 }
 
 PalettePng read_picture(const ArchiveBlock& block, const FolderFile& file) {
@@ -153,7 +154,11 @@ void pack_raw(const ArchiveBlock& block, const FolderFile& file, std::span<uint8
 UnpackedFile unpack_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, std::span<const uint8_t> palette,
                           const FolderRef& folder) {
     switch (block.format) {
-        case BlockFormat::Picture: return write_png_of(block, folder, 320, 112, bytes.first(PICTURE_BYTES), palette);
+        case BlockFormat::Picture: {
+            UnpackedFile file = write_png_of(block, folder, 320, 112, bytes.first(PICTURE_BYTES), palette);
+            file.rest = unpack_rest(bytes.subspan(rest_start(block)), folder, rest_file_name(block));
+            return file;
+        }
         case BlockFormat::PictureBlock:
             return write_png_of(block, folder, 320, 112, bytes.first(PICTURE_BYTES),
                                 bytes.subspan(PICTURE_BYTES, PALETTE_BYTES));
@@ -174,7 +179,7 @@ UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t
                               std::string note) {
     const std::string name = std::string(block.name) + ".bin";
     write_binary_file(joined(folder, name), bytes);
-    return {name, std::move(note)};
+    return {name, std::move(note), {}};
 }
 
 void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {

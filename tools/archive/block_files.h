@@ -15,10 +15,12 @@ namespace brim::archive {
 struct UnpackedFile {
     std::string name;  // inside the folder
     std::string note;  // why the block went to a .bin file instead of its own form; empty if it did not
+    std::string rest;  // the file of the bytes `name` cannot hold (rest_files.h); empty for none
 };
 
-// Writes the block's file into `folder`. `palette` (768 bytes, 8-bit form) shows the colour
-// numbers of pictures that carry no palette of their own. Throws on a file that cannot be written.
+// Writes the block's file into `folder`, and the bytes it cannot hold beside it. `palette` (768
+// bytes, 8-bit form) shows the colour numbers of pictures that carry no palette of their own.
+// Throws on a file that cannot be written.
 UnpackedFile unpack_block(const ArchiveBlock& block, std::span<const uint8_t> bytes, std::span<const uint8_t> palette,
                           const FolderRef& folder);
 
@@ -27,8 +29,9 @@ UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t
                               std::string note);
 
 // Reads the file at `path` (its extension tells the form) and writes the block into `out`, which
-// holds the archive's bytes of the block as they stand: bytes that no file defines (the title
-// picture's last four) keep their value. Throws ArchiveError naming the path and what is wrong.
+// holds the archive's bytes of the block as they stand: bytes that the file does not define (the
+// title picture's last four, from its rest file or the archive) keep their value. Throws
+// ArchiveError naming the path and what is wrong.
 void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out);
 
 }  // namespace brim::archive

@@ -32,12 +32,15 @@ void write_blocks_list(const FolderFile& file, const std::string& heading, std::
     text << "# block                  offset    length  file\n";
     for (const BlockRow& r : rows) {
         char line[200];
-        std::snprintf(line, sizeof line, "%s%-*s %-9s %-7u %s\n", r.file.empty() ? "# " : "", r.file.empty() ? 22 : 24,
+        std::snprintf(line, sizeof line, "%s%-*s %-9s %-7u %s", r.file.empty() ? "# " : "", r.file.empty() ? 22 : 24,
                       r.block->name, hex(r.block->offset).c_str(), r.block->length,
                       r.file.empty() ? ("skipped: " + r.note).c_str() : r.file.c_str());
-        text << line;
+        text << line << (r.rest.empty() ? "" : " " + r.rest) << '\n';
         if (!r.file.empty() && !r.note.empty()) {
             text << "#   (" << r.note << ")\n";
+        }
+        if (!r.rest.empty()) {
+            text << "#   (and in " << r.rest << " the bytes that " << r.file << " cannot hold)\n";
         }
     }
     write_text_file(file, text.str());
@@ -47,9 +50,10 @@ std::vector<BlockRow> read_blocks_list(const FolderFile& file) {
     const std::string path = file.shown();
     std::vector<BlockRow> rows;
     for (const ListLine& line : read_list_file(file)) {
-        if (line.words.size() != 4) {
+        if (line.words.size() != 4 && line.words.size() != 5) {
             list_error(path, line,
-                       "wants 4 words (block, offset, length, file), not " + std::to_string(line.words.size()));
+                       "wants 4 or 5 words (block, offset, length, file and the file of its other bytes), not " +
+                           std::to_string(line.words.size()));
         }
         const ArchiveBlock* block = find_block(archive_blocks(), line.words[0].c_str());
         if (!block) {
@@ -69,7 +73,8 @@ std::vector<BlockRow> read_blocks_list(const FolderFile& file) {
                            std::string(block->name) + " is listed already on line " + std::to_string(r.line));
             }
         }
-        rows.push_back({block, list_file_name(path, line, 3), {}, line.number});
+        rows.push_back({block, list_file_name(path, line, 3), {},
+                        line.words.size() == 5 ? list_file_name(path, line, 4) : std::string(), line.number});
     }
     return rows;
 }

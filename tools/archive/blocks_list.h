@@ -4,6 +4,9 @@
 //   # block                  offset    length  file
 //   scene_music              0x15FD11  3589    scene_music.imf
 //   # menu_palette           0x268AB0  768     skipped: all zero
+//   title_picture            0x275900  35844   title_picture.png title_picture.rest.bin
+//
+// A fifth word names the file of the block's bytes that its own file cannot hold (rest_files.h).
 #pragma once
 
 #include "tools/files/folder.h"
@@ -22,6 +25,7 @@ struct BlockRow {
     const ArchiveBlock* block = nullptr;
     std::string file;  // inside the unpacked folder; empty for a block that was skipped
     std::string note;  // why it was skipped or written raw
+    std::string rest;  // the file of the bytes `file` does not hold; empty for none
     int line = 0;      // of blocks.txt, when read back
 };
 

@@ -6,6 +6,7 @@
 
 #include "archive/archive_builder.h"
 #include "tools/archive/frames_file.h"
+#include "tools/archive/rest_files.h"
 #include "archive/sprite_sheet_blocks.h"
 #include "tools/archive/unpacked_png.h"
 
@@ -169,8 +170,8 @@ std::string sheet_problem(const SheetDescription& sheet, std::span<const uint8_t
     return {};
 }
 
-std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
-                         std::span<const uint8_t> palette, const FolderRef& folder) {
+UnpackedSheet unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
+                           std::span<const uint8_t> palette, const FolderRef& folder) {
     // Made beneath the folder and opened from it: a link planted as the sheet's folder is refused.
     const FolderRef sheet_folder = std::make_shared<const Folder>(folder->sub(sheet.folder, true));
     const std::span<const uint8_t> directory = bytes_of(block_named(sheet.directory_block), archive);
@@ -188,7 +189,20 @@ std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t>
     }
     const std::filesystem::path list = std::filesystem::path(sheet.folder) / LIST_NAME;
     write_frames_file(FolderFile(sheet_folder, LIST_NAME), sheet_heading(sheet), entries);
-    return list.string();
+    UnpackedSheet unpacked{list.string(), {}};
+    // What no frame covers of each pixel block goes beside the frames, if it is not all zero.
+    for (const SheetPart& part : sheet.parts) {
+        const ArchiveBlock& b = block_named(part.pixel_block);
+        std::vector<uint8_t> rest(bytes_of(b, archive).begin(), bytes_of(b, archive).end());
+        for (std::size_t n = part.first_entry; n < std::size_t{part.first_entry} + part.entry_count; ++n) {
+            const uint8_t* e = directory.data() + n * ENTRY_BYTES;
+            const std::size_t start = e[0] | e[1] << 8;
+            std::fill_n(rest.begin() + static_cast<std::ptrdiff_t>(start), std::size_t{e[4]} * e[5], 0);
+        }
+        const std::string name = unpack_rest(rest, sheet_folder, rest_file_name(b));
+        if (!name.empty()) unpacked.rests[b.name] = (std::filesystem::path(sheet.folder) / name).string();
+    }
+    return unpacked;
 }
 
 void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span<uint8_t> archive,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,10 +17,16 @@ namespace brim::archive {
 // an entry whose pixels reach past its block), or empty if they can.
 std::string sheet_problem(const SheetDescription& sheet, std::span<const uint8_t> archive);
 
+struct UnpackedSheet {
+    std::string list;                          // frames.txt, relative to the folder
+    std::map<std::string, std::string> rests;  // pixel block: the file of what no frame covers
+};
+
 // Writes SHEET_FOLDER/frame_NN.png and SHEET_FOLDER/frames.txt under `folder`, the frames in
-// `palette`; returns the list's name relative to `folder`. The sheet has no sheet_problem.
-std::string unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
-                         std::span<const uint8_t> palette, const FolderRef& folder);
+// `palette`, and beside them SHEET_FOLDER/NAME.rest.bin for each pixel block whose bytes that no
+// frame covers are not all zero; names are relative to `folder`. The sheet has no sheet_problem.
+UnpackedSheet unpack_sheet(const SheetDescription& sheet, std::span<const uint8_t> archive,
+                           std::span<const uint8_t> palette, const FolderRef& folder);
 
 // Writes the sheet's directory and all its pixel blocks into `archive` (which holds them) from
 // the list at `list_path` and the PNGs beside it. A frame keeps its pixel_offset while the block's

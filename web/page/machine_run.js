@@ -4,6 +4,11 @@
 // rate: each requestAnimationFrame lets it run until its virtual clock has caught up, whatever the
 // display's own rate. Stepped, it runs only as far as step() asks, for tests and for a person who
 // pauses.
+//
+// The input the machine takes is kept in an InputHistory. A run made with `replayTo` takes the
+// history's input instead of the person's up to that frame and holds there, throwing away the
+// music of the frames it ran through: that is a seek (page_timeline.js).
+import { InputHistory } from './input_history.js';
 import { startModule } from './page_module.js';
 
 const MAX_LAG_FRAMES = 35;  // further behind than this (a hidden tab, a slow machine), the clock is let go
@@ -12,8 +17,9 @@ export class MachineRun {
   // factory: the module's create function; wasm: its compiled WebAssembly.Module; facts: the
   // machine's (page_module.js); draw(rgba, frame) shows a frame; audio: a PageAudio;
   // onRetrace(run, frame), if given, is called at each vertical retrace before the machine takes
-  // the keys and the mouse.
-  constructor({ factory, wasm, facts, archive, draw, audio, stepped, onRetrace }) {
+  // the keys and the mouse; history: the InputHistory to keep to (a new one if none); replayTo:
+  // run on the history's input to the end of that frame and hold there, silent.
+  constructor({ factory, wasm, facts, archive, draw, audio, stepped, onRetrace, history, replayTo = -1 }) {
     this.facts = facts;
     this.factory = factory;
     this.wasm = wasm;
@@ -36,6 +42,40 @@ export class MachineRun {
     this.pressed = 0;   // buttons pressed and released since the host last asked
     this.released = 0;
     this.module = null;
+    this.history = history ?? new InputHistory();
+    this.replayTo = -1;     // the last retrace whose input comes from the history
+    this.seeking = false;   // the music rendered up to the next hold is thrown away
+    this.retraceAt = 0;     // the retrace whose input is being taken
+    this.retraceKeys = [];
+    this.replayKeys = [];
+    if (replayTo >= 0) this.seekAhead(replayTo);
+  }
+
+  // Runs on the history's input to the end of `frame` (no further than the history reaches) and
+  // holds there, silent; resolves with the frame shown.
+  seekAhead(frame) {
+    const to = Math.min(frame, this.history.end);
+    this.replayTo = to;
+    if (to > this.frame || !this.module) this.seeking = true;
+    return this.runTo(to);
+  }
+
+  // One frame on: the kept branch's next while the person has given no input of their own since
+  // (keys, buttons, the pointer moved), else live, which starts a new branch.
+  stepForward() {
+    const next = this.frame + 1;
+    if (next <= this.history.end && !this.inputPending(next)) return this.seekAhead(next);
+    return this.step(1);
+  }
+
+  inputPending(retrace) {
+    const FIELDS = 0xFFFFF;  // x, y and the buttons held
+    return this.keys.length > 0 || this.pressed !== 0 || this.released !== 0 ||
+           this.mouseWord() !== (this.history.mouseAt(retrace, this.mouseWord()) & FIELDS);
+  }
+
+  replaying(retrace) {
+    return retrace <= this.replayTo;
   }
 
   // Resolves with { code, frame } when the program ends; rejects when the machine stops on a fault.
@@ -46,24 +86,34 @@ export class MachineRun {
         return this.stepped ? frame >= this.target : frame >= this.due;
       },
       wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
-      retrace: (frame) => this.onRetrace?.(this, frame),
+      holdsAt: (frame) => this.stepped && frame >= this.target,
+      retrace: (frame) => {
+        this.retraceAt = frame;
+        this.retraceKeys = [];
+        if (this.replaying(frame)) this.replayKeys = this.history.keysAt(frame).slice();
+        else this.onRetrace?.(this, frame);
+      },
       // The host asks until there is no more (-1), once a retrace. A key changes at most once a
       // retrace, so a tap shorter than a frame (a touch key's) is still seen for one.
       nextKey: () => {
-        const k = this.keys[0];
-        if (k === undefined || this.changedKeys.has(k.code)) {
-          this.changedKeys.clear();
-          return -1;
-        }
-        this.keys.shift();
-        this.changedKeys.add(k.code);
-        return k.code | (k.down ? 0x100 : 0);
+        if (this.replaying(this.retraceAt)) return this.replayKeys.shift() ?? -1;
+        const code = this.liveKey();
+        if (code >= 0) this.retraceKeys.push(code);
+        return code;
       },
-      // Once a retrace; a click between two asks is handed over by its press and release.
+      // Once a retrace, after the keys; a click between two asks is handed over by its press and
+      // release. The live input of a retrace is kept here, whole.
       mouse: () => {
-        const m = this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18) | (this.pressed << 20) | (this.released << 22);
+        if (this.replaying(this.retraceAt)) {
+          const m = this.history.mouseAt(this.retraceAt, this.mouseWord());
+          // Where the seek holds, the pointer is where the machine has it.
+          if (this.retraceAt === this.replayTo) this.mouse = { x: m & 0x1FF, y: (m >> 9) & 0x1FF, buttons: (m >> 18) & 3 };
+          return m;
+        }
+        const m = this.mouseWord() | (this.pressed << 20) | (this.released << 22);
         this.pressed = 0;
         this.released = 0;
+        this.history.record(this.retraceAt, this.retraceKeys, m);
         return m;
       },
     };
@@ -87,14 +137,44 @@ export class MachineRun {
     }
   }
 
+  liveKey() {
+    const k = this.keys[0];
+    if (k === undefined || this.changedKeys.has(k.code)) {
+      this.changedKeys.clear();
+      return -1;
+    }
+    this.keys.shift();
+    this.changedKeys.add(k.code);
+    return k.code | (k.down ? 0x100 : 0);
+  }
+
+  mouseWord() {
+    return this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18);
+  }
+
   wait(rgba, frame, samples, count) {
     this.draw(this.rgba(rgba), frame);
-    this.playSamples(samples, count);
+    if (this.seeking) this.seeking = false;
+    else this.playSamples(samples, count);
     return new Promise((resolve) => {
       this.resumeMachine = resolve;
       if (this.stepped) this.releaseStepWaiters();
       this.schedule();
     });
+  }
+
+  // The machine where the run holds, as `brim inspect --json` writes it (page_run.cpp).
+  inspectJson() {
+    return this.module.UTF8ToString(this.module._web_inspect_json());
+  }
+
+  // The same as `brim inspect --png` draws it: { width, height, rgb }.
+  inspectSheet() {
+    const m = this.module;
+    const at = m._web_inspect_sheet();
+    const width = m._web_inspect_sheet_width();
+    const height = m._web_inspect_sheet_height();
+    return { width, height, rgb: m.HEAPU8.slice(at, at + width * height * 3) };
   }
 
   // The frame at `at` in the module's memory.

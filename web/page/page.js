@@ -15,6 +15,8 @@ import { loadSettings, saveSettings } from './page_settings.js';
 import { endWords, startWords } from './page_words.js';
 import { PageInput } from './page_keys.js';
 import { MachineRun } from './machine_run.js';
+import { PageTimeline } from './page_timeline.js';
+import { InspectPanel } from './page_inspect.js';
 
 const PROGRAMS = {
   titlemenu: { factory: () => window.createTitlemenu },
@@ -29,7 +31,7 @@ const context = canvas.getContext('2d', { alpha: false });
 const audio = new PageAudio();
 const recorder = new CanvasRecorder(canvas, audio);
 // The buttons that act on a run: on while one is shown, off once it is stopped.
-const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record'];
+const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record', 'step-back', 'step-forward', 'timeline', 'inspect'];
 // ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
 
@@ -144,6 +146,20 @@ function draw(rgba, frame) {
   context.putImageData(new ImageData(new Uint8ClampedArray(rgba), page.facts.width, page.facts.height), 0, 0);
   page.shownFrame = frame;
   $('frame-info').textContent = `frame ${frame} (${(frame / page.facts.frameRate).toFixed(2)} s)`;
+  timeline.shown(frame);
+  // After the machine has set its stack aside: the inspection calls into the module.
+  if (page.run?.stepped) queueMicrotask(showInspection);
+}
+
+const inspectPanel = new InspectPanel($('inspector'));
+
+// The Inspect panel follows the frame the page holds at.
+function showInspection() {
+  if (!inspectPanel.open) return;
+  const run = page.run;
+  if (!run?.module) return inspectPanel.clear('No run.');
+  if (!run.stepped && !run.ended) return inspectPanel.clear('Pause to inspect the frame on screen.');
+  inspectPanel.show(run.inspectSheet(), JSON.parse(run.inspectJson()));
 }
 
 function layout() {
@@ -189,23 +205,30 @@ function startRun(program, { anyway = false } = {}) {
   history.replaceState(null, '', `${location.pathname}${location.search}#${program}`);
   page.settings.program = program;
   saveSettings(page.settings);
-  const run = new MachineRun({
-    factory: PROGRAMS[program].factory(),
-    wasm: page.modules[program],
-    facts: page.facts,
-    archive: bytes,
-    draw,
-    audio,
-    stepped: startStepped,
-    onRetrace: (r) => page.input.retrace(r),
-  });
-  page.run = run;
+  launch(program, { archive: bytes, stepped: startStepped });
   layout();
   canvas.focus();  // keys go to the program, not to the menu button that was clicked
   for (const id of RUN_CONTROLS) $(id).disabled = false;
   $('record').disabled = !CanvasRecorder.supported();
   $('pause').textContent = startStepped ? 'Resume' : 'Pause';
   showRunStatus();
+}
+
+// A run of `program` made the page's: from its start, or (history, replayTo) a seek's.
+function launch(program, { archive, stepped, history, replayTo }) {
+  const run = new MachineRun({
+    factory: PROGRAMS[program].factory(),
+    wasm: page.modules[program],
+    facts: page.facts,
+    archive,
+    draw,
+    audio,
+    stepped,
+    onRetrace: (r) => page.input.retrace(r),
+    history,
+    replayTo,
+  });
+  page.run = run;
   page.ending = run.run().then(
     (r) => finishRun(run, r),
     (e) => {
@@ -215,6 +238,33 @@ function startRun(program, { anyway = false } = {}) {
       finishRun(run, { fault: 'a machine fault', frame: run.frame });
     },
   );
+  return run;
+}
+
+// Shows frame `frame` of the branch on screen, held: any frame already played (a later one holds at
+// the last played). Forward, the run goes on on the input it had; back, the program runs again from
+// its start on that input, silent, in a fresh instance. What the person does next makes a new branch.
+// Resolves with the frame shown.
+async function seekTo(frame) {
+  const run = page.run;
+  if (!run) return page.shownFrame;
+  const to = Math.max(0, Math.min(Math.floor(frame), run.history.end));
+  $('pause').textContent = 'Resume';
+  if (!run.ended && to >= run.frame) {
+    const shown = await run.seekAhead(to);
+    showRunStatus();
+    return shown;
+  }
+  run.stop();
+  page.input.releaseKeys();
+  page.result = null;
+  $('ended').hidden = true;
+  $('pause').disabled = false;
+  const next = launch(page.program, { archive: run.archive, stepped: true, history: run.history, replayTo: to });
+  layout();
+  const shown = await next.runTo(to);
+  showRunStatus();
+  return shown;
 }
 
 function finishRun(run, result) {
@@ -263,6 +313,7 @@ function setPaused(paused) {
   else run.resume();
   $('pause').textContent = paused ? 'Resume' : 'Pause';
   showRunStatus();
+  showInspection();
 }
 
 // ---- a program opened by a link
@@ -410,4 +461,12 @@ const ready = load().catch((e) => {
   throw e;
 });
 
-window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause') });
+const timeline = new PageTimeline({ page, seek: seekTo, showInspection });
+$('inspect').addEventListener('click', () => {
+  inspectPanel.setOpen(!inspectPanel.open);
+  $('inspect').setAttribute('aria-pressed', String(inspectPanel.open));
+  showInspection();
+  layout();
+});
+
+window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo });

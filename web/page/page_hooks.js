@@ -3,8 +3,9 @@
 // entry here.
 
 // page: the page's state (page.js); ready: the load's promise; setPaused(paused); context: the
-// canvas's 2D context; audio: the PageAudio; pause: the Pause button, whose words follow a runTo.
-export function testHooks({ page, ready, setPaused, context, audio, pause }) {
+// canvas's 2D context; audio: the PageAudio; pause: the Pause button, whose words follow a runTo;
+// seek(frame): the page's seek (page.js).
+export function testHooks({ page, ready, setPaused, context, audio, pause, seek }) {
   const hooks = {
     ready,
     state: () => ({
@@ -27,6 +28,13 @@ export function testHooks({ page, ready, setPaused, context, audio, pause }) {
       return page.run.runTo(frame);
     },
     step: (frames) => hooks.runTo(page.run.frame + frames),
+    // Holds at frame N of the branch on screen (at most the last played), the canvas showing it as
+    // brim draws it; resolves with the frame shown.
+    seek: (frame) => seek(frame),
+    // The machine where the run holds, as the text `brim inspect --frame N --json` writes.
+    inspect: () => page.run.inspectJson(),
+    // The frames a seek may reach: 0 to the last played of the branch on screen.
+    timeline: () => ({ frame: page.shownFrame, last: page.run?.history.end ?? 0 }),
     pause: () => setPaused(true),
     resume: () => setPaused(false),
     ended: () => page.ending.then(() => hooks.state()),

@@ -185,9 +185,10 @@ async function canvasFrame(page) {
   return Buffer.from(await hook(page, () => window.brimPage.framePixels()), 'base64');
 }
 
-function differingValues(a, b) {
+// The bytes that differ in the first `length` (a frame's RGBA unless told).
+function differingValues(a, b, length = SCREEN.width * SCREEN.height * 4) {
   let n = 0;
-  for (let i = 0; i < SCREEN.width * SCREEN.height * 4; ++i) n += a[i] !== b[i];
+  for (let i = 0; i < length; ++i) n += a[i] !== b[i];
   return n;
 }
 
