@@ -23,7 +23,7 @@ constexpr double SAMPLE_SLACK = 1e-6;
 
 }  // namespace
 
-MusicPlayer::MusicPlayer() : opl_(std::make_unique<CNemuopl>(SAMPLE_RATE)) {}
+MusicPlayer::MusicPlayer() : opl_(std::make_unique<OplRegisterShadow>(std::make_unique<CNemuopl>(SAMPLE_RATE))) {}
 
 MusicPlayer::~MusicPlayer() = default;
 

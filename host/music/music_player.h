@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-class Copl;
+#include "host/music/opl_register_shadow.h"
+
 class CPlayer;
 
 namespace brim::music {
@@ -37,10 +38,13 @@ public:
     // as one long one.
     void render(double seconds, std::vector<int16_t>& out);
 
+    // The chip's 256 registers as the piece last wrote them (all 0 before any piece played).
+    const uint8_t* opl_registers() const { return opl_->registers(); }
+
 private:
     void generate(std::size_t samples, std::vector<int16_t>& out);
 
-    std::unique_ptr<Copl> opl_;
+    std::unique_ptr<OplRegisterShadow> opl_;
     std::unique_ptr<CPlayer> player_;
     std::vector<uint8_t> piece_;
     bool playing_ = false;

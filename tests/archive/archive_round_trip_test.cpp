@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "archive/archive_builder.h"
 #include "tools/archive/archive_pack.h"
 #include "tools/archive/archive_unpack.h"
 #include "tools/archive/indexed_png.h"
@@ -165,6 +166,98 @@ TEST(ArchiveRoundTrip, APaletteEditInThePngLandsInThePaletteBytes) {
     EXPECT_EQ(differences(original, packed), (std::vector<std::size_t>{menu, scene}));
     EXPECT_EQ(packed[menu], 0x44);
     EXPECT_EQ(packed[scene], 0x44);
+}
+
+// The PNG unpack wrote, saved again by an editor in another colour type: its colours through its
+// palette, as RGB, RGBA (colour 0 transparent for a frame), or grey where every colour is one.
+void save_as(const std::string& path, png_uint_32 format, bool zero_transparent) {
+    const PalettePng indexed = read_palette_png(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(indexed.width);
+    image.height = static_cast<png_uint_32>(indexed.height);
+    image.format = format;
+    const std::size_t channels = PNG_IMAGE_PIXEL_CHANNELS(format);
+    std::vector<uint8_t> pixels;
+    for (uint8_t i : indexed.pixels) {
+        const uint8_t* rgb = indexed.palette.data() + 3 * i;
+        if (channels == 1) {
+            pixels.push_back(rgb[0]);
+            continue;
+        }
+        pixels.insert(pixels.end(), rgb, rgb + 3);
+        if (channels == 4) pixels.push_back(zero_transparent && i == 0 ? 0 : 255);
+    }
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << image.message;
+}
+
+// Pictures and frames saved by an editor as truecolour, or with alpha, pack to the same colour
+// numbers when every colour is one of the block's palette (each colour once in it). The scene
+// picture's palette is its block's own, so without an indexed PNG it is the archive's.
+TEST(ArchiveRoundTrip, APngOfAnyColourTypeInTheBlocksPalettePacksToItsNumbers) {
+    ScratchFolder s;
+    std::vector<uint8_t> original = every_block_archive();
+    for (const std::size_t at : {std::size_t{block("menu_palette").offset}, block("scene_picture").offset + std::size_t{320 * 112}}) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            original[at + 3 * i] = static_cast<uint8_t>(i);
+            original[at + 3 * i + 1] = static_cast<uint8_t>(255 - i);
+            original[at + 3 * i + 2] = static_cast<uint8_t>(i ^ 0x55);
+        }
+    }
+    unpack_into(s, original);
+    save_as(s / "u/title_picture.png", PNG_FORMAT_RGB, false);
+    save_as(s / "u/info_image_1.png", PNG_FORMAT_RGBA, false);
+    save_as(s / "u/scene_sprites/frame_03.png", PNG_FORMAT_RGBA, true);
+    save_as(s / "u/menu_sprites/frame_05.png", PNG_FORMAT_RGB, false);
+    EXPECT_EQ(differences(pack_new(s), original), std::vector<std::size_t>{});
+
+    save_as(s / "u/scene_picture.png", PNG_FORMAT_RGB, false);
+    write_file(s / "target.dat", original);
+    pack_archive(s / "target.dat", s / "u");
+    EXPECT_EQ(differences(read_file(s / "target.dat"), original), std::vector<std::size_t>{});
+}
+
+// A grey PNG is read by its grey levels: in a palette of greys each level is its entry.
+TEST(ArchiveRoundTrip, AGreyPngIsReadThroughTheGreyRamp) {
+    ScratchFolder s;
+    std::vector<uint8_t> archive = every_block_archive();
+    const ArchiveBlock& palette = block("menu_palette");
+    std::fill(archive.begin() + palette.offset, archive.begin() + palette.end(), 0);  // shown in greys
+    unpack_into(s, archive);
+    save_as(s / "u/button_image_2.png", PNG_FORMAT_GRAY, false);
+    EXPECT_EQ(differences(pack_new(s), archive), std::vector<std::size_t>{});
+}
+
+// A colour outside the palette is refused at its first pixel, with the entry nearest to it.
+TEST(ArchiveRoundTrip, AColourOutsideThePaletteIsRefusedAtItsFirstPixel) {
+    ScratchFolder s;
+    std::vector<uint8_t> archive = every_block_archive();
+    const ArchiveBlock& menu = block("menu_palette");
+    for (std::size_t i = 0; i < 768; ++i) archive[menu.offset + i] = static_cast<uint8_t>(i / 3);  // entry i: (i, i, i)
+    unpack_into(s, archive);
+    const std::string path = s / "u/button_image_0.png";
+    const PalettePng indexed = read_palette_png(path);
+    std::vector<uint8_t> rgb;
+    for (uint8_t i : indexed.pixels) rgb.insert(rgb.end(), {i, i, i});
+    const std::size_t bad = 3 * 80 + 7;
+    rgb[3 * bad] = 200;
+    rgb[3 * bad + 1] = 201;
+    rgb[3 * bad + 2] = 205;  // nearest grey: 202
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 80;
+    image.height = 30;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr));
+    try {
+        pack_new(s);
+        FAIL() << "taken";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("button_image_0.png: pixel (7, 3) is #C8C9CD, which is no colour of the "
+                                             "block's palette; the nearest is entry 202 (#CACACA)"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // A swatch painted over in a program that saves RGB is read by the colours of its cells.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive_builder.h"
+#include "archive/unpacked_layout.h"
 #include "tools/archive/block_files.h"
 #include "tools/archive/unpacked_png.h"
 #include "unpack_fixture.h"
@@ -101,14 +102,14 @@ TEST_P(BlockLength, IsCheckedByTheReaderItself) {
     testing::write_file(s / c.file, c.bytes);
     std::vector<uint8_t> out(c.block->length, 0xEE);
     if (c.refusal == nullptr) {
-        pack_block(*c.block, s / c.file, out);
+        pack_block(*c.block, s / c.file, out, grey_ramp());
         std::vector<uint8_t> want = c.bytes;
         want.resize(c.block->length, 0);  // a shorter piece is padded with zeros
         EXPECT_EQ(out, want);
         return;
     }
     try {
-        pack_block(*c.block, s / c.file, out);
+        pack_block(*c.block, s / c.file, out, grey_ramp());
         ADD_FAILURE() << "taken";
     } catch (const ArchiveError& e) {
         EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();

@@ -68,6 +68,7 @@ TEST_F(InspectMenu, TheDisplayPageIsTheFrameShownNextAndTheJsonHoldsTheRun) {
     EXPECT_FALSE(j["sprites"]["objects"].empty());
     EXPECT_FALSE(j["composer"]["drawn"].empty());
     EXPECT_TRUE(j["refused"].is_null());
+    EXPECT_TRUE(j["opl_voices"].is_null()) << "the title menu plays no music";
     // The requests so far are the trace's requests up to that frame, in order.
     std::vector<std::string> traced;
     for (const std::string& line : read_lines(dir / "t.jsonl")) {
@@ -99,6 +100,10 @@ TEST(Inspect, TheSceneHasNoSpriteListAndItsMusicIsAmongItsRequests) {
     bool music = false;
     for (const auto& q : j["requests"]) music |= q["service"] == "SVC_MUSIC_PLAY";
     EXPECT_TRUE(music);
+    // Mid-piece, voices sound on the chip the player writes.
+    ASSERT_TRUE(j["opl_voices"].is_array());
+    EXPECT_FALSE(j["opl_voices"].empty());
+    for (const auto& v : j["opl_voices"]) EXPECT_LT(v["channel"], 9);
     const RgbImage sheet = read_png((dir / "sheet.png").string());
     EXPECT_EQ(sheet.width, sheet_page_left(3));
 }

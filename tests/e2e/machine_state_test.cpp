@@ -65,6 +65,8 @@ struct RoundTrip {
     const char* where;
     int frame;           // the state's
     int shown_after;     // a frame after it whose PNG both runs write
+    const char* script = nullptr;  // the input; the menu walk for the title menu by default
+    int exit_code = 0;
 };
 
 class StateRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -73,7 +75,7 @@ TEST_P(StateRoundTrip, GoesOnByteForByteAsTheRunThatSavedIt) {
     const RoundTrip& c = GetParam();
     ScratchDir dir;
     const bool menu = std::string(c.program) == "titlemenu";
-    std::ofstream(dir / "in.txt") << (menu ? menu_walk() : std::string("# nothing\n"));
+    std::ofstream(dir / "in.txt") << (c.script ? std::string(c.script) : menu ? menu_walk() : std::string("# nothing\n"));
     const std::string input = " --input " + (dir / "in.txt").string();
     auto outputs = [&](const std::string& tag) {
         return " --trace " + (dir / (tag + ".jsonl")).string() + " --stats-file " + (dir / (tag + ".csv")).string() +
@@ -84,15 +86,15 @@ TEST_P(StateRoundTrip, GoesOnByteForByteAsTheRunThatSavedIt) {
     const std::string state = (dir / "s.state").string();
     const auto straight = run_brim(std::string("run ") + c.program + input + outputs("straight") + " --save-state " +
                                    std::to_string(c.frame) + "=" + state);
-    ASSERT_EQ(straight.status, 0) << straight.err;
+    ASSERT_EQ(straight.status, c.exit_code) << straight.err;
     const auto loaded = run_brim(std::string("run ") + c.program + input + outputs("loaded") + " --load-state " + state);
-    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    ASSERT_EQ(loaded.status, c.exit_code) << loaded.err;
 
     EXPECT_LE(std::filesystem::file_size(state), 512u * 1024);
     const auto straight_trace = read_lines(dir / "straight.jsonl");
     const auto loaded_trace = read_lines(dir / "loaded.jsonl");
     EXPECT_EQ(loaded_trace, lines_after(straight_trace, c.frame));
-    EXPECT_FALSE(loaded_trace.empty());
+    EXPECT_FALSE(loaded_trace.empty());  // the exit line at least
     EXPECT_EQ(read_lines(dir / "loaded.csv"), rows_after(read_lines(dir / "straight.csv"), c.frame));
     EXPECT_EQ(read_text(dir / "loaded-at.png"), read_text(dir / "straight-at.png"));
     EXPECT_EQ(read_text(dir / "loaded-after.png"), read_text(dir / "straight-after.png"));
@@ -113,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, StateRoundTrip,
                                            RoundTrip{"titlemenu", "menu", 660, 700},
                                            RoundTrip{"titlemenu", "information_screen", 760, 850},
                                            RoundTrip{"titlemenu", "fading_out", 1020, 1026},
+                                           // The program waits for Esc to go up, reading one byte:
+                                           // the machine skips the wait to the script's next event.
+                                           RoundTrip{"titlemenu", "waiting_for_esc_up", 800, 900,
+                                                     "500 key esc down\n1000 key esc up\n", 1},
                                            RoundTrip{"animscene", "first_frame", 0, 5},
                                            RoundTrip{"animscene", "mid_music", 200, 260},
                                            RoundTrip{"animscene", "fading_out", 450, 470}),

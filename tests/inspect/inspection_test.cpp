@@ -3,6 +3,7 @@
 // list, the composer's notes against the order it must draw in.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "hostlink/program_frame.h"
@@ -95,6 +96,25 @@ TEST(Inspection, OfTheMenuHoldsThePagesTheListAndTheComposersOrder) {
     EXPECT_EQ(in.requests.back().in.ax, 0x72);
     EXPECT_EQ(in.requests.back().frame, 640u);
     EXPECT_EQ(service_name(in.requests.back().in.ax), "SVC_MOUSE");
+}
+
+TEST(SoundingVoices, AreTheChannelsWhoseKeyIsOnWithTheirPitch) {
+    std::array<uint8_t, 256> r{};
+    r[0xA0] = 0x8B;
+    r[0xB0] = 0x20 | 4 << 2 | 0x02;  // key on, block 4, F-number high bits 2
+    r[0xA3] = 0x41;
+    r[0xB3] = 0x1F;  // block 7 and high bits, key off: not sounding
+    r[0xA8] = 0xFF;
+    r[0xB8] = 0x23;  // the last melodic channel
+    const std::vector<SoundingVoice> v = sounding_voices(r);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].channel, 0);
+    EXPECT_EQ(v[0].fnum, 0x28B);
+    EXPECT_EQ(v[0].block, 4);
+    EXPECT_EQ(v[1].channel, 8);
+    EXPECT_EQ(v[1].fnum, 0x3FF);
+    EXPECT_EQ(v[1].block, 0);
+    EXPECT_TRUE(sounding_voices(std::array<uint8_t, 256>{}).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include "archive/archive_builder.h"
 #include "tools/archive/archive_rewrite.h"
@@ -74,6 +75,24 @@ auto out_of_memory_names(const std::string& path, Work work) {
     } catch (const std::bad_alloc&) {
         throw ArchiveError(path + ": out of memory while packing it");
     }
+}
+
+// The blocks whose palette the others are shown in.
+bool is_palette_source(const ArchiveBlock& b) {
+    return std::string_view(b.name) == "menu_palette" || std::string_view(b.name) == "scene_picture";
+}
+
+// The palette unpack showed a block's PNG in: the scene picture's for the scene, the menu
+// palette for the title menu, a grey ramp where the archive holds none.
+std::vector<uint8_t> palette_of(const ArchiveBlock& b, std::span<const uint8_t> image) {
+    const bool scene = palette_source(b) == PaletteSource::ScenePicture;
+    const ArchiveBlock& source = *find_block(archive_blocks(), scene ? "scene_picture" : "menu_palette");
+    const auto bytes = image.subspan(source.offset, source.length);
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v == 0; })) {
+        return {grey_ramp().begin(), grey_ramp().end()};
+    }
+    const auto palette = bytes.subspan(scene ? 320 * 112 : 0, 768);
+    return {palette.begin(), palette.end()};
 }
 
 bool is_sheet_list(const BlockRow& row) { return std::filesystem::path(row.file).extension() == ".txt"; }
@@ -165,16 +184,29 @@ std::vector<std::string> pack_from(const std::string& archive_path, const std::s
         if (!r.rest.empty()) pack_rest(*r.block, FolderFile(dir, r.rest), image.subspan(r.block->offset, r.block->length));
     }
 
+    // The palettes first: the other pictures and the frames are read in them.
+    std::vector<const BlockRow*> plain;
+    for (const BlockRow& r : rows) {
+        if (!sheet_of(r.block->name) || !is_sheet_list(r)) plain.push_back(&r);
+    }
+    std::stable_partition(plain.begin(), plain.end(), [](const BlockRow* r) { return is_palette_source(*r->block); });
+    const auto pack_plain = [&](const BlockRow& r) {
+        const FolderFile file(dir, r.file);
+        out_of_memory_names(file.shown(), [&] {
+            pack_block(*r.block, file, image.subspan(r.block->offset, r.block->length), palette_of(*r.block, image));
+        });
+    };
     std::vector<std::string> notes;
+    for (const BlockRow* r : plain) {
+        if (is_palette_source(*r->block)) pack_plain(*r);
+    }
     for (const SheetSource& s : sheets) {
         const FolderFile frames(dir, s.row->file);
-        out_of_memory_names(frames.shown(), [&] { pack_sheet(*s.sheet, frames, image, notes); });
+        const ArchiveBlock& directory = *find_block(archive_blocks(), s.sheet->directory_block);
+        out_of_memory_names(frames.shown(), [&] { pack_sheet(*s.sheet, frames, image, palette_of(directory, image), notes); });
     }
-    for (const BlockRow& r : rows) {
-        if (!sheet_of(r.block->name) || !is_sheet_list(r)) {
-            const FolderFile file(dir, r.file);
-            out_of_memory_names(file.shown(), [&] { pack_block(*r.block, file, image.subspan(r.block->offset, r.block->length)); });
-        }
+    for (const BlockRow* r : plain) {
+        if (!is_palette_source(*r->block)) pack_plain(*r);
     }
     out_of_memory_names(archive_path, [&] { archive.write(); });
     return notes;

@@ -73,9 +73,9 @@ UnpackedFile unpack_music(const ArchiveBlock& block, std::span<const uint8_t> by
     return {name, {}, {}};
 }
 
-PalettePng read_picture(const ArchiveBlock& block, const FolderFile& file) {
+PalettePng read_picture(const ArchiveBlock& block, const FolderFile& file, std::span<const uint8_t> palette) {
     const std::string path = file.shown();
-    PalettePng png = read_palette_png(file);
+    PalettePng png = read_png_in_palette(file, palette, false);
     const ImageSize want = image_size(block);
     if (png.width != want.width || png.height != want.height) {
         throw ArchiveError(path + ": is " + size_text(png.width, png.height) + "; " + block.name + " must be " +
@@ -84,16 +84,19 @@ PalettePng read_picture(const ArchiveBlock& block, const FolderFile& file) {
     return png;
 }
 
-void pack_png(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+void pack_png(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out,
+              std::span<const uint8_t> palette) {
     const std::string path = file.shown();
     switch (block.format) {
         case BlockFormat::Picture: {
-            const PalettePng png = read_picture(block, file);
+            const PalettePng png = read_picture(block, file, palette);
             std::copy(png.pixels.begin(), png.pixels.end(), out.begin());
             return;
         }
         case BlockFormat::PictureBlock: {
-            const PalettePng png = read_picture(block, file);
+            // An indexed PNG brings its palette; any other is drawn in the one the block holds.
+            const std::vector<uint8_t> own(out.begin() + PICTURE_BYTES, out.begin() + PICTURE_BYTES + PALETTE_BYTES);
+            const PalettePng png = read_picture(block, file, own);
             // The scene's sprites are drawn in the picture's palette too, so every entry counts.
             if (png.palette.size() != PALETTE_BYTES) {
                 throw ArchiveError(path + ": has a palette of " + std::to_string(png.palette.size() / 3) +
@@ -104,7 +107,7 @@ void pack_png(const ArchiveBlock& block, const FolderFile& file, std::span<uint8
             return;
         }
         case BlockFormat::HeadedImage: {
-            const PalettePng png = read_picture(block, file);
+            const PalettePng png = read_picture(block, file, palette);
             const std::vector<uint8_t> image = headed_image_block(png.width, png.height, png.pixels);
             std::copy(image.begin(), image.end(), out.begin());
             return;
@@ -182,13 +185,14 @@ UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t
     return {name, std::move(note), {}};
 }
 
-void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out) {
+void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out,
+                std::span<const uint8_t> palette) {
     const std::string path = file.shown();
     const std::string extension = std::filesystem::path(file.name).extension().string();
     if (extension == ".bin") {
         pack_raw(block, file, out);
     } else if (extension == ".png") {
-        pack_png(block, file, out);
+        pack_png(block, file, out, palette);
     } else if (extension == ".imf" && block.format == BlockFormat::Music) {
         pack_music(block, file, out);
     } else {

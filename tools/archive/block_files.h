@@ -31,7 +31,9 @@ UnpackedFile unpack_raw_block(const ArchiveBlock& block, std::span<const uint8_t
 // Reads the file at `path` (its extension tells the form) and writes the block into `out`, which
 // holds the archive's bytes of the block as they stand: bytes that the file does not define (the
 // title picture's last four, from its rest file or the archive) keep their value. Throws
-// ArchiveError naming the path and what is wrong.
-void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out);
+// ArchiveError naming the path and what is wrong. A PNG of any colour type is taken whose every
+// colour is one of `palette` (768 bytes: the palette unpack showed the block in).
+void pack_block(const ArchiveBlock& block, const FolderFile& file, std::span<uint8_t> out,
+                std::span<const uint8_t> palette);
 
 }  // namespace brim::archive

@@ -41,9 +41,9 @@ struct LoadedFrame {
     SpriteFrame sprite;  // width and height 0 for an entry without pixels
 };
 
-SpriteFrame load_frame_png(const FolderFile& file) {
+SpriteFrame load_frame_png(const FolderFile& file, std::span<const uint8_t> palette) {
     const std::string path = file.shown();
-    PalettePng png = read_palette_png(file);
+    PalettePng png = read_png_in_palette(file, palette, true);
     if (png.width > 255 || png.height > 255) {
         throw ArchiveError(path + ": is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
                            "; a sprite frame is at most 255x255");
@@ -206,7 +206,7 @@ UnpackedSheet unpack_sheet(const SheetDescription& sheet, std::span<const uint8_
 }
 
 void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span<uint8_t> archive,
-                std::vector<std::string>& notes) {
+                std::span<const uint8_t> palette, std::vector<std::string>& notes) {
     const std::string list_path = list.shown();
     const ArchiveBlock& dir_block = block_named(sheet.directory_block);
     const std::size_t count = dir_block.length / ENTRY_BYTES;
@@ -217,7 +217,7 @@ void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span
     }
     std::vector<LoadedFrame> frames;
     for (const SheetEntry& e : entries) {
-        frames.push_back({e, e.file.empty() ? SpriteFrame{} : load_frame_png(list.beside(e.file))});
+        frames.push_back({e, e.file.empty() ? SpriteFrame{} : load_frame_png(list.beside(e.file), palette)});
     }
     for (const SheetPart& part : sheet.parts) {
         const ArchiveBlock& b = block_named(part.pixel_block);

@@ -31,8 +31,10 @@ UnpackedSheet unpack_sheet(const SheetDescription& sheet, std::span<const uint8_
 // Writes the sheet's directory and all its pixel blocks into `archive` (which holds them) from
 // the list at `list_path` and the PNGs beside it. A frame keeps its pixel_offset while the block's
 // frames all still fit where they are; otherwise that block is laid out afresh from its start and
-// a line saying so goes to `notes`. Throws ArchiveError naming the file and what is wrong.
+// a line saying so goes to `notes`. A frame's PNG may be of any colour type whose colours are
+// those of `palette` (768 bytes; fully transparent is colour 0). Throws ArchiveError naming the
+// file and what is wrong.
 void pack_sheet(const SheetDescription& sheet, const FolderFile& list, std::span<uint8_t> archive,
-                std::vector<std::string>& notes);
+                std::span<const uint8_t> palette, std::vector<std::string>& notes);
 
 }  // namespace brim::archive

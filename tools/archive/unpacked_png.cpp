@@ -9,10 +9,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <memory>
 #include <stdexcept>
 
@@ -159,6 +161,102 @@ PalettePng read_palette_png(const FolderFile& file) {
         throw ArchiveError(path + ": is " + colour_kind(colour_type) +
                            " PNG; it must be a palette (indexed) PNG, the colour numbers are the pixels");
     }
+    return out;
+}
+
+namespace {
+
+std::string colour_text(const uint8_t* rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return text;
+}
+
+// RGBA pixels as numbers of `palette`, each colour the first entry that has it.
+std::vector<uint8_t> map_to_palette(const std::string& path, int width, std::span<const uint8_t> rgba,
+                                    std::span<const uint8_t> palette, bool transparent_zero) {
+    std::unordered_map<uint32_t, uint8_t> entry_of;
+    for (std::size_t i = 256; i-- > 0;) {
+        entry_of[uint32_t{palette[3 * i]} << 16 | uint32_t{palette[3 * i + 1]} << 8 | palette[3 * i + 2]] =
+            static_cast<uint8_t>(i);
+    }
+    std::vector<uint8_t> pixels(rgba.size() / 4);
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+        const uint8_t* c = rgba.data() + 4 * p;
+        const std::string place = "pixel (" + std::to_string(p % static_cast<std::size_t>(width)) + ", " +
+                                  std::to_string(p / static_cast<std::size_t>(width)) + ")";
+        if (transparent_zero && c[3] == 0) {
+            pixels[p] = 0;
+            continue;
+        }
+        if (c[3] != 255) {
+            throw ArchiveError(path + ": " + place + " is not opaque (alpha " + std::to_string(c[3]) + "); " +
+                               (transparent_zero ? "a frame's pixels are fully transparent or" : "a picture's pixels are") +
+                               " colours of its palette");
+        }
+        const auto found = entry_of.find(uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2]);
+        if (found != entry_of.end()) {
+            pixels[p] = found->second;
+            continue;
+        }
+        std::size_t nearest = 0;
+        long best = -1;
+        for (std::size_t i = 0; i < 256; ++i) {
+            long d = 0;
+            for (int k = 0; k < 3; ++k) {
+                const long step = long{c[k]} - long{palette[3 * i + static_cast<std::size_t>(k)]};
+                d += step * step;
+            }
+            if (best < 0 || d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        throw ArchiveError(path + ": " + place + " is " + colour_text(c) +
+                           ", which is no colour of the block's palette; the nearest is entry " +
+                           std::to_string(nearest) + " (" + colour_text(palette.data() + 3 * nearest) + ")");
+    }
+    return pixels;
+}
+
+}  // namespace
+
+PalettePng read_png_in_palette(const FolderFile& file, std::span<const uint8_t> palette, bool transparent_zero) {
+    const std::string path = file.shown();
+    PngReader r(file);
+    PalettePng out;
+    std::vector<uint8_t> rgba;
+    if (setjmp(png_jmpbuf(r.png()))) {
+        throw r.failure();
+    }
+    const int colour_type = begin_read(r);
+    out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
+    out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(r.png(), r.info(), &colours, &count);
+        out.palette.resize(3 * static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            out.palette[3 * i] = colours[i].red;
+            out.palette[3 * i + 1] = colours[i].green;
+            out.palette[3 * i + 2] = colours[i].blue;
+        }
+        png_set_packing(r.png());  // 1, 2 and 4-bit indices to one byte each, values kept
+        out.pixels = r.read_rows(out.width, out.height, 1);
+        // The colour numbers are the pixels, whatever colours the PNG's palette gives them: it may
+        // be the palette before an edit of the block's palette, which the picture keeps its numbers
+        // through.
+        return out;
+    } else {
+        png_set_expand(r.png());
+        png_set_strip_16(r.png());
+        png_set_gray_to_rgb(r.png());
+        png_set_add_alpha(r.png(), 0xFF, PNG_FILLER_AFTER);
+        rgba = r.read_rows(out.width, out.height, 4);
+    }
+    out.pixels = map_to_palette(path, out.width, rgba, palette, transparent_zero);
+    out.palette.assign(palette.begin(), palette.end());
     return out;
 }
 

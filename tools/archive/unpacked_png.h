@@ -31,6 +31,14 @@ constexpr int PNG_SIDE_LIMIT = 4096;
 // the file cannot be read, is not a PNG, or holds grey or RGB pixels instead of indices.
 PalettePng read_palette_png(const FolderFile& file);
 
+// A PNG of any colour type as colour numbers of `palette` (768 bytes, as unpack showed the block
+// in). An indexed PNG's numbers are its pixels, as they are, and its palette comes with it. A
+// truecolour, grey or alpha PNG is read as colours, each mapped to the first entry of `palette`
+// that has it; with `transparent_zero` a fully transparent pixel is colour 0 (a sprite frame's),
+// and `palette` is the result's. Throws ArchiveError naming the file: for a pixel whose colour is
+// in no entry, its place (x, y) and the nearest entry; for one that is not opaque.
+PalettePng read_png_in_palette(const FolderFile& file, std::span<const uint8_t> palette, bool transparent_zero);
+
 // Any PNG as 8-bit RGB (palette, grey and alpha expanded or dropped). Throws ArchiveError.
 RgbPng read_rgb_png(const FolderFile& file);
 

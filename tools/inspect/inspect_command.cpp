@@ -16,6 +16,7 @@
 #include "tools/files/output_file.h"
 #include "tools/inspect/inspection_json.h"
 #include "tools/inspect/inspection_sheet.h"
+#include "tools/runner/host_music.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_options.h"
 #include "tools/runner/sample_archive.h"
@@ -71,6 +72,9 @@ int inspect(InspectOptions& c, const ProgramLookup& lookup) {
     host.fail_open = o.fail_open;
     host.no_music = o.no_music;
     host.keep_requests = true;
+    // The music is played as a window would play it, so that its chip's voices can be shown.
+    HostMusic music(true);
+    host.music = &music;
 
     sim::Machine machine;
     sim::MachineScope scope(machine);
@@ -78,8 +82,19 @@ int inspect(InspectOptions& c, const ProgramLookup& lookup) {
     machine.set_frame_limit(limit.frames);
     std::optional<sim::SimHost> sim_host;
     if (!o.no_host) sim_host.emplace(machine, std::move(host));
+    double music_seconds = 0.0;
+    std::vector<int16_t> samples;
+    machine.add_frame_listener([&](sim::RasterClock::Event e, uint64_t) {
+        if (e != sim::RasterClock::Event::RetraceStart || !music.opl_registers()) return;
+        music.render(machine.clock.seconds() - music_seconds, samples);
+        music_seconds = machine.clock.seconds();
+        samples.clear();
+    });
     std::optional<Inspection> taken;
-    const auto take = [&] { taken = inspect_machine(o.program, machine, sim_host ? &*sim_host : nullptr, program->view); };
+    const auto take = [&] {
+        const auto opl = music.opl_registers();
+        taken = inspect_machine(o.program, machine, sim_host ? &*sim_host : nullptr, program->view, opl ? &*opl : nullptr);
+    };
     machine.set_retrace_hook([&](uint64_t f) {
         if (f != frame + 1) return;
         take();

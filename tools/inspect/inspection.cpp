@@ -47,8 +47,19 @@ std::string service_name(uint16_t ax) {
     }
 }
 
+std::vector<SoundingVoice> sounding_voices(const std::array<uint8_t, 256>& r) {
+    std::vector<SoundingVoice> voices;
+    for (int c = 0; c < 9; ++c) {
+        const uint8_t b0 = r[static_cast<size_t>(0xB0 + c)];
+        if ((b0 & 0x20) == 0) continue;
+        voices.push_back({c, static_cast<uint16_t>((b0 & 3) << 8 | r[static_cast<size_t>(0xA0 + c)]),
+                          static_cast<uint8_t>(b0 >> 2 & 7)});
+    }
+    return voices;
+}
+
 Inspection inspect_machine(const std::string& program, const sim::Machine& machine, const sim::SimHost* host,
-                           const ProgramView& view) {
+                           const ProgramView& view, const std::array<uint8_t, 256>* opl) {
     const sim::Vga& vga = machine.vga;
     Inspection in;
     in.program = program;
@@ -108,5 +119,9 @@ Inspection inspect_machine(const std::string& program, const sim::Machine& machi
         }
     }
     if (host) in.requests = host->served_requests();
+    if (opl) {
+        in.music_heard = true;
+        in.voices = sounding_voices(*opl);
+    }
     return in;
 }

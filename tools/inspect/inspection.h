@@ -50,6 +50,13 @@ struct InspectedVga {
     std::array<uint8_t, 25> crtc{};
 };
 
+// A melodic channel of the OPL whose key is on (register 0xB0 + channel, bit 5).
+struct SoundingVoice {
+    int channel = 0;
+    uint16_t fnum = 0;
+    uint8_t block = 0;
+};
+
 struct Inspection {
     std::string program;
     uint64_t frame = 0;  // the end of this frame
@@ -69,11 +76,16 @@ struct Inspection {
     std::vector<int16_t> drawn;
     std::vector<sim::ServedRequest> requests;
     std::string refused;  // the access the machine refused, when the run ended on one
+    bool music_heard = false;            // the player ran, so its chip's registers are known
+    std::vector<SoundingVoice> voices;   // the OPL voices sounding
 };
 
-// The run as it stands; `host` may be null (--no-host).
+// The voices whose key is on in a chip's 256 registers.
+std::vector<SoundingVoice> sounding_voices(const std::array<uint8_t, 256>& registers);
+
+// The run as it stands; `host` may be null (--no-host), `opl` too (no music heard).
 Inspection inspect_machine(const std::string& program, const sim::Machine& machine, const sim::SimHost* host,
-                           const ProgramView& view);
+                           const ProgramView& view, const std::array<uint8_t, 256>* opl = nullptr);
 
 // The name of a service code, as hostlink/host_contract.h names it ("SVC_BLOCK_OPEN"); hex for others.
 std::string service_name(uint16_t ax);

@@ -107,6 +107,17 @@ std::string inspection_json(const Inspection& in) {
         s += std::string(i ? "," : "") + "{\"frame\":" + std::to_string(r.frame) + ",\"service\":\"" +
              service_name(r.in.ax) + "\",\"args\":" + regs_json(r.in) + ",\"result\":" + regs_json(r.out) + "}";
     }
-    s += "],\"refused\":" + (in.refused.empty() ? std::string("null") : quoted(in.refused)) + "}\n";
+    s += "],\"refused\":" + (in.refused.empty() ? std::string("null") : quoted(in.refused));
+    s += ",\"opl_voices\":";
+    if (!in.music_heard) {
+        s += "null";
+    } else {
+        s += "[";
+        for (size_t i = 0; i < in.voices.size(); ++i)
+            s += std::string(i ? "," : "") + "{\"channel\":" + std::to_string(in.voices[i].channel) + ",\"fnum\":" +
+                 std::to_string(in.voices[i].fnum) + ",\"block\":" + std::to_string(in.voices[i].block) + "}";
+        s += "]";
+    }
+    s += "}\n";
     return s;
 }

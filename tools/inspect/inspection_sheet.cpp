@@ -99,6 +99,16 @@ void draw_registers(SheetCanvas& s, const Inspection& in, int left) {
     s.text(left, y, format("pel mask 0x%02lx", v.pel_mask), TEXT);
     y += LINE;
     s.text(left, y, in.refused.empty() ? "refused: nothing" : "refused: " + in.refused.substr(0, 40), in.refused.empty() ? DIM : DRAWN);
+    y += 2 * LINE;
+    if (!in.music_heard) {
+        s.text(left, y, "opl: no music played", DIM);
+        return;
+    }
+    s.text(left, y, format("opl voices sounding: %ld", static_cast<long>(in.voices.size())), TEXT);
+    for (const SoundingVoice& voice : in.voices) {
+        y += LINE;
+        s.text(left, y, format("  channel %ld  fnum 0x%03lx  block %ld", voice.channel, voice.fnum, voice.block), TEXT);
+    }
 }
 
 void draw_sprites(SheetCanvas& s, const Inspection& in, int left) {

@@ -1,4 +1,5 @@
 // The music device on the host's music player.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -38,7 +39,13 @@ void render(BrimMusic* m, double seconds, BrimMusicTake take, void* to) {
     take(to, m->samples.data(), m->samples.size());
 }
 
-constexpr BrimMusicDevice ADPLUG_DEVICE{BRIM_MUSIC_DEVICE_VERSION, create, destroy, load, start, stop, render};
+void registers(BrimMusic* m, uint8_t* out) {
+    const uint8_t* r = m->player.opl_registers();
+    std::copy(r, r + 256, out);
+}
+
+constexpr BrimMusicDevice ADPLUG_DEVICE{BRIM_MUSIC_DEVICE_VERSION, create, destroy, load, start, stop, render,
+                                        registers};
 
 }  // namespace
 

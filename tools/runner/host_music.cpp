@@ -50,3 +50,10 @@ void HostMusic::render(double seconds, std::vector<int16_t>& out) {
         &out);
     if (listener_) listener_(std::span<const int16_t>(out).subspan(before));
 }
+
+std::optional<std::array<uint8_t, 256>> HostMusic::opl_registers() const {
+    if (!music_) return std::nullopt;
+    std::array<uint8_t, 256> r{};
+    device_->registers(music_, r.data());
+    return r;
+}

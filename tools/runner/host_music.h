@@ -3,7 +3,9 @@
 
 #include <stdint.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
     // Appends the samples of the next `seconds` (brim::music::MusicPlayer::render), and hands
     // them to the listener.
     void render(double seconds, std::vector<int16_t>& out);
+    // The chip's registers as the player last wrote them; none before the player was made.
+    std::optional<std::array<uint8_t, 256>> opl_registers() const;
     // Who else gets every sample rendered, whoever renders them (the recorder, or the window).
     void listen(std::function<void(std::span<const int16_t>)> listener) { listener_ = std::move(listener); }
     bool listened() const { return static_cast<bool>(listener_); }

@@ -13,7 +13,7 @@ extern "C" {
 struct BrimMusic;  // one player, the module's own
 
 // The version of this table: a module built from other sources is refused.
-constexpr uint32_t BRIM_MUSIC_DEVICE_VERSION = 1;
+constexpr uint32_t BRIM_MUSIC_DEVICE_VERSION = 2;
 
 using BrimMusicTake = void (*)(void* to, const int16_t* samples, size_t count);
 
@@ -28,6 +28,8 @@ struct BrimMusicDevice {
     void (*stop)(BrimMusic* music);
     // The samples of the next `seconds` go to take(to, ...).
     void (*render)(BrimMusic* music, double seconds, BrimMusicTake take, void* to);
+    // The chip's 256 registers as last written, into `out`.
+    void (*registers)(BrimMusic* music, uint8_t* out);
 };
 
 // The module's one entry point: its table, or nullptr if it was built for another version.

@@ -17,8 +17,6 @@ namespace video {
 
 namespace {
 
-constexpr int MAX_THREADS = 8;
-
 std::mutex g_complaint_lock;
 std::string g_complaint;  // the library's last error message, for brim's own line
 
@@ -65,13 +63,12 @@ AvStream::~AvStream() {
     avcodec_free_context(&codec_);
 }
 
-void AvStream::open(const std::string& options, bool all_cores) {
+void AvStream::open(const std::string& options, int max_threads) {
     AVDictionary* dict = nullptr;
     if (!options.empty() && av_dict_parse_string(&dict, options.c_str(), "=", ":", 0) < 0)
         throw std::runtime_error("bad options for " + std::string(encoder_->name));
-    // The machine's cores (those this process may use), in slices or frames as the encoder can; no
-    // more than MAX_THREADS, past which each thread's frames cost more memory than they save time.
-    codec_->thread_count = all_cores ? std::clamp(av_cpu_count(), 1, MAX_THREADS) : 1;
+    // The machine's cores (those this process may use), in slices or frames as the encoder can.
+    codec_->thread_count = std::clamp(av_cpu_count(), 1, std::max(max_threads, 1));
     codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     const int opened = avcodec_open2(codec_, encoder_, &dict);
     const AVDictionaryEntry* unused = av_dict_get(dict, "", nullptr, AV_DICT_IGNORE_SUFFIX);

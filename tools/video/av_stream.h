@@ -32,9 +32,10 @@ public:
     // Set up before open().
     AVCodecContext* codec() { return codec_; }
     AVStream* stream() { return stream_; }
-    // Opens the encoder with these private options ("key=value:key=value", may be empty), on
-    // every core or on one, and hands its parameters to the stream. Throws std::runtime_error.
-    void open(const std::string& options, bool all_cores);
+    // Opens the encoder with these private options ("key=value:key=value", may be empty), on as
+    // many of the machine's cores as it has, up to `max_threads`, and hands its parameters to the
+    // stream. Throws std::runtime_error.
+    void open(const std::string& options, int max_threads);
 
     // Encodes `frame` (nullptr: the end) and writes what comes out. A video frame lasts
     // `duration` (in the codec's time base); a sound frame its samples. Throws std::runtime_error.

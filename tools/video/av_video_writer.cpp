@@ -24,14 +24,19 @@ struct Codecs {
     // Each spreads its work over the machine's cores: FFV1 in slices coded side by side, x264 in
     // frames, VP9 in tiles and their rows.
     const char* video_options;
+    // Threads for the picture: FFV1 one a slice; the others hold frames for each thread, which
+    // past 8 cost more memory than they save time.
+    int video_threads;
     int64_t audio_bit_rate;
 };
 
 Codecs codecs_of(uint8_t format) {
     switch (format) {
-    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slices=16:slicecrc=1:coder=range_tab:context=1", 0};
-    case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 128000};
-    case BRIM_VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:lag-in-frames=0", 96000};
+    case BRIM_VIDEO_MKV: return {"matroska", "ffv1", "flac", "level=3:slices=16:slicecrc=1:coder=range_tab:context=1", 16, 0};
+    case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 8, 128000};
+    case BRIM_VIDEO_WEBM:
+        return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:lag-in-frames=0",
+                8, 96000};
     default: throw std::runtime_error("unknown video format");
     }
 }
@@ -129,7 +134,7 @@ void AvVideoWriter::open_video() {
     // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
     // index in fragments that have none: there every frame refers only to earlier ones.
     if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
-    video_->open(c.video_options, true);
+    video_->open(c.video_options, c.video_threads);
     AVStream* s = video_->stream();
     s->avg_frame_rate = v->framerate;
     s->r_frame_rate = v->framerate;
@@ -163,7 +168,7 @@ void AvVideoWriter::open_audio() {
     av_channel_layout_default(&a->ch_layout, settings_.channels);
     a->time_base = {1, a->sample_rate};
     a->bit_rate = c.audio_bit_rate;
-    audio_->open("", false);
+    audio_->open("", 1);
     if (a->sample_rate != settings_.sample_rate || a->sample_fmt != AV_SAMPLE_FMT_S16) {
         AVChannelLayout ours{};
         av_channel_layout_default(&ours, settings_.channels);

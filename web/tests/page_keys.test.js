@@ -178,9 +178,10 @@ test('the keyboard pointer is off until F8, P or its control turns it on; off, t
 // Both information screens from the keyboard alone, each against the native run with the mouse at
 // the same place, pressed and let go at the same frames.
 test('with the keyboard pointer on, the arrows and Space open each information screen; Esc and Enter stay the program\'s', async () => {
+  // Space held for 4 frames, or tapped between two frames (the host keeps such a click).
   const screens = [
-    { name: 'Anleitung', button: 1 },
-    { name: 'Mitwirkende', button: 2 },
+    { name: 'Anleitung', button: 1, held: 4 },
+    { name: 'Mitwirkende', button: 2, held: 0 },
   ];
   for (const c of screens) {
     const page = await env.openPage();
@@ -192,14 +193,14 @@ test('with the keyboard pointer on, the arrows and Space open each information s
     const press = (await hook(page, () => window.brimPage.state())).frame;
     await page.keyboard.down('Space');
     assert.strictEqual((await hook(page, () => window.brimPage.state())).pointer.buttons, 1, 'Space holds the left button');
-    await hook(page, () => window.brimPage.step(4));
+    await hook(page, (n) => window.brimPage.step(n), c.held);
     await page.keyboard.up('Space');
     const shown = press + 160;
     await hook(page, (f) => window.brimPage.runTo(f), shown);
     await shot(page, `keyboard-pointer-${c.name}.png`);
     const at = `${target.x} ${target.y}`;
     const opened = nativeFrame('titlemenu', shown, ARCHIVE,
-                               [`${press} mouse ${at}`, `${press + 1} mouse ${at} left`, `${press + 5} mouse ${at}`]);
+                               [`${press} mouse ${at}`, `${press + 1} mouse ${at} left`, `${press + 1 + c.held} mouse ${at}`]);
     assert.strictEqual(differingValues(await canvasFrame(page), opened), 0, `${c.name} is open`);
     await page.close();
   }
