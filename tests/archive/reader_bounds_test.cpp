@@ -1,6 +1,6 @@
 // The bounds each reader of an unpack folder checks itself, at their value and one past, called
 // directly rather than trusted to pack's callers: the sides of a PNG, the bytes of a raw block,
-// the length of a music piece.
+// the length of a music piece, a number of a list and the list's own size.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,6 +10,7 @@
 #include "archive/archive_builder.h"
 #include "archive/unpacked_layout.h"
 #include "tools/archive/block_files.h"
+#include "tools/archive/list_file.h"
 #include "tools/archive/unpacked_png.h"
 #include "unpack_fixture.h"
 
@@ -127,6 +128,55 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"music_at_its_block", &MUSIC_BLOCK, "m.imf", piece(3), nullptr},
                       LengthCase{"music_one_past", &MUSIC_BLOCK, "m.imf", piece(3, 1), "is longer than the 14 bytes of music_block"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+struct NumberCase {
+    const char* word;
+    uint32_t max;
+    bool taken;
+};
+
+class ListNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ListNumber, IsTakenUpToItsMaximumAndRefusedPast) {
+    const NumberCase& c = GetParam();
+    const ListLine line{7, {"frame", c.word}};
+    if (c.taken) {
+        EXPECT_EQ(list_number("l.txt", line, 1, "an offset", c.max), std::stoul(c.word, nullptr, 0));
+        return;
+    }
+    try {
+        list_number("l.txt", line, 1, "an offset", c.max);
+        ADD_FAILURE() << c.word << " taken";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("l.txt:7: an offset"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("is not a number from 0 to " + std::to_string(c.max)), std::string::npos)
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ListNumber,
+                         ::testing::Values(NumberCase{"255", 255, true}, NumberCase{"256", 255, false},
+                                           NumberCase{"0xFF", 255, true}, NumberCase{"0x100", 255, false},
+                                           NumberCase{"0", 255, true}, NumberCase{"0xFFFFFFFF", 0xFFFFFFFFu, true},
+                                           NumberCase{"0x100000000", 0xFFFFFFFFu, false},
+                                           NumberCase{"4294967296", 0xFFFFFFFFu, false}, NumberCase{"-1", 255, false},
+                                           NumberCase{"0x", 255, false}));
+
+TEST(ListFile, IsReadUpToItsLimitAndRefusedPast) {
+    testing::ScratchFolder s;
+    constexpr std::size_t LIMIT = 1 << 20;  // the list file's own bound
+    std::string at_limit(LIMIT, '#');
+    at_limit[LIMIT - 1] = '\n';
+    testing::write_text(s / "at.txt", at_limit);
+    EXPECT_TRUE(read_list_file(s / "at.txt").empty());  // comments only
+    testing::write_text(s / "past.txt", at_limit + "#");
+    try {
+        read_list_file(s / "past.txt");
+        ADD_FAILURE() << "taken";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("is longer than 1048576 bytes"), std::string::npos) << e.what();
+    }
+}
 
 }  // namespace
 }  // namespace brim::archive
