@@ -16,13 +16,14 @@
 // `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/sim/player_music.h"
+#include "host/music/music_player.h"
 #include "host/sim/sim_host.h"
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
@@ -44,7 +45,8 @@ EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(fra
 EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
             { await Module.brim.wait(rgba, frame, samples, count); });
 // The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
-EM_JS(void, page_retrace, (double frame), { if (Module.brim.retrace) Module.brim.retrace(frame); });
+// Nonzero when the music of this retrace is not to be heard (a seek runs through it).
+EM_JS(int, page_retrace, (double frame), { return Module.brim.retrace && Module.brim.retrace(frame) ? 1 : 0; });
 // -1 when no key changed, else the scan code with bit 8 set for a press.
 EM_JS(int, page_next_key, (), { return Module.brim.nextKey(); });
 // x | y << 9 | buttons << 18 | pressed << 20 | released << 22, in the 320x200 screen: the buttons
@@ -64,9 +66,29 @@ ProgramView program_view() {
 }
 
 
+// The host's music on the player, which also knows whether the host has used it: until then an
+// inspection shows no voices, as brim's does, whose player is made at the host's first call.
+class PageMusic final : public sim::MusicDevice {
+public:
+    bool load(std::span<const uint8_t> block) override {
+        used = true;
+        return player.load(block);
+    }
+    void play() override {
+        used = true;
+        player.start();
+    }
+    void stop() override {
+        used = true;
+        player.stop();
+    }
+    brim::music::MusicPlayer player;
+    bool used = false;
+};
+
 struct PageRun {
     sim::Machine machine;
-    sim::PlayerMusic music;
+    PageMusic music;
     std::optional<sim::SimHost> host;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
     std::vector<int16_t> samples;  // rendered since the page last took them
@@ -76,6 +98,7 @@ struct PageRun {
     std::optional<sim::ShownFrames> shown;
     bool ended = false;  // the program has ended: the page draws the last frame itself
     std::optional<Inspection> inspection;  // of the frame the page holds at
+    std::array<uint8_t, 256> opl{};        // the chip's registers, for the inspection
     std::string inspection_json_text;
     InspectionSheet sheet;
 
@@ -110,19 +133,29 @@ struct PageRun {
         music_seconds = now;
     }
 
-    void take_input() {
-        page_retrace(static_cast<double>(machine.frame()));
+    // Whether the music of this retrace is to be thrown away.
+    bool take_input() {
+        const bool silent = page_retrace(static_cast<double>(machine.frame())) != 0;
         for (int k = page_next_key(); k >= 0; k = page_next_key())
             host->set_key(static_cast<uint8_t>(k & 0xFF), (k & 0x100) != 0);
         const int m = page_mouse();
         host->set_mouse(MouseReading{static_cast<uint16_t>(m & 0x1FF), static_cast<uint16_t>((m >> 9) & 0x1FF),
                                      static_cast<uint16_t>((m >> 18) & 3)},
                         static_cast<uint16_t>((m >> 20) & 3), static_cast<uint16_t>((m >> 22) & 3));
+        return silent;
     }
 
     void on_retrace() {
-        take_input();
+        const bool silent = take_input();
         render_music();
+        // Rendered all the same: the player and the chip must stand where they would.
+        if (silent) samples.clear();
+    }
+
+    const std::array<uint8_t, 256>* opl_registers() {
+        if (!music.used) return nullptr;
+        std::copy_n(music.player.opl_registers(), opl.size(), opl.begin());
+        return &opl;
     }
 
     // At the retrace that ends `frame`, as `brim inspect --frame` takes it.
@@ -130,7 +163,7 @@ struct PageRun {
         if (retrace == 0) return;
         const uint64_t frame = retrace - 1;
         if (!page_holds_at(static_cast<double>(frame))) return;
-        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+        inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
         inspection_json_text.clear();
         sheet = {};
     }
@@ -139,7 +172,7 @@ struct PageRun {
     const Inspection& current_inspection() {
         const uint64_t frame = machine.frame() == 0 ? 0 : machine.frame() - 1;
         if (!inspection || inspection->frame != frame) {
-            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view());
+            inspection = inspect_machine(BRIM_PAGE_PROGRAM, machine, &*host, program_view(), opl_registers());
             inspection_json_text.clear();
             sheet = {};
         }

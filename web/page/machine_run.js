@@ -87,11 +87,16 @@ export class MachineRun {
       },
       wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
       holdsAt: (frame) => this.stepped && frame >= this.target,
+      // True while a seek runs through the frame: its music is thrown away in the module.
       retrace: (frame) => {
         this.retraceAt = frame;
         this.retraceKeys = [];
-        if (this.replaying(frame)) this.replayKeys = this.history.keysAt(frame).slice();
-        else this.onRetrace?.(this, frame);
+        if (!this.replaying(frame)) {
+          this.onRetrace?.(this, frame);
+          return false;
+        }
+        this.replayKeys = this.history.keysAt(frame).slice();
+        return this.seeking;
       },
       // The host asks until there is no more (-1), once a retrace. A key changes at most once a
       // retrace, so a tap shorter than a frame (a touch key's) is still seen for one.

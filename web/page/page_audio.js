@@ -16,6 +16,7 @@ export class PageAudio {
     this.pending = [];
     this.pendingCount = 0;
     this.queuedSeconds = 0;  // all the music queued so far
+    this.receivedSeconds = 0;  // all the music the runs handed over, queued or not (a seek hands none)
     this.volume = 1;
     this.muted = false;
     this.mix = null;       // every piece goes here, then to the speakers (through the volume) and any recording
@@ -68,6 +69,7 @@ export class PageAudio {
 
   // 16-bit mono samples at `rate` (copied: the caller's view may move).
   play(samples, rate) {
+    this.receivedSeconds += samples.length / rate;
     const ctx = this.context;
     if (!ctx || ctx.state !== 'running' || samples.length === 0) return;
     this.pending.push(Float32Array.from(samples, (v) => v / 32768));

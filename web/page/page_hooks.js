@@ -38,10 +38,12 @@ export function testHooks({ page, ready, setPaused, context, audio, pause, seek 
     pause: () => setPaused(true),
     resume: () => setPaused(false),
     ended: () => page.ending.then(() => hooks.state()),
-    // Web Audio's state, the seconds of music queued to it so far, and what the speakers get.
+    // Web Audio's state, the seconds of music queued to it so far and handed to it by the runs, and
+    // what the speakers get.
     audio: () => ({
       state: audio.context?.state ?? 'none',
       queuedSeconds: audio.queuedSeconds,
+      receivedSeconds: audio.receivedSeconds,
       volume: audio.volume,
       muted: audio.muted,
       gain: audio.output?.gain.value ?? null,

@@ -65,7 +65,8 @@ function summaryOf(i) {
   const hex = (n) => `0x${n.toString(16).padStart(4, '0')}`;
   const fade = i.fade.under_way ? `fade ${i.fade.kind}, step ${i.fade.step + 1} of ${i.fade.steps}` : 'no fade';
   const sprites = i.sprites ? `${i.sprites.objects.length} sprite objects` : 'no sprite list';
+  const voices = i.opl_voices ? `${i.opl_voices.length} OPL voices sounding` : 'no music played';
   const refused = i.refused ? ` · refused: ${i.refused}` : '';
   return `${i.program} · end of frame ${i.frame} · start address ${hex(i.start_address)} · row offset ` +
-         `${i.row_offset} · ${fade} · ${sprites} · ${i.requests.length} host requests${refused}`;
+         `${i.row_offset} · ${fade} · ${sprites} · ${i.requests.length} host requests · ${voices}${refused}`;
 }

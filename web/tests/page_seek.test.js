@@ -83,6 +83,22 @@ test('a seek back and forth shows each frame as brim run --png draws it on the s
   await page.close();
 });
 
+test('a seek is silent: the music of the frames it runs through is not played, that of the frames after it is', async () => {
+  const page = await env.openPage();
+  await page.click('#run-animscene');  // a click: the sound starts
+  await hook(page, () => window.brimPage.runTo(300));
+  const received = async () => (await hook(page, () => window.brimPage.audio())).receivedSeconds;
+  const before = await received();
+  assert.ok(before > 3, `the scene's music was handed over: ${before} s`);
+  await hook(page, () => window.brimPage.seek(100));
+  await hook(page, () => window.brimPage.seek(250));
+  assert.strictEqual(await received(), before, 'no music from a seek back or forward');
+  await hook(page, () => window.brimPage.step(70));
+  const after = await received();
+  assert.ok(after - before > 0.9 && after - before < 1.1, `one second played on after the seek: ${after - before} s`);
+  await page.close();
+});
+
 test('after a seek back, what the person does next is a new branch, and the old one is let go', async () => {
   const page = await env.openPage();
   await clickAnleitung(page);
@@ -139,6 +155,7 @@ test('brimPage.inspect() is what brim inspect --json writes at that frame, after
   }
   const json = JSON.parse(await hook(page, () => window.brimPage.inspect()));
   assert.ok(json.sprites.objects.length > 0 && json.requests.length > 0, 'the menu has sprites and requests to show');
+  assert.strictEqual(json.opl_voices, null, 'the title menu plays no music');
   await page.close();
 
   // The scene keeps no sprite list.
@@ -150,7 +167,9 @@ test('brimPage.inspect() is what brim inspect --json writes at that frame, after
     assert.strictEqual(await hook(scene, () => window.brimPage.inspect()), nativeInspection('animscene', to, [START]),
                        `animscene at ${to}`);
   }
-  assert.strictEqual(JSON.parse(await hook(scene, () => window.brimPage.inspect())).sprites, null);
+  const sceneJson = JSON.parse(await hook(scene, () => window.brimPage.inspect()));
+  assert.strictEqual(sceneJson.sprites, null);
+  assert.ok(sceneJson.opl_voices.length > 0, 'the scene\'s music sounds');
   await scene.close();
 });
 
