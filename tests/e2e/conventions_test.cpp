@@ -85,4 +85,31 @@ TEST(Conventions, TheNoHostMessageIsReadableOnATerminal) {
     EXPECT_EQ(shown.find('\x81'), std::string::npos) << shown;
 }
 
+// Typed at a terminal with nothing to show, a run says first how to play it; with a script it says
+// nothing more, and neither does one whose standard input is not a terminal.
+TEST(Conventions, ANewcomersRunAtATerminalSaysFirstHowToPlayIt) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    ScratchDir dir;
+    std::ofstream(dir / "in.txt") << "100 key esc down\n";
+    const std::string hint = "brim: titlemenu waits for a person, and nothing is shown here: play it with --window";
+    for (const std::string& options : {std::string(), " --input " + (dir / "in.txt").string()}) {
+        SCOPED_TRACE(options);
+        const std::string cmd = "script -qec '" + std::string(BRIM_BUILD_DIR) + "/brim run titlemenu" + options + "' " +
+                                (dir / "typescript").string() + " >/dev/null </dev/null";
+        ASSERT_NE(std::system(cmd.c_str()), -1);
+        const std::string shown = read_text(dir / "typescript");
+        const size_t said = shown.find(hint), summary = shown.find("titlemenu: ");
+        ASSERT_NE(summary, std::string::npos) << shown;
+        if (options.empty()) {
+            ASSERT_NE(said, std::string::npos) << shown;
+            EXPECT_LT(said, summary) << shown;
+        } else {
+            EXPECT_EQ(said, std::string::npos) << shown;
+        }
+    }
+    const auto piped = run_brim("run titlemenu");
+    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(piped.err.find("brim: "), std::string::npos) << piped.err;
+}
+
 }  // namespace

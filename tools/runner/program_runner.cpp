@@ -23,6 +23,7 @@
 #include "tools/files/input_file.h"
 #include "tools/files/interrupt_cleanup.h"
 #include "tools/runner/cp437_terminal.h"
+#include "tools/runner/newcomer_hint.h"
 #include "tools/runner/build_identity.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_states.h"
@@ -178,6 +179,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     } catch (...) {
         return report_current_failure();
     }
+    if (const auto hint = newcomer_hint(o, typed_at_a_terminal())) say(*hint);
     // A run from a state writes nothing of what came before it.
     bool live = !loaded;
     if (outputs->trace)
