@@ -170,26 +170,41 @@ TEST(OutputFiles, RunsSharingAPathNeverSpliceTheirLines) {
 
 class StoppedRun : public ::testing::TestWithParam<int> {};
 
+// The frame a stopped run names in "stopped at frame N; the recording holds frames 0 to N - 1", or -1.
+long stopped_frame(const std::string& err) {
+    const std::string said = "brim: stopped at frame ";
+    const size_t at = err.find(said);
+    if (at == std::string::npos) return -1;
+    const long n = std::stol(err.substr(at + said.size()));
+    const std::string rest = "; the recording holds frames 0 to " + std::to_string(n - 1) + "\n";
+    return err.compare(at + said.size() + std::to_string(n).size(), rest.size(), rest) == 0 ? n : -1;
+}
+
 // Esc held until a frame far ahead, while a GIF records every frame: a run of many minutes.
-TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
+std::vector<std::string> long_run(const ScratchDir& dir) {
+    std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
+    return {"run", "animscene", "--input", (dir / "in.txt").string(), "--gif", (dir / "run.gif").string(), "--wav",
+            (dir / "run.wav").string(), "--png", "9000=" + (dir / "shot.png").string(), "--trace",
+            (dir / "t.jsonl").string(), "--stats-file", (dir / "s.csv").string()};
+}
+
+// The trace's temporary beside its path has the scene's first requests at once, line by line.
+bool trace_under_way(const ScratchDir& dir) {
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        if (entry.path().filename().string().rfind(".t.jsonl.", 0) == 0 && read_lines(entry.path()).size() >= 3) return true;
+    return false;
+}
+
+// A first signal stops the run at a retrace: the GIF, the WAV and the stats are finished with the
+// frames so far and put in place, the trace too; a picture of a frame never shown stays as it was.
+TEST_P(StoppedRun, FinishesItsRecordingsWithTheFramesSoFar) {
     ScratchDir dir;
     plant_old_outputs(dir);
-    std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
     fs::remove(dir / "t.jsonl");
     std::ofstream(dir / "s.csv") << "OLD";
-    const pid_t pid = start_brim({"run", "animscene", "--input", (dir / "in.txt").string(), "--gif",
-                                  (dir / "run.gif").string(), "--wav", (dir / "run.wav").string(), "--png",
-                                  "9000=" + (dir / "shot.png").string(), "--trace", (dir / "t.jsonl").string(),
-                                  "--stats-file", (dir / "s.csv").string()});
+    const pid_t pid = start_brim(long_run(dir), (dir / "err").string());
     ASSERT_GT(pid, 0);
-    // The scene asks for its blocks in its first frames; the trace's temporary file beside it has
-    // them at once, line by line, and the path itself nothing until the run ends.
-    const auto temporary_lines = [&] {
-        for (const auto& entry : fs::directory_iterator(dir.path))
-            if (entry.path().filename().string().rfind(".t.jsonl.", 0) == 0) return read_lines(entry.path()).size();
-        return size_t{0};
-    };
-    ASSERT_TRUE(wait_for([&] { return temporary_lines() >= 3; }));
+    ASSERT_TRUE(wait_for([&] { return trace_under_way(dir); }));
     EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, GetParam());
@@ -197,11 +212,49 @@ TEST_P(StoppedRun, LeavesTheOldFilesNoTemporaryAndTheTraceUpToThen) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), GetParam());
-    for (const char* name : {"run.gif", "run.wav", "shot.png", "s.csv"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
-    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "s.csv", "shot.png", "t.jsonl"}));
+    const std::string err = read_text(dir / "err");
+    const long n = stopped_frame(err);
+    ASSERT_GT(n, 0) << err;
+    EXPECT_EQ(read_text(dir / "shot.png"), "OLD");
+    const std::string gif = read_text(dir / "run.gif");
+    ASSERT_GT(gif.size(), 6u);
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(gif.back(), '\x3B') << "the GIF's trailer";
+    const std::string wav = read_text(dir / "run.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    // 16-bit mono at 44100 Hz: the music up to the retrace that began frame n, within a frame.
+    const double seconds = static_cast<double>(wav.size() - 44) / 2 / 44100;
+    EXPECT_NEAR(seconds, static_cast<double>(n) / 70.086, 1.0 / 70);
+    const auto csv = read_lines(dir / "s.csv");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv.size(), 1u + static_cast<size_t>(n)) << "the heading and frames 0 to n - 1, each whole";
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"err", "in.txt", "run.gif", "run.wav", "s.csv", "shot.png", "t.jsonl"}));
     const auto trace = read_trace(dir / "t.jsonl");  // whole lines only
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(trace.front().at("ev"), "request");
+}
+
+// A second signal gives up: nothing but the trace, a log, is put in place, and no temporary is left.
+TEST(StoppedRun, ASecondSignalGivesUpAndKeepsTheOldFiles) {
+    ScratchDir dir;
+    plant_old_outputs(dir);
+    fs::remove(dir / "t.jsonl");
+    std::ofstream(dir / "s.csv") << "OLD";
+    const pid_t pid = start_brim(long_run(dir));
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for([&] { return trace_under_way(dir); }));
+    // Both come while brim is held still, so neither can end the run before the other is sent.
+    kill(pid, SIGSTOP);
+    kill(pid, SIGINT);
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    for (const char* name : {"run.gif", "run.wav", "shot.png", "s.csv"}) EXPECT_EQ(read_text(dir / name), "OLD") << name;
+    EXPECT_EQ(files_in(dir.path), (std::set<std::string>{"in.txt", "run.gif", "run.wav", "s.csv", "shot.png", "t.jsonl"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP),

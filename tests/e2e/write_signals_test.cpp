@@ -84,7 +84,10 @@ TEST(WriteSignals, AStoppedRunWithManyOutputsLeavesNoTemporary) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_EQ(entries(dir / "out"), 1u) << "only the trace, put in place";
+    // The GIF finished with the frames so far and the trace put in place; the pictures of frames
+    // never shown leave nothing behind.
+    EXPECT_EQ(entries(dir / "out"), 2u);
+    EXPECT_TRUE(fs::exists(dir / "out/run.gif"));
     EXPECT_TRUE(fs::exists(dir / "out/t.jsonl"));
 }
 

@@ -114,14 +114,17 @@ bool under_way(const fs::path& dir) {
 
 class StoppedVideo : public ::testing::TestWithParam<int> {};
 
-// Esc held to a frame far ahead: a run of many minutes, stopped while its video grows.
-TEST_P(StoppedVideo, LeavesTheOldFileAndNoOther) {
-    for (const bool old : {true, false}) {
+// Esc held to a frame far ahead: a run of many minutes, stopped while its video grows. The video
+// is finished with the frames so far, over the old file, and says which frames it holds.
+TEST_P(StoppedVideo, IsFinishedWithTheFramesSoFar) {
+    for (const char* name : {"run.mkv", "run.mp4", "run.webm"}) {
+        SCOPED_TRACE(name);
         ScratchDir dir;
-        if (old) std::ofstream(dir / "run.mkv") << "OLD";
+        std::ofstream(dir / name) << "OLD";
         std::ofstream(dir / "in.txt") << "0 key esc down\n9000000 key esc up\n";
         const pid_t pid = start_brim({"run", "animscene", "--input", (dir / "in.txt").string(), "--video",
-                                      (dir / "run.mkv").string()});
+                                      (dir / name).string()},
+                                     (dir / "err").string());
         ASSERT_GT(pid, 0);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!under_way(dir.path) && std::chrono::steady_clock::now() < until)
@@ -130,15 +133,28 @@ TEST_P(StoppedVideo, LeavesTheOldFileAndNoOther) {
         kill(pid, GetParam());
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), GetParam());
+        const std::string err = read_text(dir / "err");
+        const std::string said = "brim: stopped at frame ";
+        const size_t at = err.find(said);
+        ASSERT_NE(at, std::string::npos) << err;
+        const long n = std::stol(err.substr(at + said.size()));
+        EXPECT_NE(err.find("; the recording holds frames 0 to " + std::to_string(n - 1) + "\n"), std::string::npos) << err;
         std::vector<std::string> left;
         for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
         std::sort(left.begin(), left.end());
-        const std::vector<std::string> kept = old ? std::vector<std::string>{"in.txt", "run.mkv"}
-                                                  : std::vector<std::string>{"in.txt"};
-        EXPECT_EQ(left, kept);
-        if (old) {
-            EXPECT_EQ(read_text(dir / "run.mkv"), "OLD");
-        }
+        EXPECT_EQ(left, (std::vector<std::string>{"err", "in.txt", name}));
+        const ReadVideo v = read_video((dir / name).string());
+        ASSERT_TRUE(v.opened) << v.error;
+        const ReadStream* picture = stream_of(v, AVMEDIA_TYPE_VIDEO);
+        const ReadStream* sound = stream_of(v, AVMEDIA_TYPE_AUDIO);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(picture->pts.size(), static_cast<size_t>(n)) << "frames 0 to n - 1";
+        EXPECT_TRUE(every_frame_at_its_time(*picture, picture->pts.size()));
+        const double heard = static_cast<double>(sound->samples.size()) / sound->sample_rate / sound->channels;
+        EXPECT_NEAR(heard, static_cast<double>(n) / 70.086, 0.1) << "the sound as long as the pictures";
     }
 }
 

@@ -26,6 +26,7 @@ std::atomic<size_t> g_count{0};
 std::vector<Slot*>* g_retired = nullptr;
 
 std::atomic<int> g_holding{0};
+std::atomic<int> g_finishing{0};
 volatile sig_atomic_t g_held = 0;
 
 constexpr int STOPS[] = {SIGINT, SIGTERM, SIGHUP};
@@ -55,6 +56,7 @@ void remove_temporaries() {
 
 void on_signal(int sig) {
     if (g_holding.load() > 0) {
+        if (g_finishing.load() > 0 && g_held != 0) die_of(sig);  // the second gives up
         g_held = sig;
         return;
     }
@@ -87,6 +89,8 @@ void install_interrupt_cleanup() {
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
+    // One stop at a time, so that of two signals the second is always seen as the second.
+    for (int sig : STOPS) sigaddset(&sa.sa_mask, sig);
     sa.sa_flags = 0;  // no SA_RESTART: a held signal ends the wait it came in
     for (int sig : STOPS) ::sigaction(sig, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
@@ -141,6 +145,9 @@ void forget_temporary(int slot) {
 
 HoldSignals::HoldSignals() { ++g_holding; }
 HoldSignals::~HoldSignals() { --g_holding; }
+
+FinishOnStop::FinishOnStop() { ++g_finishing; }
+FinishOnStop::~FinishOnStop() { --g_finishing; }
 
 int held_signal() { return g_held; }
 

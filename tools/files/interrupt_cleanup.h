@@ -48,6 +48,21 @@ public:
     HoldSignals& operator=(const HoldSignals&) = delete;
 };
 
+// While a FinishOnStop lives (a run in the simulator), the first stopping signal is only noted,
+// so that the run stops at its next frame and finishes its recordings with what they hold; a
+// second one, while the run goes on or while it finishes, ends brim at once as above, so every
+// whole output not yet in place is left as it was.
+class FinishOnStop {
+public:
+    FinishOnStop();
+    ~FinishOnStop();
+    FinishOnStop(const FinishOnStop&) = delete;
+    FinishOnStop& operator=(const FinishOnStop&) = delete;
+
+private:
+    HoldSignals held_;
+};
+
 // The signal that came while held, or 0.
 int held_signal();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,19 @@ void prepare_run(RunOptions& o, sim::SimHostOptions& host, std::optional<RunOutp
     outputs.emplace(make_run_outputs(o, archive_path));
 }
 
+// A first Ctrl-C (or SIGTERM, SIGHUP) noted during the run stops it at the next retrace, so its
+// recordings are finished with the frames so far.
+struct StoppedBySignal {};
+
+std::string signal_words(int sig) {
+    switch (sig) {
+    case SIGINT: return "by Ctrl-C (SIGINT)";
+    case SIGTERM: return "by SIGTERM";
+    case SIGHUP: return "by SIGHUP";
+    default: return "by signal " + std::to_string(sig);
+    }
+}
+
 // Run: the program on the machine until it ends, however it ends.
 RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optional<sim::SimHost>& sim_host,
                      RunOutputs& outputs, const RunLimit& limit) {
@@ -146,6 +160,8 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
             outputs.trace->write(std::string(line.text()) + '\n');
         }
         return {RunEnd::Exited, code, {}};
+    } catch (const StoppedBySignal&) {
+        return {RunEnd::Stopped, 0, signal_words(held_signal())};
     } catch (const sim::FrameLimitReached&) {
         return {RunEnd::FrameLimit, 0, limit.reason()};
     } catch (const sim::MachineStalled& e) {
@@ -226,6 +242,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     if (replay) replay->set_host(host_ptr);
     StateSaver saver(machine, host_ptr, outputs->states, identity);
     machine.set_retrace_hook([&](uint64_t frame) {
+        if (held_signal() != 0) throw StoppedBySignal{};
         if (replay) replay->at_retrace(frame);
         saver.at_retrace(frame);
     });
@@ -239,9 +256,13 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
         return report_current_failure();
     }
 
+    // From here a first signal stops the run at a retrace and its outputs are finished; a second
+    // gives up and leaves the old files.
+    const FinishOnStop finish_on_stop;
     RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
     // A run that never reached its state has nothing to report but that.
     if (replay && !replay->arrived()) {
+        die_of_held_signal();  // stopped on the way there: nothing of the run is written
         if (ending.end == RunEnd::HostError && !ending.detail.starts_with(o.load_state + ":")) return EXIT_BAD_INPUT;
         std::cerr << "brim: "
                   << (ending.end == RunEnd::HostError ? ending.detail
@@ -256,10 +277,12 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     const bool ran = ending.end != RunEnd::HostError && ending.end != RunEnd::InternalFault;
     RunVerdict verdict = run_verdict(ending);
     int& status = verdict.status;
+    bool recordings_finished = false;
     if (ran) {
         try {
             // An output asked for and not written is a failed run, whatever the program's code.
             std::vector<std::string> notes = recorder->finish();
+            recordings_finished = true;
             for (auto& note : saver.finish(machine.frame())) notes.push_back(std::move(note));
             for (const auto& note : notes) say(note);
             if (!notes.empty()) status = EXIT_BAD_INPUT;
@@ -280,8 +303,16 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     } catch (...) {
         status = report_current_failure();
     }
+    const bool recorded = !o.gif.empty() || !o.wav.empty() || !o.video.empty();
+    if (held_signal() != 0 && recordings_finished && recorded) {
+        const std::string from = loaded ? std::to_string(loaded->state.frame) : "0";
+        // Frame N had begun, not been shown: the pictures and the sound end where it would start.
+        say("stopped at frame " + std::to_string(machine.frame()) + "; the recording holds frames " + from + " to " +
+            std::to_string(machine.frame() - 1));
+    }
     std::cerr << run_summary(o.program, verdict.ending, machine.frame(), machine.clock.seconds(), real_seconds()) << "\n";
     if (ending.end == RunEnd::InternalFault) ask_for_a_report();
+    die_of_held_signal();  // as any command stopped by it ends: the shell sees 130, 143 or 129
     return status;
 }
 
