@@ -121,6 +121,24 @@ int begin_read(PngReader& r) {
     return png_get_color_type(r.png(), r.info());
 }
 
+// An indexed PNG as it stands: its size, its palette and its colour numbers. Called inside the
+// caller's setjmp, to which libpng returns on an error.
+void read_indexed(PngReader& r, PalettePng& out) {
+    out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
+    out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(r.png(), r.info(), &colours, &count);
+    out.palette.resize(3 * static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        out.palette[3 * i] = colours[i].red;
+        out.palette[3 * i + 1] = colours[i].green;
+        out.palette[3 * i + 2] = colours[i].blue;
+    }
+    png_set_packing(r.png());  // 1, 2 and 4-bit indices to one byte each, values kept
+    out.pixels = r.read_rows(out.width, out.height, 1);
+}
+
 const char* colour_kind(int colour_type) {
     switch (colour_type) {
         case PNG_COLOR_TYPE_GRAY: return "a grey";
@@ -142,21 +160,7 @@ PalettePng read_palette_png(const FolderFile& file) {
         throw r.failure();
     }
     colour_type = begin_read(r);
-    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
-        out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
-        out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
-        png_colorp colours = nullptr;
-        int count = 0;
-        png_get_PLTE(r.png(), r.info(), &colours, &count);
-        out.palette.resize(3 * static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            out.palette[3 * i] = colours[i].red;
-            out.palette[3 * i + 1] = colours[i].green;
-            out.palette[3 * i + 2] = colours[i].blue;
-        }
-        png_set_packing(r.png());  // 1, 2 and 4-bit indices to one byte each, values kept
-        out.pixels = r.read_rows(out.width, out.height, 1);
-    }
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) read_indexed(r, out);
     if (colour_type != PNG_COLOR_TYPE_PALETTE) {
         throw ArchiveError(path + ": is " + colour_kind(colour_type) +
                            " PNG; it must be a palette (indexed) PNG, the colour numbers are the pixels");
@@ -233,17 +237,7 @@ PalettePng read_png_in_palette(const FolderFile& file, std::span<const uint8_t> 
     out.width = static_cast<int>(png_get_image_width(r.png(), r.info()));
     out.height = static_cast<int>(png_get_image_height(r.png(), r.info()));
     if (colour_type == PNG_COLOR_TYPE_PALETTE) {
-        png_colorp colours = nullptr;
-        int count = 0;
-        png_get_PLTE(r.png(), r.info(), &colours, &count);
-        out.palette.resize(3 * static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            out.palette[3 * i] = colours[i].red;
-            out.palette[3 * i + 1] = colours[i].green;
-            out.palette[3 * i + 2] = colours[i].blue;
-        }
-        png_set_packing(r.png());  // 1, 2 and 4-bit indices to one byte each, values kept
-        out.pixels = r.read_rows(out.width, out.height, 1);
+        read_indexed(r, out);
         // The colour numbers are the pixels, whatever colours the PNG's palette gives them: it may
         // be the palette before an edit of the block's palette, which the picture keeps its numbers
         // through.
