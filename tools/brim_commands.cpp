@@ -4,7 +4,7 @@
 
 #include "tools/archive/archive_command.h"
 #include "tools/dos/dos_command.h"
-#include "tools/inspect/inspect_command.h"
+#include "tools/examine/examine_command.h"
 #include "tools/linked_programs.h"
 
 Subcommands register_extra_commands(CLI::App& app) {

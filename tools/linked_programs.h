@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 #include "tools/runner/program_runner.h"
 
 // The main function of the program of that name; nullptr for another name.

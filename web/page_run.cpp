@@ -12,7 +12,7 @@
 // the program's statics fresh, as a DOS load gives them. A seek back is such a run too, on the
 // input the page kept (machine_run.js).
 //
-// Where the page holds, it may ask for an inspection of the machine (tools/inspect, the same code as
+// Where the page holds, it may ask for an inspection of the machine (tools/examine, the same code as
 // `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
 
@@ -29,9 +29,9 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/shown_frames.h"
-#include "tools/inspect/inspection.h"
-#include "tools/inspect/inspection_json.h"
-#include "tools/inspect/inspection_sheet.h"
+#include "tools/examine/examination.h"
+#include "tools/examine/examination_json.h"
+#include "tools/examine/examination_sheet.h"
 #include "display/pages.h"
 #include "sprites/sprite_list.h"
 #if BRIM_PAGE_HAS_SPRITES

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sim/inspector_notes.h"
+#include "platform/sim/program_notes.h"
 #include "platform/sim/memory.h"
 #include "platform/sim/raster_clock.h"
 #include "platform/sim/vga.h"

@@ -14,8 +14,8 @@
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
 #include "tools/files/output_file.h"
-#include "tools/inspect/inspection_json.h"
-#include "tools/inspect/inspection_sheet.h"
+#include "tools/examine/examination_json.h"
+#include "tools/examine/examination_sheet.h"
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
@@ -155,7 +155,7 @@ void SimWindow::keep_real_time() {
 
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
-// PROGRAM-FRAME-inspect.png and .json in the captures folder: the machine as it stands (the end of
+// PROGRAM-FRAME-examining.png and .json in the captures folder: the machine as it stands (the end of
 // the frame on screen), as brim inspect writes them.
 void SimWindow::save_inspection(const sim::Frame& frame) {
     const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;

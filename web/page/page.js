@@ -16,7 +16,7 @@ import { endWords, startWords } from './page_words.js';
 import { PageInput } from './page_keys.js';
 import { MachineRun } from './machine_run.js';
 import { PageTimeline } from './page_timeline.js';
-import { InspectPanel } from './page_inspect.js';
+import { InspectPanel } from './page_examine.js';
 
 const PROGRAMS = {
   titlemenu: { factory: () => window.createTitlemenu },

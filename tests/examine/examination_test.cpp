@@ -9,7 +9,7 @@
 #include "hostlink/program_frame.h"
 #include "platform/sim/frame.h"
 #include "tools/files/input_file.h"
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 #include "tools/runner/sample_archive.h"
 #include "titlemenu/titlemenu_state.h"
 #include "display/pages.h"

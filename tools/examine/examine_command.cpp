@@ -1,4 +1,4 @@
-#include "tools/inspect/inspect_command.h"
+#include "tools/examine/examine_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,8 +14,8 @@
 #include "tools/files/distinct_paths.h"
 #include "tools/files/input_file.h"
 #include "tools/files/output_file.h"
-#include "tools/inspect/inspection_json.h"
-#include "tools/inspect/inspection_sheet.h"
+#include "tools/examine/examination_json.h"
+#include "tools/examine/examination_sheet.h"
 #include "tools/runner/host_music.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_options.h"

@@ -1,10 +1,10 @@
-#include "tools/inspect/inspection_sheet.h"
+#include "tools/examine/examination_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "tools/inspect/sheet_canvas.h"
+#include "tools/examine/sheet_canvas.h"
 
 namespace {
 

@@ -5,6 +5,6 @@
 
 #include <string>
 
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 
 std::string inspection_json(const Inspection& in);

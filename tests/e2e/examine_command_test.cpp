@@ -7,7 +7,7 @@
 
 #include "tests/e2e/png_reader.h"
 #include "tests/e2e/run_brim.h"
-#include "tools/inspect/inspection_sheet.h"
+#include "tools/examine/examination_sheet.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 
 struct InspectionSheet {
     int width = 0;

@@ -1,4 +1,4 @@
-#include "tools/inspect/sheet_canvas.h"
+#include "tools/examine/sheet_canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // `brim inspect PROGRAM [the run's input and archive options] --frame N [--png SHEET] [--json FILE]`:
 // runs the program in the simulator to the end of frame N and writes what it shows there, as the
-// sheet of inspection_sheet.h and as the JSON of inspection_json.h.
+// sheet of examination_sheet.h and as the JSON of examination_json.h.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tools/files/brim_subcommand.h"
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 #include "tools/runner/program_runner.h"
 
 struct InspectableProgram {

@@ -1,4 +1,4 @@
-#include "tools/inspect/inspection_json.h"
+#include "tools/examine/examination_json.h"
 
 #include <cstdio>
 

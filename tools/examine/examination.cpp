@@ -1,4 +1,4 @@
-#include "tools/inspect/inspection.h"
+#include "tools/examine/examination.h"
 
 #include <cstdio>
 
