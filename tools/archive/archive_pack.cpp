@@ -162,6 +162,7 @@ std::vector<std::string> pack_from(const std::string& archive_path, const std::s
     ArchiveRewrite archive =
         out_of_memory_names(archive_path, [&] { return ArchiveRewrite(archive_path, layout_end()); });
     CommandFiles files;
+    // The folder the user names is taken as given; every file beneath it through its descriptor.
     const FolderRef dir = std::make_shared<const Folder>(Folder::open(folder));
     check_folder_holds_plain_files(*dir);
     const FolderFile list(dir, BLOCKS_LIST_NAME);

@@ -160,6 +160,7 @@ struct DumpFrames {
             return;
         }
         try {
+            // --dump-frames names its folder, taken as given; each PNG made beneath its descriptor.
             if (!opened) opened = std::make_shared<const Folder>(Folder::open(folder));
             capture::write_png(shown, FolderFile(opened, name));
         } catch (...) {

@@ -125,6 +125,7 @@ DosboxOutcome run_dosbox(const DosboxJob& job) {
     std::string batch = "@echo off\r\n";
     for (const auto& line : job.batch) batch += line + "\r\n";
     if (x) batch += std::string(DOSBOX_X_DONE) + "\r\n";
+    // A run folder made by this process (mkdtemp, 0700), opened once; its files go through it.
     const FolderRef files = job.files ? job.files : std::make_shared<const Folder>(Folder::open(job.folder.string()));
     put_run_file(FolderFile(files, "RUN.BAT"), batch);
     const fs::path config = job.folder / "dosbox.conf";
@@ -218,6 +219,7 @@ void remove_abandoned_run_folders(const fs::path& base) {
         if (name.rfind(RUN_FOLDER_PREFIX, 0) != 0) continue;
         std::istringstream in;
         try {
+            // TMPDIR is the user's to name; the run folder in it is reached by descriptor, no link followed.
             const auto folder = std::make_shared<const Folder>(Folder::open(base.string()).sub(name));
             struct stat st {};
             if (::fstat(folder->fd(), &st) != 0 || st.st_uid != ::getuid()) continue;
@@ -244,6 +246,8 @@ RunFolder::RunFolder() {
     std::string tmpl = (base / (std::string(RUN_FOLDER_PREFIX) + "XXXXXX")).string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error(std::string("cannot make a run folder: ") + std::strerror(errno));
     path_ = tmpl;
+    // mkdtemp has no form that takes a folder's descriptor: the new 0700 folder is opened once by
+    // its path, in a TMPDIR where no one else may rename it (sticky or private), and used by descriptor.
     files_ = std::make_shared<const Folder>(Folder::open(path_.string()));
     put_run_file(FolderFile(files_, OWNER_FILE), owner_text(::getpid()));
 }
