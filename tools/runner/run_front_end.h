@@ -63,9 +63,12 @@ using FrontEndOpener = std::function<std::unique_ptr<RunFrontEnd>(const FrontEnd
 // A front end opened on a machine and given every frame and retrace for as long as the machine
 // runs, so it must outlive the run. Listeners the machine had before it see each retrace first
 // (the recorder); those added after see what the front end handed the host (the --record file).
+class RewindRing;
+
 class LiveFrontEnd {
 public:
-    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup);
+    // With `ring`, the frames a seek runs over are neither shown nor given the front end's input.
+    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup, RewindRing* ring = nullptr);
     LiveFrontEnd(const LiveFrontEnd&) = delete;
     LiveFrontEnd& operator=(const LiveFrontEnd&) = delete;
 

@@ -1,0 +1,14 @@
+// Where a linked program keeps its writable statics: the program object's data and bss, in sections
+// of their own (cmake/program_object.cmake). A rewound run puts them back with the machine, as a
+// DOS program's data lies in the memory a state holds.
+#pragma once
+
+#include <stdint.h>
+
+#include <span>
+#include <vector>
+
+struct ProgramStatics {
+    std::vector<std::span<uint8_t>> parts;
+    bool known() const { return !parts.empty(); }
+};
