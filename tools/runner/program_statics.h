@@ -12,3 +12,8 @@ struct ProgramStatics {
     std::vector<std::span<uint8_t>> parts;
     bool known() const { return !parts.empty(); }
 };
+
+// The statics' bytes as they stand, and put back. Under the address sanitizer the copy passes over
+// the poisoned gaps it keeps between globals without looking at them.
+std::vector<uint8_t> statics_bytes(const ProgramStatics& statics);
+void put_statics_back(const ProgramStatics& statics, const std::vector<uint8_t>& bytes);

@@ -230,7 +230,8 @@ void RewindRing::keep_state(uint64_t frame) {
     machine_.visit_state(w);
     if (host_) host_->visit_state(w);
     if (music_) MUSIC_PENDING_visit(w);
-    for (const std::span<uint8_t> part : statics_.parts) w.raw(part.data(), part.size());
+    std::vector<uint8_t> statics = statics_bytes(statics_);
+    w.raw(statics.data(), statics.size());
     s->tables = machine_.tables();
     if (host_) s->host_counts = host_->counts();
     own_bytes_ += s->own_bytes();
@@ -264,7 +265,9 @@ void RewindRing::put_parts_back(const State& s) {
     machine_.visit_state(r);
     if (host_) host_->visit_state(r);
     if (music_) MUSIC_PENDING_visit(r);
-    for (const std::span<uint8_t> part : statics_.parts) r.raw(part.data(), part.size());
+    std::vector<uint8_t> statics = statics_bytes(statics_);  // of the right length
+    r.raw(statics.data(), statics.size());
+    put_statics_back(statics_, statics);
     machine_.put_back(s.tables);
     if (host_) host_->cut_to(s.host_counts);
     if (on_put_back_) on_put_back_();
