@@ -29,10 +29,18 @@ struct Plan {
     std::vector<std::pair<uint64_t, uint64_t>> seeks;  // when frame .first is shown, seek to .second
 };
 
+// A picture as a 64-bit FNV-1a hash of its RGB bytes: runs of thousands of frames are kept whole.
+using Picture = uint64_t;
+Picture picture_of(const sim::Frame& frame) {
+    uint64_t h = 1469598103934665603ull;
+    for (const uint8_t b : frame.rgb()) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 struct Seen {
     std::vector<uint64_t> numbers;                  // the frames handed over, in order
-    std::map<uint64_t, std::vector<uint8_t>> last;  // the last picture of each frame number
-    std::vector<std::pair<size_t, std::vector<uint8_t>>> after_seek;  // index into numbers, picture
+    std::map<uint64_t, Picture> last;               // the last picture of each frame number
+    std::vector<std::pair<size_t, Picture>> after_seek;  // index into numbers, picture
     std::vector<uint64_t> went_to;
     std::vector<RewindFigures> figures;
     std::string unavailable;
@@ -51,12 +59,12 @@ public:
     }
     void frame_shown(const sim::Frame& frame) override {
         seen_.numbers.push_back(frame.number);
-        std::vector<uint8_t> rgb = frame.rgb();
+        const Picture picture = picture_of(frame);
         if (arrived_) {
-            seen_.after_seek.emplace_back(seen_.numbers.size() - 1, rgb);
+            seen_.after_seek.emplace_back(seen_.numbers.size() - 1, picture);
             arrived_ = false;
         }
-        seen_.last[frame.number] = std::move(rgb);
+        seen_.last[frame.number] = picture;
         if (next_ < plan_.seeks.size() && plan_.seeks[next_].first == frame.number && rewind_) {
             seen_.seeks_taken.push_back(rewind_->seek(plan_.seeks[next_].second));
             seen_.figures.push_back(rewind_->figures());
