@@ -218,7 +218,8 @@ TEST(MusicPlayerState, AnotherPlayersStateIsRefused) {
     one.start();
     (void)frames(one, 0.5);
     MusicPlayer two;
-    sim::StateReader r(saved(one));
+    const std::vector<uint8_t> state = saved(one);
+    sim::StateReader r(state);
     EXPECT_THROW(two.visit_state(r), std::runtime_error);
 }
 

@@ -184,7 +184,8 @@ TEST(HostMusic, ABrokenPlayerStateLeavesThePlayerAsItStood) {
 TEST(HostMusic, AMadeStateIsRefusedByAMusicThatNeverMadeOne) {
     HostMusic one(true), never(true);
     ASSERT_TRUE(one.load(TUNE));
-    sim::StateReader r(saved(one));
+    const std::vector<uint8_t> state = saved(one);
+    sim::StateReader r(state);
     EXPECT_THROW(never.visit_state(r), std::runtime_error);
     EXPECT_FALSE(never.opl_registers());
 }
