@@ -46,6 +46,8 @@ ProgramStack::ProgramStack() : side_(SIDE_SIZE) {
 }
 
 ProgramStack::~ProgramStack() {
+    // The marks of frames left unwound would outlive the mapping, on whatever is mapped there next.
+    unmark(base_, SIZE);
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     ::munmap(mapping_, SIZE + page);
     if (g_stack == this) g_stack = nullptr;
@@ -64,6 +66,7 @@ void ProgramStack::enter() {
 int ProgramStack::run(int16_t (*main)()) {
     main_ = main;
     thrown_ = nullptr;
+    unmark(base_, SIZE);
     g_stack = this;
     ::getcontext(&program_);
     program_.uc_stack.ss_sp = base_;
