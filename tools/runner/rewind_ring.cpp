@@ -84,6 +84,7 @@ public:
         auto* b = static_cast<uint8_t*>(p);
         if (n < PAGE_SIZE) {
             if (small_ + n > from_.small.size()) throw std::logic_error("a rewind state read past its end");
+            if (n == 0) return;  // an empty list's data() may be null, which memcpy may not take
             std::memcpy(b, from_.small.data() + small_, n);
             small_ += n;
             return;
