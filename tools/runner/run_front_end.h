@@ -22,6 +22,7 @@
 #include "tools/runner/host_music.h"
 #include "tools/runner/program_view.h"
 #include "tools/runner/run_options.h"
+#include "tools/runner/run_rewind.h"
 
 // Thrown from a front-end call when the person has closed the front end: the run stops there.
 class WindowClosed : public std::runtime_error {
@@ -38,6 +39,7 @@ struct FrontEndSetup {
     bool verbose = false;  // the sound library may say why there is no sound
     WindowOptions window{};
     ProgramView view{};  // what an inspection of the run reads of the program
+    RunRewind* rewind = nullptr;  // the run's past; nullptr when it keeps none
 };
 
 class RunFrontEnd {
@@ -50,6 +52,9 @@ public:
     // A vertical retrace has begun: what the person did since the last one reaches the host now,
     // as a script's event at this frame would, so a recording of it plays back to the same frames.
     virtual void retrace(uint64_t frame) = 0;
+    // A seek (RunRewind::seek) has brought the run to `frame`, whose frame_shown() comes next: the
+    // sound queued is stale, and the machine's time now is the base of real-time pacing.
+    virtual void went_to(uint64_t frame) { (void)frame; }
 };
 
 // Opens a front end; throws BadInput naming its option when none can be opened.
@@ -58,9 +63,12 @@ using FrontEndOpener = std::function<std::unique_ptr<RunFrontEnd>(const FrontEnd
 // A front end opened on a machine and given every frame and retrace for as long as the machine
 // runs, so it must outlive the run. Listeners the machine had before it see each retrace first
 // (the recorder); those added after see what the front end handed the host (the --record file).
+class RewindRing;
+
 class LiveFrontEnd {
 public:
-    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup);
+    // With `ring`, the frames a seek runs over are neither shown nor given the front end's input.
+    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup, RewindRing* ring = nullptr);
     LiveFrontEnd(const LiveFrontEnd&) = delete;
     LiveFrontEnd& operator=(const LiveFrontEnd&) = delete;
 
