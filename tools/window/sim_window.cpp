@@ -19,7 +19,7 @@
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program), view_(setup.view), music_seconds_(setup.machine.clock.seconds()) {
+      device_(window_device()), program_(setup.program), view_(setup.view) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -139,10 +139,8 @@ void SimWindow::retrace(uint64_t) {
 // Rendered for a video of the window too (the music's listener), with a sound card or without.
 void SimWindow::queue_music() {
     if (!music_ || (!audio_ && !music_->listened())) return;
-    const double now = machine_.clock.seconds();
     std::vector<int16_t> samples;
-    music_->render(now - music_seconds_, samples);
-    music_seconds_ = now;
+    music_->render_until(machine_.clock.seconds(), samples);
     if (audio_) device_.queue_audio(screen_, samples.data(), samples.size());
 }
 
