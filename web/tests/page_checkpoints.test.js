@@ -141,3 +141,19 @@ test('the ring bound at the bytes the checkpoints take keeps them all; a byte le
   await seekShows(past, 14999, 14700, script, 'forward from the newest');
   await past.close();
 });
+
+// Played at the display's pace the run holds at every refresh, and takes its checkpoints at those.
+test('a run played at the display\'s pace takes checkpoints as it goes, and a seek back starts from one', async () => {
+  const page = await env.openPage({ query: '?step&ring-interval=60' });
+  await page.click('#run-titlemenu');
+  await hook(page, () => window.brimPage.resume());
+  await page.waitForFunction(() => window.brimPage.state().frame > 400, { polling: 50 });
+  await hook(page, () => window.brimPage.pause());
+  const { frames } = await hook(page, () => window.brimPage.checkpoints());
+  assert.ok(frames.length >= 3, `checkpoints at ${frames}`);
+  assert.ok(frames.every((f, i) => i === 0 ? f >= 60 : f >= frames[i - 1] + 60), `every 60 frames or more: ${frames}`);
+  const to = frames[2] + 1;
+  await seekShows(page, to, frames[2], [START], 'back, after playing in real time');
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
