@@ -120,6 +120,45 @@ test('a bound of one checkpoint holds it, and a byte less holds none', async () 
   }
 });
 
+// What stands for a module instance: its memory, its Asyncify and its stack pointer.
+function fakeInstance({ held = true, bytes, grows = true }) {
+  const m = {
+    HEAPU8: new Uint8Array(bytes),
+    Asyncify: { currData: held ? 64 : null, state: 0, State: { Normal: 0 } },
+    stackPointer: 0,
+    stackSave: () => m.stackPointer,
+    stackRestore: (sp) => (m.stackPointer = sp),
+    _web_reserve_memory: (want) => {
+      if (!grows) return 0;
+      const larger = new Uint8Array(want);
+      larger.set(m.HEAPU8);
+      m.HEAPU8 = larger;
+      return 1;
+    },
+  };
+  return m;
+}
+
+test('a checkpoint is put back only into a held instance, growing its memory to the checkpoint\'s, or refused', async () => {
+  const { CheckpointRing, PAGE_BYTES } = await page('checkpoint_ring.js');
+  const { restoreHeld } = await page('machine_state.js');
+  const source = new Uint8Array(3 * PAGE_BYTES).fill(5);
+  const ring = new CheckpointRing({ bound: Infinity, interval: 1 });
+  ring.take(1, source, [0, 1, 2], { data: 4096, stackPointer: 2000 });
+  const checkpoint = ring.checkpoints[0];
+
+  const small = fakeInstance({ bytes: PAGE_BYTES });
+  restoreHeld(small, checkpoint);
+  assert.deepStrictEqual([small.HEAPU8.length, small.HEAPU8[3 * PAGE_BYTES - 1], small.Asyncify.currData, small.stackPointer],
+                         [3 * PAGE_BYTES, 5, 4096, 2000], 'grown, filled, and Asyncify and the stack pointer set');
+  assert.throws(() => restoreHeld(fakeInstance({ bytes: PAGE_BYTES, held: false }), checkpoint), /the run is not held/);
+  assert.throws(() => restoreHeld(fakeInstance({ bytes: PAGE_BYTES, grows: false }), checkpoint),
+                /cannot have the 196608 bytes of memory a checkpoint needs/);
+  const busy = fakeInstance({ bytes: 3 * PAGE_BYTES });
+  busy.Asyncify.state = 2;  // rewinding: the machine is running
+  assert.throws(() => restoreHeld(busy, checkpoint), /the run is not held/);
+});
+
 // ---- the page's MachineRun on the modules
 
 // A stepped run of `program` as the page makes it, without the page: what it draws and hears is kept.
@@ -181,6 +220,9 @@ test('seeks put checkpoints back and replay from them, each frame as brim run --
     shows(s.to, script, s.why);
   }
   assert.strictEqual(run.canSeekHeld(100), false, 'up to the oldest checkpoint a fresh instance is needed');
+  // A checkpoint of an instance that had its archive elsewhere is refused: its pages leave it out.
+  const elsewhere = { ...run.ring.before(3000), state: { ...run.ring.before(3000).state, archiveAt: run.archiveAt + 16 } };
+  assert.throws(() => run.restore(elsewhere), /its archive elsewhere/);
 
   // Put back, a checkpoint has the stack pointer where a run held at its frame has it, deeper in
   // the intro than in the menu: Asyncify rewinds the frames above it, and calls go on below them.
