@@ -22,6 +22,7 @@
 #include "tools/runner/host_music.h"
 #include "tools/runner/program_view.h"
 #include "tools/runner/run_options.h"
+#include "tools/runner/run_rewind.h"
 
 // Thrown from a front-end call when the person has closed the front end: the run stops there.
 class WindowClosed : public std::runtime_error {
@@ -38,6 +39,7 @@ struct FrontEndSetup {
     bool verbose = false;  // the sound library may say why there is no sound
     WindowOptions window{};
     ProgramView view{};  // what an inspection of the run reads of the program
+    RunRewind* rewind = nullptr;  // nullptr: this run keeps no past
 };
 
 class RunFrontEnd {
@@ -50,6 +52,9 @@ public:
     // A vertical retrace has begun: what the person did since the last one reaches the host now,
     // as a script's event at this frame would, so a recording of it plays back to the same frames.
     virtual void retrace(uint64_t frame) = 0;
+    // A seek has brought the run to `frame`, which frame_shown() shows next: the sound queued is
+    // dropped and the machine's time now is the new base for real-time pacing.
+    virtual void went_to(uint64_t frame) { (void)frame; }
 };
 
 // Opens a front end; throws BadInput naming its option when none can be opened.
