@@ -11,6 +11,11 @@
 # inline functions and variables of the headers the programs share with the machine (the current
 # machine among them), one copy for the whole executable. So an inline function of the same name
 # in both programs must be the same function, as C++ asks of any one program.
+#
+# The object's writable data (.data, .data.rel.local, .data.rel, .bss; not the shared ones above,
+# which are in sections of their own) is renamed PREFIX_data, PREFIX_data_rel_local, PREFIX_data_rel
+# and PREFIX_bss, so the linker bounds each with __start_ and __stop_ symbols: a rewound run puts
+# the program's statics back as they stood (tools/runner/program_statics.h).
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 foreach(var LD NM OBJCOPY LIBS ENTRY OUT)
     if(NOT DEFINED ${var})
@@ -51,7 +56,15 @@ if(NOT has_main)
     message(FATAL_ERROR "program_object.cmake: ${LIBS} define no program_main()")
 endif()
 file(WRITE ${OUT}.private "${private}")
+string(REGEX REPLACE "_$" "" section_prefix "${prefix}")
+set(sections "")
+foreach(pair ".data=data" ".data.rel.local=data_rel_local" ".data.rel=data_rel" ".bss=bss")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    list(APPEND sections --rename-section ${from}=${section_prefix}_${to})
+endforeach()
 execute_process(COMMAND ${OBJCOPY} --localize-symbols=${OUT}.private --redefine-sym ${main_symbol}=${ENTRY}
-                        ${renames} ${joined} ${OUT}
+                        ${renames} ${sections} ${joined} ${OUT}
                 COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${joined})

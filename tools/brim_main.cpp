@@ -68,7 +68,7 @@ int run_command(int argc, char** argv) {
         with_view.view = view;
         return open_window(with_view);
     };
-    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry, window);
+    return program_runner_main(argc - 2, argv + 2, program.c_str(), entry, window, linked_program_statics(program));
 }
 
 // The footers of the commands that are not runs; `dos run` keeps brim's own.

@@ -7,6 +7,7 @@
 
 #include "tools/examine/examination.h"
 #include "tools/runner/program_runner.h"
+#include "tools/runner/program_statics.h"
 
 // The main function of the program of that name; nullptr for another name.
 ProgramMain linked_program(std::string_view name);
@@ -14,3 +15,6 @@ ProgramMain linked_program(std::string_view name);
 // The statics of that program an inspection reads (cmake/program_object.cmake keeps them global
 // under the program's prefix); all null for another name.
 ProgramView linked_program_view(std::string_view name);
+
+// Where that program's writable statics lie, for a run that goes back in time; none for another name.
+ProgramStatics linked_program_statics(std::string_view name);

@@ -61,6 +61,26 @@ void SimHost::visit_state(StateIo& io) {
     mouse_.visit_state(io);
 }
 
+void SimHost::cut_to(Counts counts) {
+    if (counts.applied < applied_.size()) applied_.resize(counts.applied);
+    if (counts.served < served_.size()) served_.resize(counts.served);
+}
+
+void SimHost::replay_input(const std::vector<AppliedInput>& changes) {
+    const uint64_t now = machine_.frame();
+    InputScript script;
+    std::vector<AppliedInput> edges;
+    for (const AppliedInput& a : changes) {
+        if (a.event.frame < now) continue;
+        script.events.push_back(a.event);
+        edges.push_back(a);
+    }
+    options_.input = std::move(script);
+    options_.applied = std::move(edges);
+    next_event_ = 0;
+    wake_by_ = 0;
+}
+
 void SimHost::install_handler() {
     // A jump over the signature to an IRET; the machine dispatches the vector to the core, so the
     // bytes are there for the programs' signature search.

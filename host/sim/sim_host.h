@@ -83,6 +83,19 @@ public:
     // From now on the input is `script`'s events after the frame under way; the KeyTable and the
     // mouse stay as they are until one changes them.
     void replace_input(InputScript script);
+    // What a run put back to an earlier retrace keeps of the host's lists: how many requests and
+    // applied changes there were then (the lists only grow, so their first entries are those).
+    struct Counts {
+        size_t applied = 0;
+        size_t served = 0;
+    };
+    Counts counts() const { return {applied_.size(), served_.size()}; }
+    void cut_to(Counts counts);
+    // From now on the input is these changes, with the presses and releases that went with them,
+    // from the frame under way on: a run that goes over frames it played gets what it got then.
+    void replay_input(const std::vector<AppliedInput>& changes);
+    // The script the host takes its input from now.
+    const InputScript& input() const { return options_.input; }
     // The host's state beside the machine's: the core's blocks, music and mouse latch, the mouse
     // with the presses and releases no poll has taken yet.
     void visit_state(StateIo& io);

@@ -128,6 +128,17 @@ public:
     // The whole PC: memory, the adapter, the clock, what DOS was given and what the machine has
     // counted and watched (machine_state.cpp). Who listens and the frame limit are the run's.
     void visit_state(StateIo& io);
+    // What a state holds only by count: the far entries and lent blocks by the pointers behind
+    // them, this process's own. A run put back to an earlier retrace puts these back with it.
+    struct Tables {
+        std::vector<FarProcImpl> far_procs;
+        std::map<void*, FarPtr> lent_blocks;
+    };
+    Tables tables() const { return {far_procs_, lent_blocks_}; }
+    void put_back(const Tables& t) {
+        far_procs_ = t.far_procs;
+        lent_blocks_ = t.lent_blocks;
+    }
     // Called at the start of every vertical retrace, once the adapter has latched its start
     // address and before any frame listener: the moment a state is taken at. It may add listeners.
     void set_retrace_hook(std::function<void(uint64_t frame)> hook) { retrace_hook_ = std::move(hook); }

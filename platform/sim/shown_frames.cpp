@@ -33,6 +33,12 @@ void ShownFrames::display_starts(uint64_t frame) {
     pending_ = true;
 }
 
+void ShownFrames::forget() {
+    if (pending_) machine_.vga.finish_beam_frame(frame_);
+    pending_ = false;
+    scanned_ = false;
+}
+
 void ShownFrames::flush() {
     if (!pending_) return;
     pending_ = false;

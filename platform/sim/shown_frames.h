@@ -28,6 +28,9 @@ public:
     // The run has ended: a frame whose display had begun is handed on as the screen goes on
     // showing it, each row through the DAC as it stands at the row or now.
     void flush();
+    // The machine was put back to a retrace it had passed: the display under way is dropped
+    // unseen, and the next one wanted is scanned whole, as the counts of changes start over.
+    void forget();
 
 private:
     // What could change the picture, as counted when frame_ was last scanned.

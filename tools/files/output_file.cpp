@@ -162,6 +162,13 @@ void OutputFile::write(std::span<const uint8_t> bytes) {
     }
 }
 
+void OutputFile::cut_to(uint64_t bytes) {
+    if (fd_ < 0) throw BadInput(path_, "cut after it was finished");
+    if (in_place_) throw BadInput(path_, "cannot take back what was written into it");
+    if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0 || ::lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0)
+        give_up(reason());
+}
+
 void OutputFile::write(std::string_view text) {
     write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

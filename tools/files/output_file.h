@@ -61,6 +61,10 @@ public:
     // Every write is checked; throws BadInput naming the path, the temporary removed.
     void write(std::span<const uint8_t> bytes);
     void write(std::string_view text);
+    // Takes back what was written past the first `bytes`, so the next write follows them: a
+    // recording of a run that went back in time. Not for a file written in place (a pipe cannot
+    // take bytes back): throws BadInput for one.
+    void cut_to(uint64_t bytes);
     // The descriptor the bytes go to, for libraries that write themselves (dup it for them).
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }

@@ -8,7 +8,9 @@
 #include <stdint.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/sim/sim_host.h"
 #include "platform/sim/machine.h"
@@ -24,11 +26,30 @@ public:
     InputRecording(const InputRecording&) = delete;
     InputRecording& operator=(const InputRecording&) = delete;
 
+    // While this says no, the retraces are not the run's own (a rewound run going over frames
+    // it played) and nothing is recorded.
+    void record_when(std::function<bool()> live) { live_ = std::move(live); }
+    // The run went back and plays on from the end of `frame`: the lines of later frames are taken
+    // back, so the file holds the branch that is on screen. Throws BadInput when the file cannot
+    // take them back.
+    void cut_after(uint64_t frame);
+    // Whether lines can be taken back (not from a pipe or device written in place).
+    bool can_cut() const { return !file_.in_place(); }
+
 private:
     void observe(uint64_t frame);
+    void apply(const InputEvent& e);
 
     const sim::SimHost& host_;
     OutputFile& file_;
     std::array<bool, 128> keys_{};  // as a script starts: no key down, the mouse at 0, 0
     MouseReading mouse_{0, 0, 0};
+    std::function<bool()> live_;
+    // What was recorded, so that a cut can put the file and the state compared with back.
+    std::array<bool, 128> start_keys_{};
+    MouseReading start_mouse_{0, 0, 0};
+    std::vector<InputEvent> events_;
+    std::vector<uint64_t> ends_;  // the file's length after each event's line
+    uint64_t length_ = 0;
+    uint64_t header_end_ = 0;
 };

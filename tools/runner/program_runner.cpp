@@ -28,6 +28,8 @@
 #include "tools/runner/build_identity.h"
 #include "tools/runner/run_limit.h"
 #include "tools/runner/run_states.h"
+#include "tools/runner/program_stack.h"
+#include "tools/runner/rewind_ring.h"
 #include "tools/runner/run_outputs.h"
 #include "tools/runner/recording_header.h"
 #include "tools/runner/run_front_end.h"
@@ -148,10 +150,10 @@ std::string signal_words(int sig) {
 }
 
 // Run: the program on the machine until it ends, however it ends.
-RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optional<sim::SimHost>& sim_host,
-                     RunOutputs& outputs, const RunLimit& limit) {
+RunEnding run_to_end(ProgramMain main, ProgramStack* stack, const sim::Machine& machine,
+                     std::optional<sim::SimHost>& sim_host, RunOutputs& outputs, const RunLimit& limit) {
     try {
-        const int code = main() & 0xFF;
+        const int code = (stack ? stack->run(main) : main()) & 0xFF;
         if (sim_host) {
             sim_host->trace_exit(code);
         } else if (outputs.trace) {
@@ -181,9 +183,23 @@ RunEnding run_to_end(ProgramMain main, const sim::Machine& machine, std::optiona
     }
 }
 
+// Why the window cannot take this run back, or nothing: an output that has written what it wrote.
+std::string rewind_refusal(const RunOptions& o, const RunOutputs& outputs) {
+    const std::pair<bool, const char*> written[] = {
+        {!o.gif.empty(), "--gif"},           {!o.video.empty(), "--video"},          {!o.wav.empty(), "--wav"},
+        {!o.trace.empty(), "--trace"},       {o.stats, "--stats"},                   {!o.stats_file.empty(), "--stats-file"},
+        {!o.png.empty(), "--png"}};
+    for (const auto& [yes, option] : written)
+        if (yes) return std::string("rewinding is off: this run writes ") + option + ", which cannot take frames back";
+    if (outputs.record && outputs.record->in_place())
+        return "rewinding is off: --record writes into a pipe or device, which cannot take lines back";
+    return {};
+}
+
 }  // namespace
 
-int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpener& open_window) {
+int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpener& open_window,
+                const ProgramStatics& statics) {
     RunOptions o = options;
     sim::SimHostOptions host;
     std::optional<RunOutputs> outputs;
@@ -218,15 +234,25 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     std::optional<RunStats> stats;
     std::optional<InputRecording> recording;
     std::optional<StateReplay> replay;
+    std::optional<ProgramStack> stack;
+    std::optional<RewindRing> ring;
     sim::SimHost* host_ptr = nullptr;
     // The run's own part: its window and its recording of the input, from the state on if it has one.
     auto make_front = [&]() {
-        if (o.window)
-            window.emplace(open_window, FrontEndSetup{machine, host_ptr, &music, o.program, o.verbose, o.window_options});
+        if (o.window) {
+            FrontEndSetup setup{machine, host_ptr, &music, o.program, o.verbose, o.window_options};
+            if (ring) setup.rewind = &*ring;
+            window.emplace(open_window, setup, ring ? &*ring : nullptr);
+        }
         // After the window, so that it sees what the window hands the host at each retrace.
-        if (outputs->record)
+        if (outputs->record) {
             recording.emplace(machine, *sim_host, *outputs->record, recording_header(o, o.window),
                               loaded ? InputRecording::Start::AsItStands : InputRecording::Start::Script);
+            if (ring) {
+                recording->record_when([&ring]() { return ring->recording(); });
+                ring->set_recording(&*recording);
+            }
+        }
     };
     if (loaded)
         replay.emplace(machine, loaded->state, o.load_state, [&]() {
@@ -240,11 +266,20 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
         host_ptr = &*sim_host;
     }
     if (replay) replay->set_host(host_ptr);
+    // The window takes the run back to frames it played: the program on a stack of its own, which
+    // goes back with the rest of the machine.
+    if (o.window && o.rewind_memory_mb != 0 && statics.known()) {
+        stack.emplace();
+        ring.emplace(RewindSetup{machine, host_ptr, &music, *stack, statics, size_t{o.rewind_memory_mb} << 20, 0,
+                                 rewind_refusal(o, *outputs)});
+    }
     StateSaver saver(machine, host_ptr, outputs->states, identity);
     machine.set_retrace_hook([&](uint64_t frame) {
         if (held_signal() != 0) throw StoppedBySignal{};
         if (replay) replay->at_retrace(frame);
         saver.at_retrace(frame);
+        // Last: a seek leaves from here, and a state kept here comes back here.
+        if (ring && live) ring->at_retrace(frame);
     });
     try {
         recorder.emplace(machine, o, *outputs, &music, limit.frames);
@@ -259,7 +294,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     // From here a first signal stops the run at a retrace and its outputs are finished; a second
     // gives up and leaves the old files.
     const FinishOnStop finish_on_stop;
-    RunEnding ending = run_to_end(main, machine, sim_host, *outputs, limit);
+    RunEnding ending = run_to_end(main, stack ? &*stack : nullptr, machine, sim_host, *outputs, limit);
     // A run that never reached its state has nothing to report but that.
     if (replay && !replay->arrived()) {
         die_of_held_signal();  // stopped on the way there: nothing of the run is written
@@ -317,7 +352,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
 }
 
 int program_runner_main(int argc, char** argv, const char* program_name, ProgramMain main,
-                        const FrontEndOpener& open_window) {
+                        const FrontEndOpener& open_window, const ProgramStatics& statics) {
     install_interrupt_cleanup();
     RunOptions options;
     RunOptionTexts texts;
@@ -337,5 +372,5 @@ int program_runner_main(int argc, char** argv, const char* program_name, Program
     } catch (const BadInput& e) {
         return report_bad_input(e);
     }
-    return run_program(options, main, open_window);
+    return run_program(options, main, open_window, statics);
 }

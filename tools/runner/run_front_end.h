@@ -39,7 +39,7 @@ struct FrontEndSetup {
     bool verbose = false;  // the sound library may say why there is no sound
     WindowOptions window{};
     ProgramView view{};  // what an inspection of the run reads of the program
-    RunRewind* rewind = nullptr;  // nullptr: this run keeps no past
+    RunRewind* rewind = nullptr;  // the run's past; nullptr when it keeps none
 };
 
 class RunFrontEnd {
@@ -52,8 +52,8 @@ public:
     // A vertical retrace has begun: what the person did since the last one reaches the host now,
     // as a script's event at this frame would, so a recording of it plays back to the same frames.
     virtual void retrace(uint64_t frame) = 0;
-    // A seek has brought the run to `frame`, which frame_shown() shows next: the sound queued is
-    // dropped and the machine's time now is the new base for real-time pacing.
+    // A seek (RunRewind::seek) has brought the run to `frame`, whose frame_shown() comes next: the
+    // sound queued is stale, and the machine's time now is the base of real-time pacing.
     virtual void went_to(uint64_t frame) { (void)frame; }
 };
 
@@ -63,9 +63,12 @@ using FrontEndOpener = std::function<std::unique_ptr<RunFrontEnd>(const FrontEnd
 // A front end opened on a machine and given every frame and retrace for as long as the machine
 // runs, so it must outlive the run. Listeners the machine had before it see each retrace first
 // (the recorder); those added after see what the front end handed the host (the --record file).
+class RewindRing;
+
 class LiveFrontEnd {
 public:
-    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup);
+    // With `ring`, the frames a seek runs over are neither shown nor given the front end's input.
+    LiveFrontEnd(const FrontEndOpener& open, const FrontEndSetup& setup, RewindRing* ring = nullptr);
     LiveFrontEnd(const LiveFrontEnd&) = delete;
     LiveFrontEnd& operator=(const LiveFrontEnd&) = delete;
 

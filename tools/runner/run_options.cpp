@@ -95,6 +95,9 @@ void add_run_options(CLI::App& app, RunOptions& o, RunOptionTexts& t) {
                    std::string("With --window: the folder F12 writes its pictures to (default: ") + CAPTURES_FOLDER + ")")
         ->type_name("DIR")
         ->check(a_name());
+    app.add_option("--rewind-memory", t.rewind_memory,
+                   "With --window: the memory its rewinding keeps states in, in MB (4 to 4096, or 0 for none; default 64)")
+        ->type_name("MB");
     app.add_option("--record", o.record, "Write the keyboard and mouse input the program gets as an input script")
         ->type_name("FILE")
         ->check(a_name());
@@ -145,6 +148,14 @@ void finish_run_options(RunOptions& o, const RunOptionTexts& t) {
         if (o.png.empty() && o.gif.empty() && !o.window) throw BadInput("--picture-scale", "goes with --png, --gif or --window");
         o.picture_scale = static_cast<uint8_t>(parse_count(t.picture_scale, "--picture-scale", 1, capture::StillScale::MAX));
         o.window_options.picture_scale = o.picture_scale;
+    }
+    if (!t.rewind_memory.empty()) {
+        if (!o.window) throw BadInput("--rewind-memory", "goes with --window");
+        const uint64_t mb = parse_count(t.rewind_memory, "--rewind-memory", 0, RunOptions::MAX_REWIND_MEMORY_MB);
+        if (mb != 0 && mb < RunOptions::MIN_REWIND_MEMORY_MB)
+            throw BadInput("--rewind-memory", "is 0 (no rewinding) or " + std::to_string(RunOptions::MIN_REWIND_MEMORY_MB) +
+                                                  " to " + std::to_string(RunOptions::MAX_REWIND_MEMORY_MB) + " MB");
+        o.rewind_memory_mb = static_cast<uint32_t>(mb);
     }
     if (!t.video_scale.empty()) {
         if (o.video.empty()) throw BadInput("--video-scale", "goes with --video FILE");

@@ -52,6 +52,11 @@ struct RunOptions {
     std::string stats_file;   // and written per frame as CSV
     std::vector<std::pair<uint64_t, std::string>> save_states;  // the end of a frame, file
     std::string load_state;
+    // The memory the window's rewinding keeps its states in; 0: none kept.
+    uint32_t rewind_memory_mb = DEFAULT_REWIND_MEMORY_MB;
+    static constexpr uint32_t DEFAULT_REWIND_MEMORY_MB = 64;
+    static constexpr uint32_t MIN_REWIND_MEMORY_MB = 4;  // two states and room to spare
+    static constexpr uint32_t MAX_REWIND_MEMORY_MB = 4096;
 };
 
 constexpr size_t MAX_FAIL_OPEN = 16;
@@ -67,6 +72,7 @@ struct RunOptionTexts {
     std::string port_cost;
     std::string video_scale;
     std::string picture_scale;
+    std::string rewind_memory;
 };
 
 // Adds the options shared by both machines (input, trace, host behaviour) to `app`.

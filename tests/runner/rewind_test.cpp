@@ -1,0 +1,220 @@
+// Runs taken back in time by a front end, against straight runs: every frame a seek reaches, and
+// every frame played after it, is the frame a straight run on the same input shows; a run that plays
+// on after a seek back is a new branch, and its --record file holds that branch.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/linked_programs.h"
+#include "tools/runner/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a person does: the mouse at a retrace, and seeks when a frame is on screen.
+struct Plan {
+    std::map<uint64_t, MouseReading> mouse;          // live input, by retrace, on the first branch
+    std::map<uint64_t, MouseReading> mouse_after;    // and on the branch after the first seek
+    std::vector<std::pair<uint64_t, uint64_t>> seeks;  // when frame .first is shown, seek to .second
+};
+
+struct Seen {
+    std::vector<uint64_t> numbers;                  // the frames handed over, in order
+    std::map<uint64_t, std::vector<uint8_t>> last;  // the last picture of each frame number
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> after_seek;  // index into numbers, picture
+    std::vector<uint64_t> went_to;
+    std::vector<RewindFigures> figures;
+    std::string unavailable;
+    std::vector<bool> seeks_taken;  // what seek() said to each
+    uint64_t played_at_end = 0;
+};
+
+class ScriptedFront final : public RunFrontEnd {
+public:
+    ScriptedFront(const FrontEndSetup& setup, const Plan& plan, Seen& seen)
+        : host_(setup.host), rewind_(setup.rewind), plan_(plan), seen_(seen) {
+        if (rewind_) seen_.unavailable = rewind_->unavailable();
+    }
+    ~ScriptedFront() override {
+        if (rewind_) seen_.played_at_end = rewind_->played();
+    }
+    void frame_shown(const sim::Frame& frame) override {
+        seen_.numbers.push_back(frame.number);
+        std::vector<uint8_t> rgb = frame.rgb();
+        if (arrived_) {
+            seen_.after_seek.emplace_back(seen_.numbers.size() - 1, rgb);
+            arrived_ = false;
+        }
+        seen_.last[frame.number] = std::move(rgb);
+        if (next_ < plan_.seeks.size() && plan_.seeks[next_].first == frame.number && rewind_) {
+            seen_.seeks_taken.push_back(rewind_->seek(plan_.seeks[next_].second));
+            seen_.figures.push_back(rewind_->figures());
+            ++next_;
+            branch_ = 1;
+        }
+    }
+    void retrace(uint64_t frame) override {
+        const auto& mouse = branch_ == 0 ? plan_.mouse : plan_.mouse_after;
+        if (const auto it = mouse.find(frame); it != mouse.end() && host_) host_->set_mouse(it->second);
+    }
+    void went_to(uint64_t frame) override {
+        seen_.went_to.push_back(frame);
+        arrived_ = true;
+    }
+
+private:
+    sim::SimHost* host_;
+    RunRewind* rewind_;
+    const Plan& plan_;
+    Seen& seen_;
+    size_t next_ = 0;
+    int branch_ = 0;
+    bool arrived_ = false;
+};
+
+class Rewind : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The front end is the test's own; a run with a window only asks that one could be opened.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        dir_ = fs::temp_directory_path() / ("brim-rewind-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The title menu with the pointer moved about by a script, so every frame differs a little.
+    std::string menu_script() {
+        std::ostringstream s;
+        for (int f = 620; f <= 1100; f += 7) s << f << " mouse " << 100 + (f / 7) % 120 << " " << 60 + (f / 5) % 100 << "\n";
+        const fs::path p = dir_ / "menu.txt";
+        std::ofstream(p) << s.str();
+        return p.string();
+    }
+
+    Seen run(const std::string& program, const Plan& plan, uint64_t frames, const std::string& input = {},
+             const std::string& record = {}, uint32_t memory_mb = RunOptions::DEFAULT_REWIND_MEMORY_MB) {
+        RunOptions o;
+        o.program = program;
+        o.window = true;
+        o.max_frames = frames;
+        o.input = input;
+        o.record = record;
+        o.rewind_memory_mb = memory_mb;
+        Seen seen;
+        const FrontEndOpener open = [&plan, &seen](const FrontEndSetup& setup) {
+            return std::make_unique<ScriptedFront>(setup, plan, seen);
+        };
+        run_program(o, linked_program(program), open, linked_program_statics(program));
+        return seen;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Rewind, EveryFrameAfterASeekIsTheStraightRunsFrame) {
+    const std::string script = menu_script();
+    const Seen straight = run("titlemenu", {}, 1200, script);
+    Plan plan;
+    // Back into the intro, forward past where it was, back by one, and to the first frame kept.
+    // Held on a frame a seek reached, the branch's later frames can be sought again.
+    plan.seeks = {{900, 300}, {300, 850}, {850, 849}, {849, 1}, {1, 700}};
+    const Seen rewound = run("titlemenu", plan, 1200, script);
+    ASSERT_TRUE(rewound.unavailable.empty()) << rewound.unavailable;
+    EXPECT_EQ(rewound.seeks_taken, std::vector<bool>(5, true));
+    EXPECT_EQ(rewound.went_to, (std::vector<uint64_t>{300, 850, 849, 1, 700}));
+    for (const RewindFigures& f : rewound.figures) std::cerr << f.states << " states " << f.bytes << " bytes\n";
+    ASSERT_EQ(rewound.after_seek.size(), 5u);
+    for (const auto& [index, rgb] : rewound.after_seek) {
+        const uint64_t number = rewound.numbers[index];
+        ASSERT_TRUE(straight.last.count(number));
+        EXPECT_TRUE(rgb == straight.last.at(number)) << "frame " << number << " as a seek reached it";
+    }
+    // Played on after each seek, with the same script: the same frames to the end.
+    for (const auto& [number, rgb] : rewound.last) EXPECT_TRUE(rgb == straight.last.at(number)) << "frame " << number;
+    EXPECT_EQ(rewound.numbers.back(), straight.numbers.back());
+}
+
+TEST_F(Rewind, PlayingOnAfterASeekBackIsANewBranchAndTheRecordingHoldsIt) {
+    // A click on the middle button opens an information screen; after going back to before it, the
+    // person leaves the mouse where it is.
+    Plan clicked;
+    clicked.mouse = {{690, {184, 159, 0}}, {700, {184, 159, 1}}, {702, {184, 159, 0}}};
+    Plan rewound_plan = clicked;
+    rewound_plan.seeks = {{820, 695}};
+    rewound_plan.mouse_after = {{760, {40, 30, 0}}};
+    const std::string record = (dir_ / "branch.txt").string();
+    const Seen rewound = run("titlemenu", rewound_plan, 1000, {}, record);
+
+    // The branch on screen: the first branch to 695, then the second.
+    Plan branch;
+    branch.mouse = {{690, {184, 159, 0}}, {760, {40, 30, 0}}};
+    const Seen straight = run("titlemenu", branch, 1000);
+    for (uint64_t f = 696; f < 1000; ++f) {
+        ASSERT_TRUE(rewound.last.count(f)) << f;
+        EXPECT_TRUE(rewound.last.at(f) == straight.last.at(f)) << "frame " << f << " of the new branch";
+    }
+    const Seen first = run("titlemenu", clicked, 1000);
+    EXPECT_FALSE(first.last.at(800) == straight.last.at(800)) << "the click should have opened a screen";
+
+    // The recording, played as a script, gives the branch on screen.
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("700 mouse"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("760 mouse 40 30"), std::string::npos) << text.str();
+    const Seen replayed = run("titlemenu", {}, 1000, record);
+    for (uint64_t f = 600; f < 1000; ++f) EXPECT_TRUE(replayed.last.at(f) == rewound.last.at(f)) << "frame " << f;
+}
+
+TEST_F(Rewind, TheRingKeepsToItsMemoryAndStillReachesTheStart) {
+    // A long run in little memory: states are thinned, never more than the bound, and the first
+    // frame kept is still reachable.
+    const std::string script = menu_script();
+    const Seen straight = run("titlemenu", {}, 3000, script);
+    Plan plan;
+    plan.seeks = {{2900, 1}, {1, 1500}};
+    const Seen rewound = run("titlemenu", plan, 3000, script, {}, RunOptions::MIN_REWIND_MEMORY_MB);
+    ASSERT_EQ(rewound.figures.size(), 2u);
+    for (const RewindFigures& f : rewound.figures) {
+        EXPECT_LE(f.bytes, f.limit);
+        EXPECT_EQ(f.limit, size_t{RunOptions::MIN_REWIND_MEMORY_MB} << 20);
+        EXPECT_GE(f.states, 2u);
+    }
+    EXPECT_EQ(rewound.went_to, (std::vector<uint64_t>{1, 1500}));
+    for (const auto& [index, rgb] : rewound.after_seek) {
+        const uint64_t number = rewound.numbers[index];
+        EXPECT_TRUE(rgb == straight.last.at(number)) << "frame " << number;
+    }
+}
+
+TEST_F(Rewind, AnOutputThatCannotTakeFramesBackTurnsItOff) {
+    RunOptions o;
+    o.program = "titlemenu";
+    o.window = true;
+    o.max_frames = 50;
+    o.trace = (dir_ / "trace.jsonl").string();
+    Seen seen;
+    Plan plan;
+    plan.seeks = {{40, 10}};
+    const FrontEndOpener open = [&plan, &seen](const FrontEndSetup& setup) {
+        return std::make_unique<ScriptedFront>(setup, plan, seen);
+    };
+    run_program(o, linked_program("titlemenu"), open, linked_program_statics("titlemenu"));
+    EXPECT_EQ(seen.unavailable, "rewinding is off: this run writes --trace, which cannot take frames back");
+    EXPECT_TRUE(seen.went_to.empty());
+    EXPECT_EQ(seen.seeks_taken, std::vector<bool>{false});
+}
+
+}  // namespace
