@@ -102,6 +102,14 @@ TEST(TimelineDrawing, WithoutAPastTheTrackIsOnlyAGauge) {
     EXPECT_EQ(s.at(58, 12), window::TIMELINE_MARK);
 }
 
+TEST(TimelineDrawing, FramesBeforeTheEarliestAreOutOfReach) {
+    const Strip s = drawn({250, 1000, true, 100});  // frame 100 at column 28
+    EXPECT_EQ(s.at(8, 12), window::TIMELINE_GAUGE);
+    EXPECT_EQ(s.at(27, 12), window::TIMELINE_GAUGE);
+    EXPECT_EQ(s.at(28, 12), window::TIMELINE_BEHIND);
+    EXPECT_EQ(s.at(56, 12), window::TIMELINE_BEHIND);
+}
+
 TEST(TimelineDrawing, AStripTooSmallForItsPixelsIsLeftAlone) {
     std::vector<uint8_t> rgb(10, 0xAB);
     window::draw_timeline(rgb, 217, 24, {1, 2, true});

@@ -23,18 +23,19 @@ class KeptFrames final : public RunRewind {
 public:
     std::string why;  // unavailable()
     uint64_t furthest = 0;
+    uint64_t earliest = 0;
     std::optional<uint64_t> asked;
     std::vector<uint64_t> seeks;
 
     std::string unavailable() const override { return why; }
     uint64_t played() const override { return furthest; }
     bool seek(uint64_t frame) override {
-        if (!why.empty() || frame > furthest) return false;
+        if (!why.empty() || frame < earliest || frame > furthest) return false;
         asked = frame;
         seeks.push_back(frame);
         return true;
     }
-    RewindFigures figures() const override { return {}; }
+    RewindFigures figures() const override { return {0, 0, 0, earliest}; }
 };
 
 SDL_Event key(uint32_t type, SDL_Scancode code) {
@@ -193,6 +194,17 @@ TEST(WindowSteps, BackAtFrameZeroStaysThere) {
     EXPECT_TRUE(past.seeks.empty());
 }
 
+TEST(WindowSteps, BackAtTheEarliestFrameStaysThere) {
+    KeptFrames past;
+    past.earliest = 3;
+    WindowRun window(&past);
+    const auto shown = window.run(&past, 8, {{4, [] {
+                                                for (SDL_Scancode k : {SDL_SCANCODE_F6, SDL_SCANCODE_F6, SDL_SCANCODE_F5}) press(k);
+                                            }}});
+    EXPECT_EQ(shown, joined({frames(0, 4), frames(3, 5)}));
+    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{3}));
+}
+
 // A paused window shows no frame more until it is told to: the frame after a step stays on screen
 // while nothing comes, and play goes on from it once F5 does.
 TEST(WindowPause, HoldsTheFrameUntilAKeySaysOtherwise) {
@@ -221,6 +233,7 @@ TEST(WindowPause, HoldsTheFrameUntilAKeySaysOtherwise) {
 struct RewindCase {
     const char* name;
     size_t let_go_before;  // the shown frame before which F4 goes up
+    uint64_t earliest;     // the first frame the run can go back to
     std::vector<uint64_t> shown;
     std::vector<uint64_t> seeks;
 };
@@ -230,6 +243,7 @@ class WindowRewind : public ::testing::TestWithParam<RewindCase> {};
 TEST_P(WindowRewind, HeldGoesBackAFewFramesAtATimeAndPlaysOnWhenLetGo) {
     const RewindCase& c = GetParam();
     KeptFrames past;
+    past.earliest = c.earliest;
     WindowRun window(&past);
     const auto shown = window.run(&past, c.shown.size(),
                                   {{20, [] { push(key(SDL_KEYDOWN, SDL_SCANCODE_F4)); }},
@@ -240,10 +254,12 @@ TEST_P(WindowRewind, HeldGoesBackAFewFramesAtATimeAndPlaysOnWhenLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     LetGo, WindowRewind,
-    ::testing::Values(RewindCase{"midway", 22, joined({frames(0, 20), {16, 12}, frames(13, 15)}), {16, 12}},
-                      // No further back than frame 0.
-                      RewindCase{"at_the_start", 25, joined({frames(0, 20), {16, 12, 8, 4, 0}, frames(1, 3)}),
-                                 {16, 12, 8, 4, 0}}),
+    ::testing::Values(RewindCase{"midway", 22, 0, joined({frames(0, 20), {16, 12}, frames(13, 15)}), {16, 12}},
+                      // No further back than the first frame the run can reach.
+                      RewindCase{"at_the_start", 25, 0, joined({frames(0, 20), {16, 12, 8, 4, 0}, frames(1, 3)}),
+                                 {16, 12, 8, 4, 0}},
+                      RewindCase{"at_the_earliest", 25, 2, joined({frames(0, 20), {16, 12, 8, 4, 2}, frames(3, 5)}),
+                                 {16, 12, 8, 4, 2}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // Where frame `frame` lies on the timeline under the paused picture, the window grown by the bar
@@ -274,6 +290,25 @@ TEST(WindowTimeline, AClickSeeksTheFrameUnderItAndNeverReachesTheProgram) {
     EXPECT_EQ(shown, joined({frames(0, 20), {19}, frames(5, 7)}));
     EXPECT_EQ(past.seeks, (std::vector<uint64_t>{19, 5}));
     EXPECT_EQ(applied(window.host()), OPENING_MOUSE) << "the click reached the host";
+}
+
+// Before the first frame the run can reach, a click takes that frame.
+TEST(WindowTimeline, AClickBeforeTheEarliestFrameSeeksIt) {
+    KeptFrames past;
+    past.earliest = 6;
+    WindowRun window(&past);
+    const auto shown = window.run(&past, 24, {{20, [] {
+                                                  press(SDL_SCANCODE_F5);
+                                                  press(SDL_SCANCODE_F6);
+                                              }},
+                                             {21, [] {
+                                                  const Point p = on_the_timeline(2, 20);
+                                                  push(button(SDL_MOUSEBUTTONDOWN, p.x, p.y));
+                                                  push(button(SDL_MOUSEBUTTONUP, p.x, p.y));
+                                                  press(SDL_SCANCODE_F5);
+                                              }}});
+    EXPECT_EQ(shown, joined({frames(0, 20), {19}, frames(6, 7)}));
+    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{19, 6}));
 }
 
 // The moves of a drag that came together seek once, to where the pointer is.
@@ -363,7 +398,10 @@ TEST(WindowPane, WidensTheWindowAndThePicturesClicksStillLand) {
                               }},
                              {12, [&] { sizes.push_back(window_size()); }}});
     ASSERT_EQ(sizes.size(), 2u);
-    EXPECT_EQ(sizes[0].w, 960 + SHEET_W);
+    // As wide as the screen lets it be.
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0) << SDL_GetError();
+    EXPECT_EQ(sizes[0].w, std::min(960 + SHEET_W, screen.w));
     EXPECT_EQ(sizes[0].h, 720);
     EXPECT_EQ(sizes[1].w, 960);
     EXPECT_EQ(sizes[1].h, 720);

@@ -159,8 +159,26 @@ void grow_for(BrimScreen* s, bool timeline, int pane_w, int pane_h) {
     SDL_GetWindowSize(s->window, &w, &h);
     const int room_h = h - s->grown.h;
     const window::Growth g = fixed ? window::Growth{} : window::window_growth(room_h, timeline, pane_w, pane_h);
-    if (!fixed && !(g == s->grown)) SDL_SetWindowSize(s->window, w - s->grown.w + g.w, room_h + g.h);
-    s->grown = g;
+    if (fixed) {
+        s->grown = g;
+        return;
+    }
+    const int room_w = w - s->grown.w;
+    int new_w = room_w + g.w, new_h = room_h + g.h;
+    // No larger than the screen it is on, and moved back onto it where it grew past its edge; what
+    // the pane and the bar cannot have, they take from the picture.
+    SDL_Rect screen{};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(s->window, &x, &y);
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(s->window), 0), &screen) == 0 && screen.w > 0) {
+        new_w = std::min(new_w, screen.w);
+        new_h = std::min(new_h, screen.h);
+        x = std::max(std::min(x, screen.x + screen.w - new_w), screen.x);
+        y = std::max(std::min(y, screen.y + screen.h - new_h), screen.y);
+        SDL_SetWindowPosition(s->window, x, y);
+    }
+    SDL_SetWindowSize(s->window, new_w, new_h);
+    s->grown = {std::max(new_w - room_w, 0), std::max(new_h - room_h, 0)};
 }
 
 void show_pane(BrimScreen* s, const BrimWindowView* v, const window::Rect& at) {
@@ -202,7 +220,7 @@ void show(BrimScreen* s, const BrimWindowView* v) {
     const int pane_w = v->pane ? v->pane_width : 0, pane_h = v->pane ? v->pane_height : 0;
     grow_for(s, v->timeline != 0, pane_w, pane_h);
     s->timeline = v->timeline != 0;
-    s->timeline_state = {v->frame, v->played, v->seekable != 0};
+    s->timeline_state = {v->frame, v->played, v->seekable != 0, v->earliest};
     s->pane_w = pane_w;
     s->pane_h = pane_h;
     SDL_UpdateTexture(s->texture, nullptr, v->picture, window::PICTURE_WIDTH * 3);

@@ -79,6 +79,7 @@ void SimWindow::present(const std::vector<uint8_t>& rgb, uint64_t shown) {
                               static_cast<uint32_t>(shown),
                               static_cast<uint32_t>(played),
                               seekable ? 1 : 0,
+                              static_cast<uint32_t>(seekable ? rewind_->figures().earliest : 0),
                               pane_open_ ? pane_rgb_.data() : nullptr,
                               pane_width_,
                               pane_height_};
@@ -187,22 +188,25 @@ bool SimWindow::step(int by, uint64_t shown) {
         if (cannot_go_back_quietly().empty() && shown < rewind_->played()) rewind_->seek(shown + 1);
         return true;
     }
-    if (!cannot_go_back().empty() || shown == 0) return false;
+    if (!cannot_go_back().empty() || shown <= rewind_->figures().earliest) return false;
     return rewind_->seek(shown - 1);
 }
 
+// Within the frames the run can go back to; the frame on screen asks for nothing.
 bool SimWindow::seek_to(uint64_t target, uint64_t shown) {
-    if (!cannot_go_back().empty() || target == shown) return false;
-    return rewind_->seek(std::min(target, rewind_->played()));
+    if (!cannot_go_back().empty()) return false;
+    target = std::clamp(target, rewind_->figures().earliest, std::max(rewind_->played(), shown));
+    return target != shown && rewind_->seek(target);
 }
 
-// Held at frame 0 until F4 is let go; otherwise a few frames back each frame shown, at the pace
-// frames are shown.
+// Held at the earliest frame until F4 is let go; before it, a few frames back each frame shown, at
+// the pace frames are shown.
 bool SimWindow::rewind_step(uint64_t shown) {
-    if (shown == 0) return false;
+    const uint64_t earliest = rewind_->figures().earliest;
+    if (shown <= earliest) return false;
     std::this_thread::sleep_until(last_present_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<double>(1.0 / sim::RasterTiming::FRAME_RATE_HZ)));
-    return rewind_->seek(shown > REWIND_FRAMES_A_SHOW ? shown - REWIND_FRAMES_A_SHOW : 0);
+    return rewind_->seek(std::max(shown > REWIND_FRAMES_A_SHOW ? shown - REWIND_FRAMES_A_SHOW : 0, earliest));
 }
 
 std::string SimWindow::cannot_go_back_quietly() const {
@@ -229,6 +233,8 @@ void SimWindow::went_to(uint64_t) {
 void SimWindow::restart_real_time() {
     start_ = std::chrono::steady_clock::now();
     opened_seconds_ = machine_.clock.seconds();
+    title_since_ = start_;  // the frames a second of play, not of the pause
+    title_frames_ = 0;
 }
 
 void SimWindow::key(uint8_t code, bool down) {

@@ -44,6 +44,8 @@ void draw_timeline(std::span<uint8_t> rgb, int width, int height, const Timeline
     const int end = TIMELINE_INSET + track_span(width) + 1;
     fill(rgb, width, height, TIMELINE_INSET, top, mark + 1, bottom, state.seekable ? TIMELINE_BEHIND : TIMELINE_GAUGE);
     fill(rgb, width, height, mark + 1, top, end, bottom, state.seekable ? TIMELINE_AHEAD : TIMELINE_GAUGE);
+    if (state.seekable && state.earliest > 0)
+        fill(rgb, width, height, TIMELINE_INSET, top, timeline_column(state.earliest, width, state.played), bottom, TIMELINE_GAUGE);
     fill(rgb, width, height, mark - TIMELINE_MARKER / 2, 2, mark + TIMELINE_MARKER / 2 + 1, height - 2, TIMELINE_MARK);
 }
 

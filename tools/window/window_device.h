@@ -64,6 +64,7 @@ struct BrimWindowView {
     uint32_t frame;          // the frame on screen, marked on the timeline
     uint32_t played;         // the furthest frame the timeline spans
     int seekable;            // 0: the run keeps no past, and the timeline is only a gauge
+    uint32_t earliest;       // the first frame the run can go back to
     const uint8_t* pane;     // the inspector's sheet, red, green, blue triples; nullptr for none
     int pane_width;
     int pane_height;
