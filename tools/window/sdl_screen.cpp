@@ -171,10 +171,12 @@ void grow_for(BrimScreen* s, bool timeline, int pane_w, int pane_h) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(s->window, &x, &y);
     if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(s->window), 0), &screen) == 0 && screen.w > 0) {
-        new_w = std::min(new_w, screen.w);
-        new_h = std::min(new_h, screen.h);
-        x = std::max(std::min(x, screen.x + screen.w - new_w), screen.x);
-        y = std::max(std::min(y, screen.y + screen.h - new_h), screen.y);
+        int top = 0, left = 0, bottom = 0, right = 0;  // the window manager's frame around it
+        SDL_GetWindowBordersSize(s->window, &top, &left, &bottom, &right);
+        new_w = std::min(new_w, screen.w - left - right);
+        new_h = std::min(new_h, screen.h - top - bottom);
+        x = std::max(std::min(x, screen.x + screen.w - right - new_w), screen.x + left);
+        y = std::max(std::min(y, screen.y + screen.h - bottom - new_h), screen.y + top);
         SDL_SetWindowPosition(s->window, x, y);
     }
     SDL_SetWindowSize(s->window, new_w, new_h);
