@@ -1,14 +1,15 @@
 #include "host/music/music_player.h"
 
-#include <adplug/imf.h>
-#include <adplug/nemuopl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "host/music/block_file_provider.h"
 #include "host/music/imf_block.h"
+#include "host/music/imf_player.h"
+#include "host/music/nuked_opl.h"
 #include "host/imf_format.h"
+#include "platform/sim/state_io.h"
 
 namespace brim::music {
 
@@ -21,25 +22,43 @@ constexpr const char* PIECE_NAME = "piece.imf";
 // still that whole number.
 constexpr double SAMPLE_SLACK = 1e-6;
 
+// The longest piece: a length word, the commands it can count and the empty footer.
+constexpr std::size_t MAX_PIECE_BYTES = IMF_HEADER_BYTES + 0xFFFF + 1;
+
+// What AdPlug gets of a block: the length word, the commands and one zero byte, an empty footer
+// without which AdPlug 2.3 refuses a piece that has a length word. The rest of the zero tail is no
+// part of it. Empty if the block is no piece.
+std::vector<uint8_t> piece_of(std::span<const uint8_t> block) {
+    const auto commands = imf_commands(block);
+    if (!commands) {
+        return {};
+    }
+    const auto end = block.begin() + static_cast<std::ptrdiff_t>(IMF_HEADER_BYTES + commands->size());
+    std::vector<uint8_t> piece(block.begin(), end);
+    piece.push_back(0);
+    return piece;
+}
+
 }  // namespace
 
-MusicPlayer::MusicPlayer() : opl_(std::make_unique<OplRegisterShadow>(std::make_unique<CNemuopl>(SAMPLE_RATE))) {}
+MusicPlayer::MusicPlayer() {
+    auto chip = std::make_unique<NukedOpl>(SAMPLE_RATE);
+    chip_ = chip.get();
+    opl_ = std::make_unique<OplRegisterShadow>(std::move(chip));
+}
 
 MusicPlayer::~MusicPlayer() = default;
 
 bool MusicPlayer::load(std::span<const uint8_t> block) {
     stop();
     player_.reset();
-    piece_.clear();
-    const auto commands = imf_commands(block);
-    if (!commands) {
-        return false;
-    }
-    // AdPlug gets the length word, the commands and one zero byte: an empty footer, without which
-    // AdPlug 2.3 refuses a piece that has a length word. The rest of the zero tail is no part of it.
-    piece_.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(IMF_HEADER_BYTES + commands->size()));
-    piece_.push_back(0);
-    auto player = std::make_unique<CimfPlayer>(opl_.get());
+    piece_ = piece_of(block);
+    return !piece_.empty() && open_piece();
+}
+
+// piece_ into a player of its own; nothing kept if AdPlug refuses it.
+bool MusicPlayer::open_piece() {
+    auto player = std::make_unique<ImfPlayer>(opl_.get());
     if (!player->load(PIECE_NAME, BlockFileProvider(PIECE_NAME, piece_))) {
         piece_.clear();
         return false;
@@ -58,6 +77,25 @@ void MusicPlayer::start() {
 }
 
 void MusicPlayer::stop() { playing_ = false; }
+
+void MusicPlayer::visit_state(sim::StateIo& io) {
+    std::vector<uint8_t> piece = piece_;
+    io.vector(piece, MAX_PIECE_BYTES);
+    // First, as loading a piece starts the chip afresh; the chip's own state comes after.
+    if (io.loading() && piece != piece_) {
+        if (!piece.empty() && piece_of(piece) != piece) throw std::runtime_error("a music state's piece is no piece");
+        player_.reset();
+        piece_ = std::move(piece);
+        if (!piece_.empty() && !open_piece()) throw std::runtime_error("a music state's piece does not load");
+    }
+    io.flag(playing_);
+    if (io.loading() && playing_ && !player_) throw std::runtime_error("a music state plays without a piece");
+    io.value(owed_samples_);
+    io.value(until_update_);
+    opl_->visit_state(io);
+    chip_->visit_state(io);
+    if (player_) player_->visit_state(io);
+}
 
 void MusicPlayer::render(double seconds, std::vector<int16_t>& out) {
     if (!(seconds > 0.0)) {

@@ -1,5 +1,6 @@
 // Plays a music block (imf_format.h) through AdPlug's IMF player on its Nuked OPL3 emulator, which
-// runs as an OPL2 unless a piece switches it: 16-bit mono samples at 44100 Hz.
+// runs as an OPL2 unless a piece switches it: 16-bit mono samples at 44100 Hz. Its whole state can
+// be kept and put back within the process, so that play goes on with the very samples it gave.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,14 @@
 
 #include "host/music/opl_register_shadow.h"
 
-class CPlayer;
+namespace sim {
+class StateIo;
+}
 
 namespace brim::music {
+
+class ImfPlayer;
+class NukedOpl;
 
 class MusicPlayer {
 public:
@@ -41,11 +47,19 @@ public:
     // The chip's 256 registers as the piece last wrote them (all 0 before any piece played).
     const uint8_t* opl_registers() const { return opl_->registers(); }
 
+    // Everything that changes as the player is used, the piece included: loading puts back the
+    // piece the state had (loaded again if another stands here now), its place, the chip. Only
+    // this same player's states load (NukedOpl::visit_state); a broken one throws
+    // std::runtime_error and leaves the player in no state to play on.
+    void visit_state(sim::StateIo& io);
+
 private:
     void generate(std::size_t samples, std::vector<int16_t>& out);
+    bool open_piece();
 
     std::unique_ptr<OplRegisterShadow> opl_;
-    std::unique_ptr<CPlayer> player_;
+    NukedOpl* chip_;  // behind opl_
+    std::unique_ptr<ImfPlayer> player_;  // with a piece: piece_ is not empty
     std::vector<uint8_t> piece_;
     bool playing_ = false;
     double owed_samples_ = 0.0;  // the fraction of a sample not yet given out

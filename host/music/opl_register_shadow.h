@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/sim/state_io.h"
+
 namespace brim::music {
 
 class OplRegisterShadow final : public Copl {
@@ -32,6 +34,13 @@ public:
 
     // Chip 0's 256 registers (an OPL2 piece plays on that one).
     const uint8_t* registers() const { return registers_.data(); }
+
+    // The copy and the chip selected; the chip behind keeps its own state.
+    void visit_state(sim::StateIo& io) {
+        io.array(registers_);
+        io.value(currChip);
+        io.value(currType);
+    }
 
 private:
     std::unique_ptr<Copl> chip_;

@@ -82,12 +82,10 @@ int inspect(InspectOptions& c, const ProgramLookup& lookup) {
     machine.set_frame_limit(limit.frames);
     std::optional<sim::SimHost> sim_host;
     if (!o.no_host) sim_host.emplace(machine, std::move(host));
-    double music_seconds = 0.0;
     std::vector<int16_t> samples;
     machine.add_frame_listener([&](sim::RasterClock::Event e, uint64_t) {
         if (e != sim::RasterClock::Event::RetraceStart || !music.opl_registers()) return;
-        music.render(machine.clock.seconds() - music_seconds, samples);
-        music_seconds = machine.clock.seconds();
+        music.render_until(machine.clock.seconds(), samples);
         samples.clear();
     });
     std::optional<Inspection> taken;

@@ -13,9 +13,10 @@ extern "C" {
 struct BrimMusic;  // one player, the module's own
 
 // The version of this table: a module built from other sources is refused.
-constexpr uint32_t BRIM_MUSIC_DEVICE_VERSION = 2;
+constexpr uint32_t BRIM_MUSIC_DEVICE_VERSION = 3;
 
 using BrimMusicTake = void (*)(void* to, const int16_t* samples, size_t count);
+using BrimMusicTakeBytes = void (*)(void* to, const uint8_t* bytes, size_t count);
 
 // The calls of brim::music::MusicPlayer (host/music/music_player.h), one for one.
 struct BrimMusicDevice {
@@ -30,6 +31,12 @@ struct BrimMusicDevice {
     void (*render)(BrimMusic* music, double seconds, BrimMusicTake take, void* to);
     // The chip's 256 registers as last written, into `out`.
     void (*registers)(BrimMusic* music, uint8_t* out);
+    // The player's whole state (MusicPlayer::visit_state) to take(to, ...); 0 with the reason in
+    // `error` when it cannot be written.
+    int (*save)(BrimMusic* music, BrimMusicTakeBytes take, void* to, char* error, size_t error_size);
+    // Puts back a state this same player saved. 0 with the reason in `error` (another player's
+    // state, a broken one), the player then standing as it stood.
+    int (*restore)(BrimMusic* music, const uint8_t* state, size_t size, char* error, size_t error_size);
 };
 
 // The module's one entry point: its table, or nullptr if it was built for another version.

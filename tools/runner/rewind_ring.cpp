@@ -13,9 +13,6 @@ namespace {
 // planes, the statics); a page equal to the one at the same place in the state before is shared.
 constexpr size_t PAGE_SIZE = 4096;
 
-// Until the music's state is in.
-#define MUSIC_PENDING_skip(x) (void)(x)
-#define MUSIC_PENDING_visit(x) (void)(x)
 }  // namespace
 
 struct RewindRing::Page {
@@ -85,6 +82,7 @@ public:
         auto* b = static_cast<uint8_t*>(p);
         if (n < PAGE_SIZE) {
             if (small_ + n > from_.small.size()) throw std::logic_error("a rewind state read past its end");
+            if (n == 0) return;  // an empty list's data() may be null, which memcpy may not take
             std::memcpy(b, from_.small.data() + small_, n);
             small_ += n;
             return;
@@ -172,7 +170,7 @@ void RewindRing::at_retrace(uint64_t frame) {
     if (!unavailable_.empty()) return;
     if (mode_ == Mode::Replaying) {
         // The music goes on unheard, at the moments it is rendered at when it is heard.
-        if (music_) MUSIC_PENDING_skip(machine_.clock.seconds());
+        if (music_) music_->skip_until(machine_.clock.seconds());
         if (frame == target_ + 1) {
             if (host_) host_->replace_input(script_rest_);
             mode_ = Mode::Held;
@@ -221,7 +219,7 @@ void RewindRing::keep_state(uint64_t frame) {
         // Back at this retrace: the frames from here to the one asked for run on the branch's input.
         mode_ = Mode::Replaying;
         if (host_) host_->replay_input(branch_);
-        if (music_) MUSIC_PENDING_skip(machine_.clock.seconds());
+        if (music_) music_->skip_until(machine_.clock.seconds());
         last_seen_ = cpu_now();
         return;
     }
@@ -229,7 +227,7 @@ void RewindRing::keep_state(uint64_t frame) {
     PageWriter w(*s, before, page_bytes_);
     machine_.visit_state(w);
     if (host_) host_->visit_state(w);
-    if (music_) MUSIC_PENDING_visit(w);
+    if (music_) music_->visit_state(w);
     std::vector<uint8_t> statics = statics_bytes(statics_);
     w.raw(statics.data(), statics.size());
     s->tables = machine_.tables();
@@ -264,7 +262,7 @@ void RewindRing::put_parts_back(const State& s) {
     PageReader r(s);
     machine_.visit_state(r);
     if (host_) host_->visit_state(r);
-    if (music_) MUSIC_PENDING_visit(r);
+    if (music_) music_->visit_state(r);
     std::vector<uint8_t> statics = statics_bytes(statics_);  // of the right length
     r.raw(statics.data(), statics.size());
     put_statics_back(statics_, statics);

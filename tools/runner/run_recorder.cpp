@@ -68,9 +68,7 @@ void RunRecorder::on_frame_shown(const sim::Frame& frame, double seconds_at_disp
 void RunRecorder::render_music() {
     HostMusic* music = music_ ? music_ : held_music_;
     if (!music) return;
-    const double now = machine_.clock.seconds();
-    music->render(now - music_seconds_, samples_);
-    music_seconds_ = now;
+    music->render_until(machine_.clock.seconds(), samples_);
     samples_.clear();  // the listener has them
 }
 

@@ -57,7 +57,6 @@ private:
     std::unique_ptr<capture::WavStream> wav_;
     std::unique_ptr<VideoFile> video_;
     std::vector<int16_t> samples_;  // one retrace's, handed to the listener and cleared
-    double music_seconds_ = 0.0;
     uint64_t first_frame_ = 0;
     bool held_ = false;
     HostMusic* held_music_ = nullptr;

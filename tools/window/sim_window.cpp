@@ -20,7 +20,7 @@
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program), view_(setup.view), rewind_(setup.rewind), music_seconds_(setup.machine.clock.seconds()) {
+      device_(window_device()), program_(setup.program), view_(setup.view), rewind_(setup.rewind) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -224,8 +224,8 @@ std::string SimWindow::cannot_go_back() {
 }
 
 void SimWindow::went_to(uint64_t) {
+    // The music was put back with the run: it plays on from there.
     if (audio_) device_.drop_audio(screen_);
-    if (music_) music_seconds_ = machine_.clock.seconds();
     restart_real_time();
 }
 
@@ -279,10 +279,8 @@ void SimWindow::retrace(uint64_t) {
 // Rendered for a video of the window too (the music's listener), with a sound card or without.
 void SimWindow::queue_music() {
     if (!music_ || (!audio_ && !music_->listened())) return;
-    const double now = machine_.clock.seconds();
     std::vector<int16_t> samples;
-    music_->render(now - music_seconds_, samples);
-    music_seconds_ = now;
+    music_->render_until(machine_.clock.seconds(), samples);
     if (audio_) device_.queue_audio(screen_, samples.data(), samples.size());
 }
 

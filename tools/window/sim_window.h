@@ -81,7 +81,6 @@ private:
     std::chrono::steady_clock::time_point title_since_;
     uint64_t title_frames_ = 0;
     double frames_a_second_ = 0.0;
-    double music_seconds_;  // the music rendered so far: from when the window opened (a state's time)
     MouseReading mouse_{160, 100, 0};
     window::KeyboardPointer pointer_;
     bool space_button_ = false;  // Space holds the left button (the keyboard pointer is on)
