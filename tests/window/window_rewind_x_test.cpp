@@ -265,7 +265,11 @@ xdotool windowfocus --sync "$window" key F10
 sleep 1; size_of
 xdotool windowsize --sync "$window" 1200 480
 sleep 1; "$shot" "$window" pane.ppm
-xdotool mousemove --window "$window" )" + std::to_string(x) + " " + std::to_string(y) + R"( click 1
+# Clicks until the run ends, so that one comes in the menu however slowly the machine runs.
+while kill -0 "$pid" 2>/dev/null; do
+    xdotool mousemove --window "$window" )" + std::to_string(x) + " " + std::to_string(y) + R"( click 1
+    sleep 1
+done
 )");
     EXPECT_EQ(s.status, 3) << s.out;
     const std::vector<std::string> sizes = read_lines(dir / "sizes.txt");
