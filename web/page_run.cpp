@@ -9,17 +9,23 @@
 // busy waits stay what they are, and a 60 Hz or 144 Hz display cannot change its speed.
 //
 // A module instance holds one run: the page makes a new instance for each, so every run starts with
-// the program's statics fresh, as a DOS load gives them. A seek back is such a run too, on the
-// input the page kept (machine_run.js).
+// the program's statics fresh, as a DOS load gives them. While the run is held, everything of it is
+// in the instance's linear memory (the program's stack set aside by Asyncify included), so the page
+// keeps copies of that memory as checkpoints and a seek puts one back (machine_state.js); the
+// exports below the run's tell it where the memory's parts lie.
 //
 // Where the page holds, it may ask for an inspection of the machine (tools/examine, the same code as
 // `brim inspect`): taken at the retrace that ends the frame, before anything else answers it.
 #include <emscripten.h>
+#include <emscripten/heap.h>
+#include <emscripten/stack.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,9 +47,11 @@
 namespace {
 
 // The page's side (machine_run.js provides Module.brim).
-EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(frame) ? 1 : 0; });
-EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame, const int16_t* samples, int count),
-            { await Module.brim.wait(rgba, frame, samples, count); });
+// 0: run on; 1: show this frame and hold; 2: hold without showing it (the page keeps a checkpoint).
+EM_JS(int, page_frame_shown, (double frame), { return Module.brim.frameShown(frame) | 0; });
+EM_ASYNC_JS(void, page_wait, (const uint8_t* rgba, double frame), { await Module.brim.wait(rgba, frame); });
+// The music rendered since the last call, which the page copies.
+EM_JS(void, page_samples, (const int16_t* samples, int count), { Module.brim.samples(samples, count); });
 // The page's input for this retrace is due, if it keeps any (the keyboard pointer moves here).
 // Nonzero when the music of this retrace is not to be heard (a seek runs through it).
 EM_JS(int, page_retrace, (double frame), { return Module.brim.retrace && Module.brim.retrace(frame) ? 1 : 0; });
@@ -91,7 +99,11 @@ struct PageRun {
     PageMusic music;
     std::optional<sim::SimHost> host;
     std::array<uint8_t, sim::FRAME_WIDTH * sim::FRAME_HEIGHT * 4> rgba{};
-    std::vector<int16_t> samples;  // rendered since the page last took them
+    // Rendered since the page last took them: handed over at each hold and whenever there are
+    // this many (a stepped run may go thousands of frames without a hold), so the buffer stays small
+    // and a checkpoint holds none of it.
+    static constexpr size_t SAMPLES_HANDED_AT = 8192;
+    std::vector<int16_t> samples;
     double music_seconds = 0.0;
     // Each frame as the beam draws it, whole once the beam has passed its last row: at the next
     // retrace, before that retrace's input and music.
@@ -109,9 +121,16 @@ struct PageRun {
             to_rgba(frame);
             return;
         }
-        if (!page_frame_shown(static_cast<double>(frame.number))) return;
-        to_rgba(frame);
-        page_wait(rgba.data(), static_cast<double>(frame.number), samples.data(), static_cast<int>(samples.size()));
+        const int hold = page_frame_shown(static_cast<double>(frame.number));
+        if (hold == 0) return;
+        if (hold == 1) to_rgba(frame);
+        hand_samples();
+        page_wait(hold == 1 ? rgba.data() : nullptr, static_cast<double>(frame.number));
+    }
+
+    void hand_samples() {
+        if (samples.empty()) return;
+        page_samples(samples.data(), static_cast<int>(samples.size()));
         samples.clear();
     }
 
@@ -150,6 +169,7 @@ struct PageRun {
         render_music();
         // Rendered all the same: the player and the chip must stand where they would.
         if (silent) samples.clear();
+        else if (samples.size() >= SAMPLES_HANDED_AT) hand_samples();
     }
 
     const std::array<uint8_t, 256>* opl_registers() {
@@ -183,18 +203,36 @@ struct PageRun {
 // Large (the emulated PC's memory and planes), so not on the stack.
 std::unique_ptr<PageRun> g_run;
 
+// The archive the page handed over, read where it lies: the page never changes those bytes, so a
+// checkpoint need not hold them, and the run needs no second copy of them.
+class PageArchive final : public sim::ArchiveSource {
+public:
+    explicit PageArchive(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    size_t read(uint64_t offset, std::span<uint8_t> out) const override {
+        if (offset >= bytes_.size()) return 0;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(out.size(), bytes_.size() - offset));
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
+        return n;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+};
+
 }  // namespace
 
 extern "C" {
 
-// Runs the program once with this archive; returns its exit code. Call once per module instance.
+// Runs the program once with this archive, which must stay as it is until the instance is let go;
+// returns its exit code. Call once per module instance.
 EMSCRIPTEN_KEEPALIVE int web_run(const uint8_t* archive, uint32_t size) {
     if (g_run) return -1;
     g_run = std::make_unique<PageRun>();
     PageRun& run = *g_run;
     sim::MachineScope scope(run.machine);
     sim::SimHostOptions options;
-    options.archive.assign(archive, archive + size);
+    options.archive_source = std::make_shared<PageArchive>(std::span<const uint8_t>(archive, size));
     options.music = &run.music;
     options.keep_requests = true;  // the inspector's timeline of requests
     run.host.emplace(run.machine, std::move(options));
@@ -243,4 +281,14 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_inspect_sheet() {
 }
 EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_width() { return g_run ? g_run->sheet.width : 0; }
 EMSCRIPTEN_KEEPALIVE int web_inspect_sheet_height() { return g_run ? g_run->sheet.height : 0; }
+
+// Where the parts of the linear memory lie, for a checkpoint: malloc hands out nothing above the
+// heap's top, and nothing lives below the stack pointer (the stack grows down to its end).
+EMSCRIPTEN_KEEPALIVE double web_heap_top() { return static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0))); }
+EMSCRIPTEN_KEEPALIVE double web_stack_end() { return static_cast<double>(emscripten_stack_get_end()); }
+// Grows the linear memory to at least `bytes`, so a checkpoint of a larger memory fits; 1 if it has.
+EMSCRIPTEN_KEEPALIVE int web_reserve_memory(double bytes) {
+    const size_t want = static_cast<size_t>(bytes);
+    return emscripten_get_heap_size() >= want || emscripten_resize_heap(want) ? 1 : 0;
+}
 }

@@ -29,21 +29,30 @@ struct Plan {
     std::vector<std::pair<uint64_t, uint64_t>> seeks;  // when frame .first is shown, seek to .second
 };
 
+// A picture as a 64-bit FNV-1a hash of its RGB bytes: runs of thousands of frames are kept whole.
+using Picture = uint64_t;
+Picture picture_of(const sim::Frame& frame) {
+    uint64_t h = 1469598103934665603ull;
+    for (const uint8_t b : frame.rgb()) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 struct Seen {
     std::vector<uint64_t> numbers;                  // the frames handed over, in order
-    std::map<uint64_t, std::vector<uint8_t>> last;  // the last picture of each frame number
-    std::vector<std::pair<size_t, std::vector<uint8_t>>> after_seek;  // index into numbers, picture
+    std::map<uint64_t, Picture> last;               // the last picture of each frame number
+    std::vector<std::pair<size_t, Picture>> after_seek;  // index into numbers, picture
     std::vector<uint64_t> went_to;
     std::vector<RewindFigures> figures;
     std::string unavailable;
     std::vector<bool> seeks_taken;  // what seek() said to each
+    std::map<uint64_t, uint64_t> sound;  // a hash of the music rendered at each frame, by number
     uint64_t played_at_end = 0;
 };
 
 class ScriptedFront final : public RunFrontEnd {
 public:
     ScriptedFront(const FrontEndSetup& setup, const Plan& plan, Seen& seen)
-        : host_(setup.host), rewind_(setup.rewind), plan_(plan), seen_(seen) {
+        : machine_(setup.machine), host_(setup.host), music_(setup.music), rewind_(setup.rewind), plan_(plan), seen_(seen) {
         if (rewind_) seen_.unavailable = rewind_->unavailable();
     }
     ~ScriptedFront() override {
@@ -51,12 +60,20 @@ public:
     }
     void frame_shown(const sim::Frame& frame) override {
         seen_.numbers.push_back(frame.number);
-        std::vector<uint8_t> rgb = frame.rgb();
+        const Picture picture = picture_of(frame);
         if (arrived_) {
-            seen_.after_seek.emplace_back(seen_.numbers.size() - 1, rgb);
+            seen_.after_seek.emplace_back(seen_.numbers.size() - 1, picture);
             arrived_ = false;
         }
-        seen_.last[frame.number] = std::move(rgb);
+        seen_.last[frame.number] = picture;
+        // The music as the window renders it: up to the retrace under way.
+        if (music_) {
+            std::vector<int16_t> samples;
+            music_->render_until(machine_.clock.seconds(), samples);
+            uint64_t h = 1469598103934665603ull ^ samples.size();
+            for (const int16_t v : samples) h = (h ^ static_cast<uint16_t>(v)) * 1099511628211ull;
+            seen_.sound[frame.number] = h;
+        }
         if (next_ < plan_.seeks.size() && plan_.seeks[next_].first == frame.number && rewind_) {
             seen_.seeks_taken.push_back(rewind_->seek(plan_.seeks[next_].second));
             seen_.figures.push_back(rewind_->figures());
@@ -74,7 +91,9 @@ public:
     }
 
 private:
+    sim::Machine& machine_;
     sim::SimHost* host_;
+    HostMusic* music_;
     RunRewind* rewind_;
     const Plan& plan_;
     Seen& seen_;
@@ -144,6 +163,26 @@ TEST_F(Rewind, EveryFrameAfterASeekIsTheStraightRunsFrame) {
     // Played on after each seek, with the same script: the same frames to the end.
     for (const auto& [number, rgb] : rewound.last) EXPECT_TRUE(rgb == straight.last.at(number)) << "frame " << number;
     EXPECT_EQ(rewound.numbers.back(), straight.numbers.back());
+}
+
+TEST_F(Rewind, TheSceneGoesBackWithItsMusic) {
+    const Seen straight = run("animscene", {}, 0);
+    ASSERT_GT(straight.numbers.back(), 450u);
+    Plan plan;
+    // Back to before the music, into it, and a step back near the fade.
+    plan.seeks = {{300, 5}, {200, 150}, {430, 429}};
+    const Seen rewound = run("animscene", plan, 0);
+    ASSERT_TRUE(rewound.unavailable.empty()) << rewound.unavailable;
+    EXPECT_EQ(rewound.went_to, (std::vector<uint64_t>{5, 150, 429}));
+    for (const auto& [index, picture] : rewound.after_seek)
+        EXPECT_EQ(picture, straight.last.at(rewound.numbers[index])) << "frame " << rewound.numbers[index];
+    // After the last seek every frame, and the music rendered with it, is the straight run's: the
+    // chip, the piece's place and the time rendered to all went back with the machine.
+    for (uint64_t f = 430; f <= straight.numbers.back(); ++f) {
+        EXPECT_EQ(rewound.last.at(f), straight.last.at(f)) << "frame " << f;
+        EXPECT_EQ(rewound.sound.at(f), straight.sound.at(f)) << "the music of frame " << f;
+    }
+    EXPECT_NE(straight.sound.at(300), straight.sound.at(301)) << "the scene should have music by frame 300";
 }
 
 TEST_F(Rewind, PlayingOnAfterASeekBackIsANewBranchAndTheRecordingHoldsIt) {

@@ -10,6 +10,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace {
@@ -30,6 +31,25 @@ void unmark(const void* from, size_t bytes) {
 #endif
 }
 
+// The sanitizer is told of each change of stack, so that it checks frames against the stack they
+// are on (and a throw on the program's stack is no surprise to it).
+void switching_to(const void* bottom, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_start_switch_fiber(nullptr, bottom, size);
+#else
+    (void)bottom;
+    (void)size;
+#endif
+}
+void switched(const void** bottom_was = nullptr, size_t* size_was = nullptr) {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_finish_switch_fiber(nullptr, bottom_was, size_was);
+#else
+    (void)bottom_was;
+    (void)size_was;
+#endif
+}
+
 uintptr_t stack_pointer_of(const ucontext_t& c) { return static_cast<uintptr_t>(c.uc_mcontext.gregs[REG_RSP]); }
 
 }  // namespace
@@ -46,6 +66,8 @@ ProgramStack::ProgramStack() : side_(SIDE_SIZE) {
 }
 
 ProgramStack::~ProgramStack() {
+    // The marks of frames left unwound would outlive the mapping, on whatever is mapped there next.
+    unmark(base_, SIZE);
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     ::munmap(mapping_, SIZE + page);
     if (g_stack == this) g_stack = nullptr;
@@ -53,24 +75,35 @@ ProgramStack::~ProgramStack() {
 
 void ProgramStack::enter() {
     ProgramStack& s = *g_stack;
+    switched(&s.caller_bottom_, &s.caller_size_);
     try {
         s.result_ = s.main_();
     } catch (...) {
         s.thrown_ = std::current_exception();
     }
     // Back to run() through uc_link.
+    switching_to(s.caller_bottom_, s.caller_size_);
 }
 
 int ProgramStack::run(int16_t (*main)()) {
     main_ = main;
     thrown_ = nullptr;
+    unmark(base_, SIZE);
     g_stack = this;
     ::getcontext(&program_);
     program_.uc_stack.ss_sp = base_;
     program_.uc_stack.ss_size = SIZE;
     program_.uc_link = &caller_;
     ::makecontext(&program_, &ProgramStack::enter, 0);
-    ::swapcontext(&caller_, &program_);
+    // Not swapcontext, which the sanitizer warns of on standard error whatever it is told.
+    entered_ = false;
+    ::getcontext(&caller_);
+    if (!entered_) {
+        entered_ = true;
+        switching_to(base_, SIZE);
+        ::setcontext(&program_);
+    }
+    switched();
     g_stack = nullptr;
     if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
     return result_;
@@ -85,6 +118,7 @@ bool ProgramStack::capture(Image& image) {
     ::getcontext(&image.context);
     if (came_back_) {
         came_back_ = false;
+        switched();
         return true;
     }
     // From a little under the saved stack pointer: nothing below it is live at the call.
@@ -99,6 +133,7 @@ bool ProgramStack::capture(Image& image) {
 
 void ProgramStack::put_back() {
     ProgramStack& s = *g_stack;
+    switched();
     const Image& image = *s.resuming_;
     unmark(s.base_, SIZE);
     std::memcpy(reinterpret_cast<void*>(image.from), image.bytes.data(), image.bytes.size());
@@ -107,6 +142,7 @@ void ProgramStack::put_back() {
     context = image.context;
     context.uc_mcontext.fpregs = &context.__fpregs_mem;
     s.came_back_ = true;
+    switching_to(s.base_, SIZE);
     ::setcontext(&context);
     std::terminate();  // setcontext returns only on failure
 }
@@ -118,6 +154,7 @@ void ProgramStack::resume(const Image& image) {
     side_context_.uc_stack.ss_size = side_.size();
     side_context_.uc_link = nullptr;
     ::makecontext(&side_context_, &ProgramStack::put_back, 0);
+    switching_to(side_.data(), side_.size());
     ::setcontext(&side_context_);
     std::terminate();
 }

@@ -55,4 +55,7 @@ private:
     std::exception_ptr thrown_;
     const Image* resuming_ = nullptr;
     bool came_back_ = false;
+    bool entered_ = false;
+    const void* caller_bottom_ = nullptr;  // the stack run() was called on, for the sanitizer
+    size_t caller_size_ = 0;
 };

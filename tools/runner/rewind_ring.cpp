@@ -48,6 +48,7 @@ public:
         : into_(into), before_(before), count_(std::move(count)) {}
     bool loading() const override { return false; }
     void raw(void* p, size_t n) override {
+        if (n == 0) return;
         const auto* b = static_cast<const uint8_t*>(p);
         if (n < PAGE_SIZE) {
             into_.small.insert(into_.small.end(), b, b + n);
@@ -79,6 +80,7 @@ public:
     explicit PageReader(const RewindRing::State& from) : from_(from) {}
     bool loading() const override { return true; }
     void raw(void* p, size_t n) override {
+        if (n == 0) return;  // an empty list's data may be null
         auto* b = static_cast<uint8_t*>(p);
         if (n < PAGE_SIZE) {
             if (small_ + n > from_.small.size()) throw std::logic_error("a rewind state read past its end");

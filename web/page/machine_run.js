@@ -7,8 +7,12 @@
 //
 // The input the machine takes is kept in an InputHistory. A run made with `replayTo` takes the
 // history's input instead of the person's up to that frame and holds there, throwing away the
-// music of the frames it ran through: that is a seek (page_timeline.js).
+// music of the frames it ran through: that is a seek (page_timeline.js). Every so many frames of
+// the branch on screen the run holds for a moment while a CheckpointRing copies its memory
+// (machine_state.js); a seek puts the nearest checkpoint back and replays only the frames after it.
+import { CheckpointRing } from './checkpoint_ring.js';
 import { InputHistory } from './input_history.js';
+import { heldState, keptPages, restoreHeld } from './machine_state.js';
 import { startModule } from './page_module.js';
 
 const MAX_LAG_FRAMES = 35;  // further behind than this (a hidden tab, a slow machine), the clock is let go
@@ -17,9 +21,10 @@ export class MachineRun {
   // factory: the module's create function; wasm: its compiled WebAssembly.Module; facts: the
   // machine's (page_module.js); draw(rgba, frame) shows a frame; audio: a PageAudio;
   // onRetrace(run, frame), if given, is called at each vertical retrace before the machine takes
-  // the keys and the mouse; history: the InputHistory to keep to (a new one if none); replayTo:
-  // run on the history's input to the end of that frame and hold there, silent.
-  constructor({ factory, wasm, facts, archive, draw, audio, stepped, onRetrace, history, replayTo = -1 }) {
+  // the keys and the mouse; history: the InputHistory to keep to (a new one if none); ring: the
+  // CheckpointRing of that history's branch (a new one if none); replayTo: run on the history's
+  // input to the end of that frame and hold there, silent.
+  constructor({ factory, wasm, facts, archive, draw, audio, stepped, onRetrace, history, ring, replayTo = -1 }) {
     this.facts = facts;
     this.factory = factory;
     this.wasm = wasm;
@@ -43,6 +48,8 @@ export class MachineRun {
     this.released = 0;
     this.module = null;
     this.history = history ?? new InputHistory();
+    this.ring = ring ?? new CheckpointRing();
+    this.archiveAt = 0;     // where the archive lies in the module's memory
     this.replayTo = -1;     // the last retrace whose input comes from the history
     this.seeking = false;   // the music rendered up to the next hold is thrown away
     this.retraceAt = 0;     // the retrace whose input is being taken
@@ -81,11 +88,15 @@ export class MachineRun {
   // Resolves with { code, frame } when the program ends; rejects when the machine stops on a fault.
   async run() {
     const hooks = {
+      // 1: show the frame and hold; 2: hold for a checkpoint only; 0: run on.
       frameShown: (frame) => {
         this.frame = frame;
-        return this.stepped ? frame >= this.target : frame >= this.due;
+        if (this.stepped ? frame >= this.target : frame >= this.due) return 1;
+        return this.ring.due(frame) ? 2 : 0;
       },
-      wait: (rgba, frame, samples, count) => this.wait(rgba, frame, samples, count),
+      wait: (rgba, frame) => this.wait(rgba, frame),
+      // The music rendered since the last call (the module renders a seek's frames silent).
+      samples: (at, count) => this.playSamples(at, count),
       holdsAt: (frame) => this.stepped && frame >= this.target,
       // True while a seek runs through the frame: its music is thrown away in the module.
       retrace: (frame) => {
@@ -118,6 +129,8 @@ export class MachineRun {
         const m = this.mouseWord() | (this.pressed << 20) | (this.released << 22);
         this.pressed = 0;
         this.released = 0;
+        // Live input at a retrace already kept starts a new branch from the frame before it.
+        if (this.retraceAt <= this.history.end) this.ring.cut(this.retraceAt - 1);
         this.history.record(this.retraceAt, this.retraceKeys, m);
         return m;
       },
@@ -128,6 +141,7 @@ export class MachineRun {
     this.sampleRate = this.facts.sampleRate;
     const at = m._malloc(this.archive.length);
     m.HEAPU8.set(this.archive, at);
+    this.archiveAt = at;
     try {
       const code = await m.ccall('web_run', 'number', ['number', 'number'], [at, this.archive.length], { async: true });
       return { code, frame: m._web_frame() };
@@ -157,15 +171,69 @@ export class MachineRun {
     return this.mouse.x | (this.mouse.y << 9) | (this.mouse.buttons << 18);
   }
 
-  wait(rgba, frame, samples, count) {
+  // A hold: for a frame to show (rgba), or only for a checkpoint (rgba 0). A checkpoint is taken
+  // once the machine has set its stack aside, before anything else the page does at the hold.
+  wait(rgba, frame) {
+    const checkpoint = this.ring.due(frame);
+    if (!rgba) {
+      return new Promise((resolve) => {
+        this.resumeMachine = resolve;
+        queueMicrotask(() => {
+          this.keepCheckpoint(frame);
+          if (this.resumeMachine === resolve && !this.stopped) this.go();
+        });
+      });
+    }
+    if (checkpoint) queueMicrotask(() => this.keepCheckpoint(frame));
     this.draw(this.rgba(rgba), frame);
-    if (this.seeking) this.seeking = false;
-    else this.playSamples(samples, count);
+    this.seeking = false;
     return new Promise((resolve) => {
       this.resumeMachine = resolve;
       if (this.stepped) this.releaseStepWaiters();
       this.schedule();
     });
+  }
+
+  keepCheckpoint(frame) {
+    if (this.stopped || !this.resumeMachine || this.frame !== frame || !this.ring.due(frame)) return;
+    const m = this.module;
+    const archive = { at: this.archiveAt, length: this.archive.length };
+    this.ring.take(frame, m.HEAPU8, keptPages(m, archive), { ...heldState(m), archiveAt: this.archiveAt });
+  }
+
+  // Whether seekHeld() reaches `frame`: held, and either at or before it or past a checkpoint before it.
+  canSeekHeld(frame) {
+    return this.held() && (frame >= this.frame || Boolean(this.ring.before(frame)));
+  }
+
+  // Seeks to `frame` from where the run holds, or from the nearest checkpoint before it when that is
+  // nearer (beforeRestore() is called first then); resolves with the frame shown.
+  seekHeld(frame, beforeRestore = () => {}) {
+    const checkpoint = this.ring.before(frame);
+    if (checkpoint && (frame < this.frame || checkpoint.frame > this.frame)) {
+      beforeRestore();
+      this.restore(checkpoint);
+    }
+    return this.seekAhead(frame);
+  }
+
+  // Whether the machine waits for its turn, so that a checkpoint can be put back.
+  held() {
+    return Boolean(this.resumeMachine) && !this.ended && !this.stopped;
+  }
+
+  // The run as it stood at `checkpoint` (one of this.ring's), held there; a seek then replays on
+  // from it. The person's input not yet handed over goes, as a fresh run would have none.
+  restore(checkpoint) {
+    // The checkpoint leaves the archive's pages out: this instance must hold it where that one did.
+    if (checkpoint.state.archiveAt !== this.archiveAt) throw new Error('the checkpoint is of a run with its archive elsewhere');
+    restoreHeld(this.module, checkpoint);
+    this.ring.restoredFrom = checkpoint.frame;
+    this.frame = checkpoint.frame;
+    this.keys = [];
+    this.changedKeys.clear();
+    this.pressed = 0;
+    this.released = 0;
   }
 
   // The machine where the run holds, as `brim inspect --json` writes it (page_run.cpp).

@@ -17,6 +17,7 @@ import { PageInput } from './page_keys.js';
 import { MachineRun } from './machine_run.js';
 import { PageTimeline } from './page_timeline.js';
 import { InspectPanel } from './page_examine.js';
+import { CheckpointRing } from './checkpoint_ring.js';
 
 const PROGRAMS = {
   titlemenu: { factory: () => window.createTitlemenu },
@@ -34,6 +35,15 @@ const recorder = new CanvasRecorder(canvas, audio);
 const RUN_CONTROLS = ['pause', 'save-png', 'stop', 'fullscreen', 'record', 'step-back', 'step-forward', 'timeline', 'inspect'];
 // ?step: every run holds at its first frame until step() or Resume (the tests' deterministic mode).
 const startStepped = new URLSearchParams(location.search).has('step');
+// ?ring-bound=BYTES&ring-interval=FRAMES: the checkpoints' bound and spacing, for tests and benchmarks.
+const ringOptions = (() => {
+  const q = new URLSearchParams(location.search);
+  const options = {};
+  for (const [name, key] of [['ring-bound', 'bound'], ['ring-interval', 'interval']]) {
+    if (q.has(name)) options[key] = Number(q.get(name));
+  }
+  return options;
+})();
 
 const page = {
   modules: {},
@@ -214,8 +224,8 @@ function startRun(program, { anyway = false } = {}) {
   showRunStatus();
 }
 
-// A run of `program` made the page's: from its start, or (history, replayTo) a seek's.
-function launch(program, { archive, stepped, history, replayTo }) {
+// A run of `program` made the page's: from its start, or (history, ring, replayTo) a seek's.
+function launch(program, { archive, stepped, history, ring, replayTo }) {
   const run = new MachineRun({
     factory: PROGRAMS[program].factory(),
     wasm: page.modules[program],
@@ -226,6 +236,7 @@ function launch(program, { archive, stepped, history, replayTo }) {
     stepped,
     onRetrace: (r) => page.input.retrace(r),
     history,
+    ring: ring ?? new CheckpointRing(ringOptions),
     replayTo,
   });
   page.run = run;
@@ -242,16 +253,18 @@ function launch(program, { archive, stepped, history, replayTo }) {
 }
 
 // Shows frame `frame` of the branch on screen, held: any frame already played (a later one holds at
-// the last played). Forward, the run goes on on the input it had; back, the program runs again from
-// its start on that input, silent, in a fresh instance. What the person does next makes a new branch.
-// Resolves with the frame shown.
+// the last played). The run goes on from where it holds, or from the nearest checkpoint before the
+// frame when that is nearer, on the input it had, silent. With no checkpoint before it, or once the
+// program has ended, a fresh instance starts from the beginning (or from that checkpoint). What the
+// person does next makes a new branch. Resolves with the frame shown.
 async function seekTo(frame) {
   const run = page.run;
   if (!run) return page.shownFrame;
   const to = Math.max(0, Math.min(Math.floor(frame), run.history.end));
+  const checkpoint = run.ring.before(to);
   $('pause').textContent = 'Resume';
-  if (!run.ended && to >= run.frame) {
-    const shown = await run.seekAhead(to);
+  if (run.canSeekHeld(to)) {
+    const shown = await run.seekHeld(to, () => page.input.releaseKeys());
     showRunStatus();
     return shown;
   }
@@ -260,9 +273,15 @@ async function seekTo(frame) {
   page.result = null;
   $('ended').hidden = true;
   $('pause').disabled = false;
-  const next = launch(page.program, { archive: run.archive, stepped: true, history: run.history, replayTo: to });
+  const { history, ring } = run;
+  const next = launch(page.program, { archive: run.archive, stepped: true, history, ring, replayTo: checkpoint ? 0 : to });
   layout();
-  const shown = await next.runTo(to);
+  if (checkpoint) {
+    await next.runTo(0);
+    if (next !== page.run) return page.shownFrame;
+    next.restore(checkpoint);
+  }
+  const shown = await next.seekAhead(to);
   showRunStatus();
   return shown;
 }

@@ -35,6 +35,15 @@ export function testHooks({ page, ready, setPaused, context, audio, pause, seek 
     inspect: () => page.run.inspectJson(),
     // The frames a seek may reach: 0 to the last played of the branch on screen.
     timeline: () => ({ frame: page.shownFrame, last: page.run?.history.end ?? 0 }),
+    // The run's checkpoints: the frames they stand at, the bytes they hold against their bound, the
+    // frames between two, the milliseconds spent taking them, and the frame of the one the last
+    // seek put back (null if none has been).
+    checkpoints: () => {
+      const ring = page.run?.ring;
+      if (!ring) return null;
+      const { bytes, bound, interval, costMs, restoredFrom } = ring;
+      return { frames: ring.frames(), bytes, bound, interval, costMs, restoredFrom };
+    },
     pause: () => setPaused(true),
     resume: () => setPaused(false),
     ended: () => page.ending.then(() => hooks.state()),

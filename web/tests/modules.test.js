@@ -12,23 +12,31 @@ const BRIM = path.join(process.env.BRIM_NATIVE_DIR, 'brim');
 const ARCHIVE = path.join(WEB, 'sample-archive.bin');
 
 // A fresh instance of a program's module with nobody at the page: no pauses, no input. (Given the
-// binary, as this Emscripten would fetch a file name with Node's fetch and fail.)
-function instance(program) {
+// binary, as this Emscripten would fetch a file name with Node's fetch and fail.) The music the
+// run hands over as it goes is put in `heard`, a piece at a time.
+function instance(program, heard = []) {
   const factory = require(path.join(WEB, `${program}.js`));
-  return factory({
-    brim: { frameShown: () => false, wait: () => Promise.resolve(), retrace: () => {}, nextKey: () => -1, mouse: () => 160 | (100 << 9) },
+  const module = {
+    brim: {
+      frameShown: () => 0, wait: () => Promise.resolve(), retrace: () => {}, nextKey: () => -1, mouse: () => 160 | (100 << 9),
+      samples: (at, count) => heard.push(module.HEAP16.slice(at >> 1, (at >> 1) + count)),
+    },
     wasmBinary: fs.readFileSync(path.join(WEB, `${program}.wasm`)),
-  });
+  };
+  return factory(module);
 }
 
 async function runModule(program) {
-  const m = await instance(program);
+  const heard = [];
+  const m = await instance(program, heard);
   const archive = fs.readFileSync(ARCHIVE);
   const at = m._malloc(archive.length);
   m.HEAPU8.set(archive, at);
   const code = m.ccall('web_run', 'number', ['number', 'number'], [at, archive.length]);
-  const samples = m.HEAP16.slice(m._web_samples() >> 1, (m._web_samples() >> 1) + m._web_sample_count());
-  return { code, frame: m._web_frame(), samples, rate: m._web_sample_rate() };
+  heard.push(m.HEAP16.slice(m._web_samples() >> 1, (m._web_samples() >> 1) + m._web_sample_count()));
+  const samples = new Int16Array(heard.reduce((n, piece) => n + piece.length, 0));
+  heard.reduce((from, piece) => (samples.set(piece, from), from + piece.length), 0);
+  return { code, frame: m._web_frame(), samples, rate: m._web_sample_rate(), pieces: heard.length };
 }
 
 function wavData(file) {
@@ -51,6 +59,7 @@ test('animscene ends as in the native build, with the same music sample for samp
 
   const web = await runModule('animscene');
   assert.strictEqual(web.code, 0);
+  assert.ok(web.pieces > 2, `the music was handed over as the run went: ${web.pieces} pieces`);
   assert.strictEqual(web.frame, nativeFrame);
   assert.strictEqual(web.frame, 488);
 
@@ -88,8 +97,9 @@ test('a click between two retraces reaches the title menu, as two events at one 
   let clicked = false;
   m = await require(path.join(WEB, 'titlemenu.js'))({
     brim: {
-      frameShown: () => false,
+      frameShown: () => 0,
       wait: () => Promise.resolve(),
+      samples: () => {},
       nextKey: () => (keys.length > 0 && keys[0][0] <= m._web_frame() ? keys.shift()[1] : -1),
       mouse: () => {
         if (clicked || m._web_frame() < 700) return over;
