@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{SDL_SCANCODE_F12, true}, {SDL_SCANCODE_F8, true}, {SDL_SCANCODE_P, true}, {SDL_SCANCODE_LEFT, true},
                    {SDL_SCANCODE_LEFT, false}},
                   {"own1+", "own2+", "own2+", "own3+", "own3-"}, 0},
+        // Pause, the steps, rewind (held: down and up) and the pane; F1 to F3 stay the program's.
+        RouteCase{"run_keys",
+                  {{SDL_SCANCODE_F5, true}, {SDL_SCANCODE_F6, true}, {SDL_SCANCODE_F7, true}, {SDL_SCANCODE_F4, true},
+                   {SDL_SCANCODE_F4, false}, {SDL_SCANCODE_F10, true}, {SDL_SCANCODE_F3, true}},
+                  {"own8+", "own9+", "own10+", "own11+", "own11-", "own12+", "3d+"}, 0},
         RouteCase{"a_key_the_pc_has_not", {{SDL_SCANCODE_PRINTSCREEN, true}}, {}, 0}),
     [](const auto& tp) { return std::string(tp.param.name); });
 

@@ -63,4 +63,66 @@ TEST(PicturePixel, OverTheBarsIsTheNearestEdge) {
     EXPECT_EQ(window::picture_pixel(r, -5, -5), (window::Pixel{0, 0}));
 }
 
+struct LayoutCase {
+    const char* name;
+    int width;
+    int height;
+    Fit fit;
+    bool timeline;
+    int pane_width;
+    int pane_height;
+    window::Layout layout;
+};
+
+class WindowLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(WindowLayout, LeavesThePictureAt4To3BesideTheTimelineAndThePane) {
+    const LayoutCase& c = GetParam();
+    const window::Layout l = window::window_layout(c.width, c.height, c.fit, c.timeline, c.pane_width, c.pane_height);
+    EXPECT_EQ(l.picture, c.layout.picture) << l.picture.x << "," << l.picture.y << " " << l.picture.w << "x" << l.picture.h;
+    EXPECT_EQ(l.timeline, c.layout.timeline) << l.timeline.x << "," << l.timeline.y << " " << l.timeline.w << "x" << l.timeline.h;
+    EXPECT_EQ(l.pane, c.layout.pane) << l.pane.x << "," << l.pane.y << " " << l.pane.w << "x" << l.pane.h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowLayout,
+    ::testing::Values(
+        // Neither: the picture alone, as picture_rect places it.
+        LayoutCase{"neither", 1200, 600, Fit::Whole, false, 0, 0, {{280, 60, 640, 480}, {}, {}}},
+        // The window grown by the strip: the picture where it was, the bar right under it.
+        LayoutCase{"timeline_grown", 960, 744, Fit::Whole, true, 0, 0, {{0, 0, 960, 720}, {0, 720, 960, 24}, {}}},
+        // One line short: the picture falls to the next multiple down, the bar under it.
+        LayoutCase{"timeline_one_short", 960, 743, Fit::Whole, true, 0, 0, {{160, 119, 640, 480}, {160, 599, 640, 24}, {}}},
+        LayoutCase{"timeline_fill", 960, 720, Fit::Fill, true, 0, 0, {{16, 0, 928, 696}, {16, 696, 928, 24}, {}}},
+        // The pane at its own size on the right, the picture in what is left.
+        LayoutCase{"pane_grown", 1952, 720, Fit::Whole, false, 992, 702, {{0, 0, 960, 720}, {}, {960, 0, 992, 702}}},
+        // Lower than the sheet: the sheet as tall as the window.
+        LayoutCase{"pane_lower", 1600, 351, Fit::Fill, false, 992, 702, {{318, 0, 468, 351}, {}, {1104, 0, 496, 351}}},
+        // Too narrow for both: the picture keeps half the window.
+        LayoutCase{"pane_half_the_width", 1280, 1024, Fit::Whole, false, 992, 702, {{0, 272, 640, 480}, {}, {640, 0, 640, 452}}},
+        // One column short of the picture's room: the pane gives it up, a little smaller.
+        LayoutCase{"pane_one_short", 1951, 720, Fit::Whole, false, 992, 702, {{0, 0, 960, 720}, {}, {960, 0, 991, 701}}},
+        LayoutCase{"both", 1952, 744, Fit::Whole, true, 992, 702, {{0, 0, 960, 720}, {0, 720, 960, 24}, {960, 0, 992, 702}}},
+        LayoutCase{"too_low_for_a_picture", 960, 24, Fit::Whole, true, 0, 0, {{}, {}, {}}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(WindowGrowth, IsTheStripAndThePaneAtTheWindowsHeight) {
+    EXPECT_EQ(window::window_growth(720, false, 0, 0), (window::Growth{0, 0}));
+    EXPECT_EQ(window::window_growth(720, true, 0, 0), (window::Growth{0, 24}));
+    EXPECT_EQ(window::window_growth(720, false, 992, 702), (window::Growth{992, 0}));
+    EXPECT_EQ(window::window_growth(351, false, 992, 702), (window::Growth{496, 0}));
+    // With the strip the pane has its 24 lines more to be tall in.
+    EXPECT_EQ(window::window_growth(327, true, 992, 702), (window::Growth{496, 24}));
+}
+
+TEST(RectContains, HasItsFirstPixelsAndNotThoseAfter) {
+    const Rect r{10, 20, 30, 40};
+    EXPECT_TRUE(window::contains(r, 10, 20));
+    EXPECT_TRUE(window::contains(r, 39, 59));
+    EXPECT_FALSE(window::contains(r, 40, 59));
+    EXPECT_FALSE(window::contains(r, 39, 60));
+    EXPECT_FALSE(window::contains(r, 9, 20));
+    EXPECT_FALSE(window::contains(Rect{}, 0, 0));
+}
+
 }  // namespace

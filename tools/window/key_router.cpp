@@ -18,6 +18,11 @@ uint8_t own_key(SDL_Scancode key) {
     switch (key) {
     case SDL_SCANCODE_F12: return BRIM_KEY_SCREENSHOT;
     case SDL_SCANCODE_F9: return BRIM_KEY_INSPECT;
+    case SDL_SCANCODE_F10: return BRIM_KEY_PANE;
+    case SDL_SCANCODE_F4: return BRIM_KEY_REWIND;
+    case SDL_SCANCODE_F5: return BRIM_KEY_PAUSE;
+    case SDL_SCANCODE_F6: return BRIM_KEY_STEP_BACK;
+    case SDL_SCANCODE_F7: return BRIM_KEY_STEP_FORWARD;
     case SDL_SCANCODE_F8:
     case SDL_SCANCODE_P: return BRIM_KEY_POINTER;  // P as on the page
     case SDL_SCANCODE_LEFT: return BRIM_KEY_LEFT;

@@ -29,4 +29,39 @@ Pixel picture_pixel(const Rect& picture, int x, int y) {
             static_cast<int>(std::clamp(y < picture.y ? -1L : py, 0L, long{PICTURE_HEIGHT - 1}))};
 }
 
+namespace {
+
+// The pane at most at its own size and the window's height, leaving the picture the width it has
+// at its height, or half the window if that is less.
+Rect pane_rect(int width, int height, int picture_height, int pane_width, int pane_height) {
+    if (pane_width <= 0 || pane_height <= 0 || width <= 0 || height <= 0) return {};
+    const int picture_room = std::min(width / 2, std::max(picture_height, 0) * 4 / 3);
+    const double scale = std::min({1.0, static_cast<double>(height) / pane_height,
+                                   static_cast<double>(width - picture_room) / pane_width});
+    const int w = static_cast<int>(pane_width * scale);
+    const int h = static_cast<int>(pane_height * scale);
+    return {width - w, 0, w, h};
+}
+
+}  // namespace
+
+Layout window_layout(int width, int height, Fit fit, bool timeline, int pane_width, int pane_height) {
+    Layout out;
+    const int strip = timeline ? TIMELINE_HEIGHT : 0;
+    out.pane = pane_rect(width, height, height - strip, pane_width, pane_height);
+    out.picture = picture_rect(width - out.pane.w, height - strip, fit);
+    if (timeline && out.picture.w > 0) out.timeline = {out.picture.x, out.picture.y + out.picture.h, out.picture.w, strip};
+    return out;
+}
+
+Growth window_growth(int height, bool timeline, int pane_width, int pane_height) {
+    Growth g;
+    if (timeline) g.h = TIMELINE_HEIGHT;
+    if (pane_width > 0 && pane_height > 0)
+        g.w = static_cast<int>(pane_width * std::min(1.0, static_cast<double>(height + g.h) / pane_height));
+    return g;
+}
+
+bool contains(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
 }  // namespace window

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/music/music_player.h"
+#include "platform/sim/raster_clock.h"
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
@@ -19,7 +20,7 @@
 
 SimWindow::SimWindow(const FrontEndSetup& setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), options_(setup.window),
-      device_(window_device()), program_(setup.program), view_(setup.view) {
+      device_(window_device()), program_(setup.program), view_(setup.view), rewind_(setup.rewind) {
     char error[512] = "";
     const BrimWindowSettings settings{program_.c_str(), setup.verbose ? 1 : 0, options_.fill ? 1 : 0};
     screen_ = device_.open(&settings, error, sizeof error);
@@ -39,22 +40,70 @@ SimWindow::SimWindow(const FrontEndSetup& setup)
 
 SimWindow::~SimWindow() { device_.close(screen_); }
 
+namespace {
+
+// Rewinding goes back this many frames for each frame it shows, at the window's 70 a second.
+constexpr uint64_t REWIND_FRAMES_A_SHOW = 4;
+// How long a paused window sleeps for events before it draws again.
+constexpr int HOLD_WAIT_MS = 30;
+
+}  // namespace
+
 void SimWindow::frame_shown(const sim::Frame& frame) {
     ++title_frames_;
-    update_title();
+    shown_ = frame.number;
+    update_title(paused_ || rewinding_);
     const std::vector<uint8_t> rgb = frame.rgb();
-    device_.show(screen_, rgb.data());
-    pump_events(frame);
+    if (pane_open_) draw_pane();
+    present(rgb, frame.number);
+    bool held = false;
+    for (;;) {
+        if (pump_events(frame)) return;  // the run brings the frame asked for
+        if (rewinding_ && rewind_step(frame.number)) return;
+        if (!paused_ && !rewinding_) break;
+        held = true;
+        device_.wait(screen_, HOLD_WAIT_MS);
+        present(rgb, frame.number);  // the pane or the window's size may have changed
+    }
+    if (held) restart_real_time();
     queue_music();
     keep_real_time();
 }
 
-void SimWindow::pump_events(const sim::Frame& shown) {
+void SimWindow::present(const std::vector<uint8_t>& rgb, uint64_t shown) {
+    const bool timeline = paused_ || rewinding_;
+    const bool seekable = cannot_go_back_quietly().empty();
+    const uint64_t played = seekable ? std::max(rewind_->played(), shown) : shown;
+    const BrimWindowView view{rgb.data(),
+                              timeline ? 1 : 0,
+                              static_cast<uint32_t>(shown),
+                              static_cast<uint32_t>(played),
+                              seekable ? 1 : 0,
+                              static_cast<uint32_t>(seekable ? rewind_->figures().earliest : 0),
+                              pane_open_ ? pane_rgb_.data() : nullptr,
+                              pane_width_,
+                              pane_height_};
+    device_.show(screen_, &view);
+    last_present_ = std::chrono::steady_clock::now();
+}
+
+// The inspection of the frame on screen: the machine as it stands at the end of it.
+void SimWindow::draw_pane() {
+    const auto opl = music_ ? music_->opl_registers() : std::nullopt;
+    const InspectionSheet sheet = inspection_sheet(inspect_machine(program_, machine_, host_, view_, opl ? &*opl : nullptr));
+    pane_width_ = sheet.width;
+    pane_height_ = sheet.height;
+    pane_rgb_ = sheet.rgb;
+}
+
+bool SimWindow::pump_events(const sim::Frame& shown) {
     BrimWindowEvent e;
     while (device_.poll(screen_, &e)) {
         switch (e.kind) {
         case BRIM_WINDOW_QUIT: throw WindowClosed();
-        case BRIM_WINDOW_OWN_KEY: own_key(e.code, e.down != 0, shown); break;
+        case BRIM_WINDOW_OWN_KEY:
+            if (own_key(e.code, e.down != 0, shown)) return true;
+            break;
         case BRIM_WINDOW_KEY: key(e.code, e.down != 0); break;
         case BRIM_WINDOW_MOUSE_MOVE:
             if (e.placed) mouse_state({e.x, e.y, e.buttons});
@@ -65,18 +114,44 @@ void SimWindow::pump_events(const sim::Frame& shown) {
             mouse_state({at.x, at.y, static_cast<uint16_t>(e.down ? at.buttons | bit : at.buttons & ~bit)});
             break;
         }
+        case BRIM_WINDOW_TIMELINE:
+            if (seek_to(e.frame, shown.number)) return true;
+            break;
         default: break;
         }
     }
+    return false;
 }
 
-void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
+bool SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
     switch (key) {
     case BRIM_KEY_SCREENSHOT:
         if (down) save_screenshot(shown);
         break;
     case BRIM_KEY_INSPECT:
         if (down) save_inspection(shown);
+        break;
+    case BRIM_KEY_PAUSE:
+        if (down) set_paused(!paused_);
+        break;
+    case BRIM_KEY_STEP_FORWARD:
+        if (down) return step(+1, shown.number);
+        break;
+    case BRIM_KEY_STEP_BACK:
+        if (down) return step(-1, shown.number);
+        break;
+    case BRIM_KEY_REWIND:
+        if (down && cannot_go_back().empty()) rewinding_ = true;
+        if (!down && rewinding_) {
+            rewinding_ = false;
+            update_title(true);
+        }
+        break;
+    case BRIM_KEY_PANE:
+        if (!down) break;
+        pane_open_ = !pane_open_;
+        if (pane_open_) draw_pane();
+        update_title(true);
         break;
     case BRIM_KEY_POINTER:
         if (!down) break;
@@ -95,6 +170,71 @@ void SimWindow::own_key(uint8_t key, bool down, const sim::Frame& shown) {
     case BRIM_KEY_DOWN: pointer_.arrow(window::KeyboardPointer::DOWN, down); break;
     default: break;
     }
+    return false;
+}
+
+void SimWindow::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (audio_) device_.pause_audio(screen_, paused ? 1 : 0);
+    update_title(true);
+}
+
+// A step pauses the run first. Forward on the branch replays it; at its end, one frame is played
+// live. Back needs the run's past.
+bool SimWindow::step(int by, uint64_t shown) {
+    set_paused(true);
+    if (by > 0) {
+        if (cannot_go_back_quietly().empty() && shown < rewind_->played()) rewind_->seek(shown + 1);
+        return true;
+    }
+    if (!cannot_go_back().empty() || shown <= rewind_->figures().earliest) return false;
+    return rewind_->seek(shown - 1);
+}
+
+// Within the frames the run can go back to; the frame on screen asks for nothing.
+bool SimWindow::seek_to(uint64_t target, uint64_t shown) {
+    if (!cannot_go_back().empty()) return false;
+    target = std::clamp(target, rewind_->figures().earliest, std::max(rewind_->played(), shown));
+    return target != shown && rewind_->seek(target);
+}
+
+// Held at the earliest frame until F4 is let go; before it, a few frames back each frame shown, at
+// the pace frames are shown.
+bool SimWindow::rewind_step(uint64_t shown) {
+    const uint64_t earliest = rewind_->figures().earliest;
+    if (shown <= earliest) return false;
+    std::this_thread::sleep_until(last_present_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(1.0 / sim::RasterTiming::FRAME_RATE_HZ)));
+    return rewind_->seek(std::max(shown > REWIND_FRAMES_A_SHOW ? shown - REWIND_FRAMES_A_SHOW : 0, earliest));
+}
+
+std::string SimWindow::cannot_go_back_quietly() const {
+    if (!rewind_) return "rewinding is off: this run keeps no past";
+    return rewind_->unavailable();
+}
+
+std::string SimWindow::cannot_go_back() {
+    std::string why = cannot_go_back_quietly();
+    if (!why.empty() && !said_no_past_) {
+        say(why);
+        said_no_past_ = true;
+    }
+    return why;
+}
+
+void SimWindow::went_to(uint64_t) {
+    // The music was put back with the run: it plays on from there.
+    if (audio_) device_.drop_audio(screen_);
+    restart_real_time();
+}
+
+// From now on real time runs from the machine's time now: after a pause or a seek.
+void SimWindow::restart_real_time() {
+    start_ = std::chrono::steady_clock::now();
+    opened_seconds_ = machine_.clock.seconds();
+    title_since_ = start_;  // the frames a second of play, not of the pause
+    title_frames_ = 0;
 }
 
 void SimWindow::key(uint8_t code, bool down) {
@@ -210,10 +350,16 @@ void SimWindow::update_title(bool now) {
     }
     char rate[32] = "";
     if (frames_a_second_ > 0.0) std::snprintf(rate, sizeof rate, ", %.0f frames/s", frames_a_second_);
-    const char* keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
-                                     : "F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
-    char title[192];
-    std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys);
+    std::string keys;
+    if (paused_ || rewinding_) {
+        rate[0] = '\0';
+        keys = (rewinding_ ? "rewinding at frame " : "paused at frame ") + std::to_string(shown_) + ": F5 play, F6 back, F7 forward, F4 rewind, the bar seeks, F10 inspector";
+    } else {
+        keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
+                             : "F5 pause, F4 rewind, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
+    }
+    char title[320];
+    std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys.c_str());
     device_.set_title(screen_, title);
 }
 
