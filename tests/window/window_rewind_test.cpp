@@ -262,6 +262,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  {16, 12, 8, 4, 2}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
+// At the first frame it can reach, F4 held shows no frame more until it is let go.
+TEST(WindowRewindHeld, StaysAtTheEarliestFrameUntilLetGo) {
+    KeptFrames past;
+    past.earliest = 2;
+    WindowRun window(&past);
+    std::atomic<size_t> at_release{0};
+    std::thread person;
+    const auto shown = window.run(&past, 13, {{8, [] { push(key(SDL_KEYDOWN, SDL_SCANCODE_F4)); }},
+                                             {10, [&] {
+                                                  person = std::thread([&] {
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                                      at_release = window.shown_count.load();
+                                                      push(key(SDL_KEYUP, SDL_SCANCODE_F4));
+                                                  });
+                                              }}});
+    person.join();
+    EXPECT_EQ(shown, joined({frames(0, 8), {4, 2}, frames(3, 4)}));
+    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{4, 2}));
+    EXPECT_EQ(at_release.load(), 11u) << "frames went on while F4 was held at the earliest";
+}
+
 // Where frame `frame` lies on the timeline under the paused picture, the window grown by the bar
 // from its opening 960 x 720 as it shows that picture.
 struct Point {
