@@ -42,6 +42,8 @@ void input_mouse_sample();
 // From now on the keyboard interrupt's changes wait for keyboard_apply_changes (a recorded run:
 // a person's keys reach the child at a retrace, as a script's do).
 void keyboard_hold_changes();
+// At each retrace: the changes held for it, or else the releases of taps that have now been down
+// for a frame.
 void keyboard_apply_changes();
 // The mouse state the script has put in force.
 void input_scripted_mouse(const MouseReading& reading);

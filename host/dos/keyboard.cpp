@@ -2,6 +2,7 @@
 #include "host/dos/break_handlers.h"
 #include "host/dos/child_input.h"
 #include "host/dos/interrupts.h"
+#include "host/key_tap_latch.h"
 #include "platform/dos/dos_api.h"
 
 uint8_t host_key_table[128];
@@ -15,10 +16,12 @@ constexpr uint8_t HELD_MAX = 64;  // far more than a person types in a frame
 
 bool g_ctrl_down;
 bool g_hold;
+KeyTapLatch g_taps;  // the interrupts' own: neither runs while the other does
 uint8_t g_held[HELD_MAX];
 volatile uint8_t g_held_in, g_held_out;  // the keyboard interrupt writes, the retrace's reads
 
 void apply(uint8_t code) { host_key_set(code & 0x7F, (code & 0x80) ? 0 : 1); }
+void release(uint8_t key) { host_key_set(key, 0); }
 }  // namespace
 
 // Make codes set a key, break codes (bit 7) clear it; the 0xE0 prefix of the extended keys is
@@ -31,7 +34,7 @@ extern "C" void host_keyboard_service(uint16_t, uint16_t) {
     if ((code & 0x7F) == SCAN_CTRL) g_ctrl_down = (code & 0x80) == 0;
     if (code != 0xE0 && code != 0xE1) {
         if (!g_hold) {
-            apply(code);
+            if (g_taps.take(code)) apply(code);
         } else if (static_cast<uint8_t>(g_held_in - g_held_out) < HELD_MAX) {
             g_held[g_held_in % HELD_MAX] = code;
             g_held_in = static_cast<uint8_t>(g_held_in + 1);
@@ -43,9 +46,14 @@ extern "C" void host_keyboard_service(uint16_t, uint16_t) {
 
 void keyboard_hold_changes() { g_hold = true; }
 
-// A key changes at most once a retrace, so a tap shorter than a frame is still seen for one: its
-// release waits for the next retrace, and what came after it with it, in order.
+// Live, a tap's release waits until the key has been down over a retrace (key_tap_latch.h).
+// Recorded, a key changes at most once a retrace, so a tap shorter than a frame is still seen for
+// one: its release waits for the next retrace, and what came after it with it, in order.
 void keyboard_apply_changes() {
+    if (!g_hold) {
+        g_taps.retrace(&release);
+        return;
+    }
     if (g_held_out == g_held_in) return;
     uint8_t changed[128 / 8] = {};
     while (g_held_out != g_held_in) {

@@ -17,9 +17,8 @@ namespace {
 
 // The window's capture and the moves as in the recording's test (dos_record_window_test.cpp): the
 // pointer's tip ends on button 1; the click comes when the menu takes input, Esc leaves the screen.
-// The keys are held for a tenth of a second, as a person's are: in a plain run a key's tap is not
-// held for the child until a retrace as a recorded run's is, so a tap shorter than a frame can be
-// missed.
+// The keys are held for a tenth of a second, as a person's are (taps shorter than a frame are
+// dos_key_tap_test.cpp's).
 TEST(DosWindowClick, AClickShorterThanAFrameOpensTheInformationScreen) {
     SKIP_WITHOUT_DOSBOX();
     SKIP_UNLESS(command_installed("Xvfb") && command_installed("xauth"), "Xvfb with xauth");
