@@ -1,6 +1,6 @@
 // The window's rewinding over a ten-minute title menu run (42,000 frames, the pointer moved every
-// 400), in this process with a front end that draws nothing, so the ring's share of the run is the
-// largest any front end could see: the run's CPU time with the ring and without it, and seeks from
+// 400), in this process with a front end that draws nothing and renders the music as the window
+// does, so the ring's share of the run is the largest a window could see: the run's CPU time with the ring and without it, and seeks from
 // the run's end to frames all over it, each timed from the seek asked for to the frame handed over.
 #include <benchmark/benchmark.h>
 
@@ -41,8 +41,13 @@ class SeekingFront final : public RunFrontEnd {
 public:
     SeekingFront(const FrontEndSetup& setup, std::vector<uint64_t> targets, std::vector<double>& times,
                  RewindFigures& figures)
-        : rewind_(setup.rewind), targets_(std::move(targets)), times_(times), figures_(figures) {}
+        : machine_(setup.machine), music_(setup.music), rewind_(setup.rewind), targets_(std::move(targets)),
+          times_(times), figures_(figures) {}
     void frame_shown(const sim::Frame& frame) override {
+        if (music_) {
+            samples_.clear();
+            music_->render_until(machine_.clock.seconds(), samples_);
+        }
         if (waiting_ && frame.number == targets_[next_ - 1]) {
             times_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked_).count());
             waiting_ = false;
@@ -55,6 +60,9 @@ public:
     void retrace(uint64_t) override {}
 
 private:
+    sim::Machine& machine_;
+    HostMusic* music_;
+    std::vector<int16_t> samples_;
     RunRewind* rewind_;
     std::vector<uint64_t> targets_;
     std::vector<double>& times_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/music/state_bytes.h"
 #include "art/animscene/sample_tune.h"
 #include "host/music/imf_stream.h"
 #include "host/music/music_player.h"
@@ -33,17 +34,6 @@ std::vector<uint8_t> other_piece() {
 }
 const std::vector<uint8_t> OTHER = other_piece();
 
-std::vector<uint8_t> saved(MusicPlayer& p) {
-    sim::StateWriter w;
-    p.visit_state(w);
-    return w.bytes;
-}
-
-void restore(MusicPlayer& p, const std::vector<uint8_t>& state) {
-    sim::StateReader r(state);
-    p.visit_state(r);
-    EXPECT_TRUE(r.at_end());
-}
 
 using Steps = std::function<std::vector<int16_t>(MusicPlayer&)>;
 

@@ -1,3 +1,4 @@
+#include "tests/music/state_bytes.h"
 #include "tools/runner/host_music.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@ namespace {
 const std::vector<uint8_t> TUNE = brim::art::animscene::sample_tune_block(3589);
 constexpr double FRAME = 1.0 / 70.086;
 
-std::vector<uint8_t> saved(HostMusic& m) {
-    sim::StateWriter w;
-    m.visit_state(w);
-    return w.bytes;
-}
-
-void restore(HostMusic& m, const std::vector<uint8_t>& state) {
-    sim::StateReader r(state);
-    m.visit_state(r);
-    EXPECT_TRUE(r.at_end());
-}
 
 // Frame after frame from rendered_until() to `seconds`, as a front end renders at each retrace.
 std::vector<int16_t> frames_until(HostMusic& m, double seconds) {

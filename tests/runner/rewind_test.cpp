@@ -238,6 +238,37 @@ TEST_F(Rewind, TheRingKeepsToItsMemoryAndStillReachesTheStart) {
     }
 }
 
+TEST_F(Rewind, ARunFromAStateGoesBackNoFurtherThanTheState) {
+    const std::string script = menu_script();
+    const std::string state = (dir_ / "menu.state").string();
+    RunOptions save;
+    save.program = "titlemenu";
+    save.input = script;
+    save.max_frames = 800;
+    save.save_states = {{700, state}};
+    ASSERT_EQ(run_program(save, linked_program("titlemenu")), 3);  // stopped at its frame limit
+
+    const Seen straight = run("titlemenu", {}, 1000, script);
+    RunOptions o;
+    o.program = "titlemenu";
+    o.window = true;
+    o.input = script;
+    o.max_frames = 1000;
+    o.load_state = state;
+    Plan plan;
+    // Before the state, the frames were never the window's; after it, they are.
+    plan.seeks = {{900, 650}, {950, 760}};
+    Seen seen;
+    const FrontEndOpener open = [&plan, &seen](const FrontEndSetup& setup) {
+        return std::make_unique<ScriptedFront>(setup, plan, seen);
+    };
+    run_program(o, linked_program("titlemenu"), open, linked_program_statics("titlemenu"));
+    ASSERT_EQ(seen.seeks_taken, (std::vector<bool>{false, true}));
+    EXPECT_EQ(seen.went_to, std::vector<uint64_t>{760});
+    EXPECT_GT(seen.figures.back().earliest, 700u);
+    for (const auto& [number, picture] : seen.last) EXPECT_EQ(picture, straight.last.at(number)) << "frame " << number;
+}
+
 TEST_F(Rewind, AnOutputThatCannotTakeFramesBackTurnsItOff) {
     RunOptions o;
     o.program = "titlemenu";

@@ -13,6 +13,12 @@ namespace {
 // planes, the statics); a page equal to the one at the same place in the state before is shared.
 constexpr size_t PAGE_SIZE = 4096;
 
+constexpr uint64_t CLOCK_EVERY = 32;
+
+// However cheap the frames, a seek runs over no more than this many from a state (29 s of play): a
+// state costs some 100 us, so this is a few hundredths of even the menu's cheapest frames.
+constexpr uint64_t MOST_FRAMES_BETWEEN = 2048;
+
 }  // namespace
 
 struct RewindRing::Page {
@@ -172,7 +178,7 @@ void RewindRing::at_retrace(uint64_t frame) {
     if (!unavailable_.empty()) return;
     if (mode_ == Mode::Replaying) {
         // The music goes on unheard, at the moments it is rendered at when it is heard.
-        if (music_) music_->skip_until(machine_.clock.seconds());
+        if (music_heard_) music_->skip_until(machine_.clock.seconds());
         if (frame == target_ + 1) {
             if (host_) host_->replace_input(script_rest_);
             mode_ = Mode::Held;
@@ -201,13 +207,23 @@ void RewindRing::at_retrace(uint64_t frame) {
         stack_.resume(from.stack);
     }
     if (mode_ != Mode::Live) return;
+    // Music that a front end renders goes on unheard over a seek's frames, as it would have been
+    // rendered; music nobody renders (no sound device) stays where it stands, as it does in play.
+    if (music_ && !music_heard_ && music_->rendered_until() > 0.0) music_heard_ = true;
+    if (states_.empty()) return keep_state(frame);
+    if (frame <= states_.back()->frame) return;
+    if (every_ != 0) {
+        if (frame >= states_.back()->frame + every_) keep_state(frame);
+        return;
+    }
+    // The thread's CPU clock is a system call, as dear as a whole frame of the menu: it is read
+    // once in CLOCK_EVERY frames.
+    if (frame % CLOCK_EVERY != 0) return;
     const auto now = cpu_now();
     if (last_seen_.count() != 0) spent_since_state_ += now - last_seen_;
     last_seen_ = now;
-    const bool due = states_.empty() ||
-                     (every_ != 0 ? frame >= states_.back()->frame + every_
-                                  : spent_since_state_ >= last_cost_ * STATE_COST_SHARE);
-    if (due && (states_.empty() || frame > states_.back()->frame)) keep_state(frame);
+    if (spent_since_state_ >= last_cost_ * STATE_COST_SHARE || frame >= states_.back()->frame + MOST_FRAMES_BETWEEN)
+        keep_state(frame);
 }
 
 void RewindRing::keep_state(uint64_t frame) {
@@ -221,7 +237,7 @@ void RewindRing::keep_state(uint64_t frame) {
         // Back at this retrace: the frames from here to the one asked for run on the branch's input.
         mode_ = Mode::Replaying;
         if (host_) host_->replay_input(branch_);
-        if (music_) music_->skip_until(machine_.clock.seconds());
+        if (music_heard_) music_->skip_until(machine_.clock.seconds());
         last_seen_ = cpu_now();
         return;
     }
@@ -237,7 +253,13 @@ void RewindRing::keep_state(uint64_t frame) {
     own_bytes_ += s->own_bytes();
     thin_out();
     const auto now = cpu_now();
-    last_cost_ = now - began;
+    // The cost of a state, smoothed: one that met a cold cache or a busy machine must not space the
+    // next ones far apart. The first, which makes every page, is no guide.
+    const auto cost = now - began;
+    if (states_.size() == 2 || last_cost_.count() == 0)
+        last_cost_ = cost;
+    else if (states_.size() > 2)
+        last_cost_ = (last_cost_ * 7 + cost) / 8;
     spent_since_state_ = {};
     last_seen_ = now;
 }

@@ -5,8 +5,8 @@
 // frames between without showing them, on the input the branch had; it then hands the frame to the
 // front end and the run goes on from there with what the person does next.
 //
-// A state is taken once the run has spent some twenty times what the last one cost since it, so
-// the ring costs at most about a twentieth of the run's time, whatever a frame costs.
+// A state is taken once the run has spent some forty times what the last one cost since it, so
+// the ring costs at most about a fortieth of the run's time, whatever a frame costs.
 #pragma once
 
 #include <stdint.h>
@@ -42,7 +42,7 @@ struct RewindSetup {
 class RewindRing final : public RunRewind {
 public:
     // A state costs at most 1/STATE_COST_SHARE of the run's time between two states.
-    static constexpr int STATE_COST_SHARE = 20;
+    static constexpr int STATE_COST_SHARE = 40;
 
     explicit RewindRing(RewindSetup setup);
     ~RewindRing() override;
@@ -99,6 +99,7 @@ private:
     std::shared_ptr<size_t> page_bytes_;          // the bytes of the pages alive
     size_t own_bytes_ = 0;                        // the bytes of the states beside their pages
     Mode mode_ = Mode::Live;
+    bool music_heard_ = false;  // a front end renders the music
     std::optional<uint64_t> pending_;  // a seek asked for
     uint64_t target_ = 0;              // the frame the run is going to
     std::optional<uint64_t> arrived_;  // the frame a seek brought the run to, until it is shown
