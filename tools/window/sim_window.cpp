@@ -14,6 +14,7 @@
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
+#include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
 #include "tools/examine/examination_json.h"
 #include "tools/examine/examination_sheet.h"
@@ -60,7 +61,8 @@ void SimWindow::frame_shown(const sim::Frame& frame) {
     for (;;) {
         if (pump_events(frame)) return;  // the run brings the frame asked for
         if (rewinding_ && rewind_step(frame.number)) return;
-        if (!paused_ && !rewinding_) break;
+        // A Ctrl-C is only noted until the next retrace, where the run stops: it comes at once.
+        if ((!paused_ && !rewinding_) || held_signal() != 0) break;
         held = true;
         device_.wait(screen_, HOLD_WAIT_MS);
         present(rgb, frame.number);  // the pane or the window's size may have changed
