@@ -259,6 +259,9 @@ xdotool key F5; sleep 0.3; xdotool key Escape
     ASSERT_EQ(t.size(), 3u) << s.out;
     EXPECT_EQ(t[1].frame, t[0].frame);
     EXPECT_EQ(t[2].frame, t[0].frame + 1);
+    EXPECT_NE(read_lines(dir / "names.txt")[0].find(": F5 play, F7 forward, F10 inspector (no going back in this run)"),
+              std::string::npos)
+        << "the title names only the keys that work";
     const std::string err = read_text(dir / "err.txt");
     const std::string line = std::string("brim: ") + c.said + "\n";
     const size_t at = err.find(line);

@@ -355,10 +355,16 @@ void SimWindow::update_title(bool now) {
     std::string keys;
     if (paused_ || rewinding_) {
         rate[0] = '\0';
-        keys = (rewinding_ ? "rewinding at frame " : "paused at frame ") + std::to_string(shown_) + ": F5 play, F6 back, F7 forward, F4 rewind, the bar seeks, F10 inspector";
+        // Only the keys that do something in this run.
+        const bool back = cannot_go_back_quietly().empty();
+        keys = (rewinding_ ? "rewinding at frame " : "paused at frame ") + std::to_string(shown_) +
+               (back ? ": F5 play, F6 back, F7 forward, F4 rewind, the bar seeks, F10 inspector"
+                     : ": F5 play, F7 forward, F10 inspector (no going back in this run)");
     } else {
         keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
-                             : "F5 pause, F4 rewind, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
+               : cannot_go_back_quietly().empty()
+                   ? "F5 pause, F4 rewind, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture"
+                   : "F5 pause, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
     }
     char title[320];
     std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys.c_str());
