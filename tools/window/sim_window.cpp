@@ -279,11 +279,18 @@ void SimWindow::retrace(uint64_t) {
 }
 
 // Rendered for a video of the window too (the music's listener), with a sound card or without.
+// A frame stepped while paused is not heard: queued, its music would play in a burst with the
+// next frame played. A recording of the window still gets it.
 void SimWindow::queue_music() {
     if (!music_ || (!audio_ && !music_->listened())) return;
+    const bool heard = !paused_ && !rewinding_;
+    if (!heard && !music_->listened()) {
+        music_->skip_until(machine_.clock.seconds());
+        return;
+    }
     std::vector<int16_t> samples;
     music_->render_until(machine_.clock.seconds(), samples);
-    if (audio_) device_.queue_audio(screen_, samples.data(), samples.size());
+    if (audio_ && heard) device_.queue_audio(screen_, samples.data(), samples.size());
 }
 
 void SimWindow::keep_real_time() {
@@ -295,7 +302,7 @@ void SimWindow::keep_real_time() {
 
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
-// PROGRAM-FRAME-examining.png and .json in the captures folder: the machine as it stands (the end of
+// PROGRAM-FRAME-inspect.png and .json in the captures folder: the machine as it stands (the end of
 // the frame on screen), as brim inspect writes them.
 void SimWindow::save_inspection(const sim::Frame& frame) {
     const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
