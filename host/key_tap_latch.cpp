@@ -29,8 +29,6 @@ bool KeyTapLatch::take(uint8_t code) {
     return true;
 }
 
-// Called at the very start of a retrace, which the program must still find on when the interrupt
-// returns: a quiet keyboard costs one test.
 void KeyTapLatch::retrace(void (*release)(uint8_t key)) {
     if (!busy_) return;
     bool left = false;

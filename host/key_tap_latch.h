@@ -22,6 +22,8 @@ public:
     bool take(uint8_t code);
     // A retrace begins: `release` is called for each key whose waiting release goes now.
     void retrace(void (*release)(uint8_t key));
+    // Whether a retrace has anything to do.
+    bool busy() const { return busy_; }
 
 private:
     static constexpr uint8_t KEYS = 128;

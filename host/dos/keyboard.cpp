@@ -19,6 +19,9 @@ bool g_hold;
 KeyTapLatch g_taps;  // the interrupts' own: neither runs while the other does
 uint8_t g_held[HELD_MAX];
 volatile uint8_t g_held_in, g_held_out;  // the keyboard interrupt writes, the retrace's reads
+// The keyboard left the retrace something to do. One test is all a quiet keyboard may cost the
+// retrace's interrupt, after which the program must still find the retrace on.
+volatile bool g_retrace_work;
 
 void apply(uint8_t code) { host_key_set(code & 0x7F, (code & 0x80) ? 0 : 1); }
 void release(uint8_t key) { host_key_set(key, 0); }
@@ -39,6 +42,7 @@ extern "C" void host_keyboard_service(uint16_t, uint16_t) {
             g_held[g_held_in % HELD_MAX] = code;
             g_held_in = static_cast<uint8_t>(g_held_in + 1);
         }
+        g_retrace_work = true;
     }
     host_keyboard_chain = 0;
     port_out8(0x20, 0x20);
@@ -46,15 +50,10 @@ extern "C" void host_keyboard_service(uint16_t, uint16_t) {
 
 void keyboard_hold_changes() { g_hold = true; }
 
-// Live, a tap's release waits until the key has been down over a retrace (key_tap_latch.h).
-// Recorded, a key changes at most once a retrace, so a tap shorter than a frame is still seen for
-// one: its release waits for the next retrace, and what came after it with it, in order.
-void keyboard_apply_changes() {
-    if (!g_hold) {
-        g_taps.retrace(&release);
-        return;
-    }
-    if (g_held_out == g_held_in) return;
+namespace {
+// A key changes at most once a retrace, so a tap shorter than a frame is still seen for one: its
+// release waits for the next retrace, and what came after it with it, in order.
+void apply_held() {
     uint8_t changed[128 / 8] = {};
     while (g_held_out != g_held_in) {
         const uint8_t code = g_held[g_held_out % HELD_MAX];
@@ -64,6 +63,20 @@ void keyboard_apply_changes() {
         changed[key >> 3] = static_cast<uint8_t>(changed[key >> 3] | bit);
         apply(code);
         g_held_out = static_cast<uint8_t>(g_held_out + 1);
+    }
+}
+}  // namespace
+
+// Live, a tap's release waits until the key has been down over a retrace (key_tap_latch.h);
+// recorded, every change waits for a retrace.
+void keyboard_apply_changes() {
+    if (!g_retrace_work) return;
+    if (g_hold) {
+        apply_held();
+        g_retrace_work = g_held_out != g_held_in;
+    } else {
+        g_taps.retrace(&release);
+        g_retrace_work = g_taps.busy();
     }
 }
 

@@ -20,14 +20,21 @@ std::array<uint8_t, 128> g_table;
 
 void table_release(uint8_t key) { g_table.at(key) = 0; }
 
-// The table as the keyboard interrupt and the retrace's keep it through the latch.
+// The table as HOST.COM's keyboard interrupt and retrace keep it through the latch: the retrace
+// goes to the latch only after a key or while the latch says it is busy.
 struct Keyboard {
     KeyTapLatch latch;
+    bool work = false;
     Keyboard() { g_table.fill(0); }
     void key(uint8_t code) {
         if (latch.take(code)) g_table.at(code & 0x7F) = (code & BREAK) ? 0 : 1;
+        work = true;
     }
-    void retrace() { latch.retrace(&table_release); }
+    void retrace() {
+        if (!work) return;
+        latch.retrace(&table_release);
+        work = latch.busy();
+    }
 };
 
 struct TapCase {
