@@ -72,6 +72,7 @@ AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink si
         const int written = avformat_write_header(container_, &options);
         av_dict_free(&options);
         check(written, "the container's header");
+        worker_ = std::make_unique<SerialWorker>();
     } catch (...) {
         release();
         throw;
@@ -81,9 +82,10 @@ AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink si
 AvVideoWriter::~AvVideoWriter() { release(); }
 
 void AvVideoWriter::release() {
+    worker_.reset();
     video_.reset();
     audio_.reset();
-    av_frame_free(&picture_);
+    for (AVFrame*& picture : pictures_) av_frame_free(&picture);
     av_frame_free(&sound_);
     swr_free(&resample_);
     if (pending_) av_audio_fifo_free(pending_);
@@ -139,12 +141,14 @@ void AvVideoWriter::open_video() {
     s->avg_frame_rate = v->framerate;
     s->r_frame_rate = v->framerate;
     s->sample_aspect_ratio = v->sample_aspect_ratio;
-    picture_ = av_frame_alloc();
-    if (!picture_) throw std::runtime_error("out of memory");
-    picture_->format = v->pix_fmt;
-    picture_->width = v->width;
-    picture_->height = v->height;
-    check(av_frame_get_buffer(picture_, 0), "a picture");
+    for (AVFrame*& picture : pictures_) {
+        picture = av_frame_alloc();
+        if (!picture) throw std::runtime_error("out of memory");
+        picture->format = v->pix_fmt;
+        picture->width = v->width;
+        picture->height = v->height;
+        check(av_frame_get_buffer(picture, 0), "a picture");
+    }
 }
 
 void AvVideoWriter::open_audio() {
@@ -189,33 +193,50 @@ void AvVideoWriter::open_audio() {
     check(av_frame_get_buffer(sound_, 0), "a sound frame");
 }
 
-void AvVideoWriter::scale_into(const uint8_t* rgb) {
-    check(av_frame_make_writable(picture_), "a picture");
-    const Planes planes{{picture_->data[0], picture_->data[1], picture_->data[2]},
-                        {picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]}};
+void AvVideoWriter::scale_into(AVFrame* picture, const uint8_t* rgb) {
+    check(av_frame_make_writable(picture), "a picture");
+    const Planes planes{{picture->data[0], picture->data[1], picture->data[2]},
+                        {picture->linesize[0], picture->linesize[1], picture->linesize[2]}};
     if (settings_.format == BRIM_VIDEO_MKV)
         blocks_to_bgr0(rgb, settings_.width, settings_.height, settings_.scale, planes);
     else
         blocks_to_yuv420(rgb, settings_.width, settings_.height, settings_.scale, planes);
 }
 
+void AvVideoWriter::send_picture(int slot, int64_t duration) {
+    AVFrame* picture = pictures_[static_cast<size_t>(slot)];
+    encoded_[static_cast<size_t>(slot)] = worker_->post([this, picture, duration] { video_->send(picture, duration); });
+}
+
 // A frame is sent when the next one comes, so that it lasts until then.
 void AvVideoWriter::add_frame(const uint8_t* rgb, uint64_t frame) {
     if (last_frame_ && frame <= *last_frame_) return;
-    if (last_frame_) video_->send(picture_, static_cast<int64_t>(frame - *last_frame_));
-    scale_into(rgb);
-    picture_->pts = static_cast<int64_t>(frame);
+    int slot = held_;
+    if (last_frame_) {
+        send_picture(held_, static_cast<int64_t>(frame - *last_frame_));
+        slot = (held_ + 1) % static_cast<int>(pictures_.size());
+    }
+    worker_->wait_for(encoded_[static_cast<size_t>(slot)]);  // the encoder done with what it held
+    AVFrame* picture = pictures_[static_cast<size_t>(slot)];
+    scale_into(picture, rgb);
+    picture->pts = static_cast<int64_t>(frame);
+    held_ = slot;
     last_frame_ = frame;
 }
 
 void AvVideoWriter::add_samples(const int16_t* samples, size_t count) {
-    const int frames = static_cast<int>(count / static_cast<size_t>(settings_.channels));
-    if (frames == 0) return;
+    const size_t whole = count - count % static_cast<size_t>(settings_.channels);
+    if (whole == 0) return;
+    worker_->post([this, copy = std::vector<int16_t>(samples, samples + whole)] { take_samples(copy); });
+}
+
+void AvVideoWriter::take_samples(const std::vector<int16_t>& samples) {
+    const int frames = static_cast<int>(samples.size() / static_cast<size_t>(settings_.channels));
     if (!resample_) {
-        void* in[1] = {const_cast<int16_t*>(samples)};
+        void* in[1] = {const_cast<int16_t*>(samples.data())};
         if (av_audio_fifo_write(pending_, in, frames) < frames) throw std::runtime_error("out of memory");
     } else {
-        resample(reinterpret_cast<const uint8_t*>(samples), frames);
+        resample(reinterpret_cast<const uint8_t*>(samples.data()), frames);
     }
     send_audio(false);
 }
@@ -254,8 +275,13 @@ void AvVideoWriter::send_audio(bool all) {
 
 void AvVideoWriter::finish(uint64_t end_frame) {
     // The last frame stays on screen until the run's end, for one frame at least.
-    if (last_frame_) video_->send(picture_, static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
+    if (last_frame_) send_picture(held_, static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
     last_frame_.reset();
+    worker_->post([this] { end_streams(); });
+    worker_->wait_all();
+}
+
+void AvVideoWriter::end_streams() {
     video_->send(nullptr, 0);
     if (resample_)
         while (resample(nullptr, 0) > 0) {
