@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "tools/video/pixel_blocks.h"
@@ -226,13 +227,12 @@ void AvVideoWriter::send_picture(int64_t duration) {
     const bool key = group_ > 0 && n % static_cast<uint64_t>(group_) == 0;
     const auto pts = static_cast<int64_t>(*last_frame_);
     auto packets = std::make_shared<Packets>();
-    const uint64_t ticket = coder.worker->post([this, &coder, rgb = std::move(held_), pts, duration, key, packets] {
-        scale_into(coder.picture, rgb.data());
+    const uint64_t ticket = coder.worker->post([this, &coder, rgb = held_, pts, duration, key, packets] {
+        scale_into(coder.picture, rgb->data());
         coder.picture->pts = pts;
         coder.picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         coder.stream->encode(coder.picture, duration, *packets);
     });
-    held_.clear();
     worker_->post([&coder, ticket, packets] {
         coder.worker->wait_for(ticket);
         for (const auto& packet : *packets) coder.stream->write(packet.get());
@@ -251,7 +251,8 @@ void AvVideoWriter::add_frame(const uint8_t* rgb, uint64_t frame) {
     if (last_frame_ && frame <= *last_frame_) return;
     if (last_frame_) send_picture(static_cast<int64_t>(frame - *last_frame_));
     worker_->wait_for(0);  // what went wrong there, said here
-    held_.assign(rgb, rgb + static_cast<size_t>(settings_.width) * settings_.height * 3);
+    const size_t size = static_cast<size_t>(settings_.width) * settings_.height * 3;
+    if (!held_ || std::memcmp(held_->data(), rgb, size) != 0) held_ = std::make_shared<const std::vector<uint8_t>>(rgb, rgb + size);
     last_frame_ = frame;
 }
 

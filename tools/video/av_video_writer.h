@@ -68,8 +68,9 @@ private:
     AVFrame* sound_ = nullptr;
     SwrContext* resample_ = nullptr;  // nullptr: the encoder takes the samples as they are
     AVAudioFifo* pending_ = nullptr;
-    // The last frame, sent when the next one says how long it lasts.
-    std::vector<uint8_t> held_;
+    // The last frame, sent when the next one says how long it lasts; a frame like the one before
+    // it shares that one's pixels.
+    std::shared_ptr<const std::vector<uint8_t>> held_;
     // Frames given to the coders and not yet coded, oldest first, each by its coder and ticket:
     // the run waits when there are too many, so that memory stays the same however long it is.
     std::deque<std::pair<SerialWorker*, uint64_t>> coding_;
