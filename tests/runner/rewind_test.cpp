@@ -167,6 +167,17 @@ TEST_F(Rewind, EveryFrameAfterASeekIsTheStraightRunsFrame) {
     EXPECT_EQ(rewound.numbers.back(), straight.numbers.back());
 }
 
+TEST_F(Rewind, ASeekBackPastWhereAnEarlierOneLandedKeepsTheScriptsEvents) {
+    const std::string script = menu_script();
+    const Seen straight = run("titlemenu", {}, 1100, script);
+    Plan plan;
+    // Played on after each: the second lands before the first did, among the script's events.
+    plan.seeks = {{1000, 700}, {800, 650}};
+    const Seen rewound = run("titlemenu", plan, 1100, script);
+    EXPECT_EQ(rewound.went_to, (std::vector<uint64_t>{700, 650}));
+    for (const auto& [number, picture] : rewound.last) EXPECT_EQ(picture, straight.last.at(number)) << "frame " << number;
+}
+
 TEST_F(Rewind, TheSceneGoesBackWithItsMusic) {
     const Seen straight = run("animscene", {}, 0);
     ASSERT_GT(straight.numbers.back(), 450u);
