@@ -47,6 +47,7 @@ struct Seen {
     std::vector<bool> seeks_taken;  // what seek() said to each
     std::map<uint64_t, uint64_t> sound;  // a hash of the music rendered at each frame, by number
     uint64_t played_at_end = 0;
+    size_t requests_kept = 0;  // the host's requests the inspector can show
 };
 
 class ScriptedFront final : public RunFrontEnd {
@@ -57,6 +58,7 @@ public:
     }
     ~ScriptedFront() override {
         if (rewind_) seen_.played_at_end = rewind_->played();
+        if (host_) seen_.requests_kept = host_->served_requests().size();
     }
     void frame_shown(const sim::Frame& frame) override {
         seen_.numbers.push_back(frame.number);
@@ -165,6 +167,17 @@ TEST_F(Rewind, EveryFrameAfterASeekIsTheStraightRunsFrame) {
     EXPECT_EQ(rewound.numbers.back(), straight.numbers.back());
 }
 
+TEST_F(Rewind, ASeekBackPastWhereAnEarlierOneLandedKeepsTheScriptsEvents) {
+    const std::string script = menu_script();
+    const Seen straight = run("titlemenu", {}, 1100, script);
+    Plan plan;
+    // Played on after each: the second lands before the first did, among the script's events.
+    plan.seeks = {{1000, 700}, {800, 650}};
+    const Seen rewound = run("titlemenu", plan, 1100, script);
+    EXPECT_EQ(rewound.went_to, (std::vector<uint64_t>{700, 650}));
+    for (const auto& [number, picture] : rewound.last) EXPECT_EQ(picture, straight.last.at(number)) << "frame " << number;
+}
+
 TEST_F(Rewind, TheSceneGoesBackWithItsMusic) {
     const Seen straight = run("animscene", {}, 0);
     ASSERT_GT(straight.numbers.back(), 450u);
@@ -183,6 +196,17 @@ TEST_F(Rewind, TheSceneGoesBackWithItsMusic) {
         EXPECT_EQ(rewound.sound.at(f), straight.sound.at(f)) << "the music of frame " << f;
     }
     EXPECT_NE(straight.sound.at(300), straight.sound.at(301)) << "the scene should have music by frame 300";
+}
+
+TEST_F(Rewind, AWindowRunKeepsTheHostsRequestsForItsInspectorAndASeekTakesThemBack) {
+    const Seen straight = run("titlemenu", {}, 900);
+    EXPECT_GT(straight.requests_kept, 600u) << "the menu asks for the mouse every frame";
+    Plan plan;
+    plan.seeks = {{899, 300}};
+    // Ended at the same frame after going back to 300: the requests between were taken back and
+    // made again, not kept twice.
+    const Seen rewound = run("titlemenu", plan, 900);
+    EXPECT_EQ(rewound.requests_kept, straight.requests_kept);
 }
 
 TEST_F(Rewind, PlayingOnAfterASeekBackIsANewBranchAndTheRecordingHoldsIt) {

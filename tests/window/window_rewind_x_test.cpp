@@ -206,6 +206,31 @@ xdotool key F5; sleep 0.3; xdotool key Escape
               refs.at(written[0]).rgb);
 }
 
+// Ctrl-C at a paused window stops the run there as it would a playing one, with its recording
+// whole.
+TEST(WindowGoingBack, CtrlCStopsAPausedRun) {
+    SKIP_WITHOUT_X();
+    ScratchDir dir;
+    const Session s = run_session(dir, NAME + std::string(R"(
+start_brim run titlemenu --window --record rec.txt --max-frames 6000
+find_window titlemenu
+sleep 2
+xdotool windowfocus --sync "$window" key F5
+sleep 0.5; name
+kill -INT "$pid"
+# A run that does not stop is made to: a second Ctrl-C gives up without the summary.
+for n in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -INT "$pid" 2>/dev/null
+)"));
+    const std::vector<Title> t = titles(dir / "names.txt");
+    ASSERT_EQ(t.size(), 1u) << s.out;
+    EXPECT_EQ(t[0].state, "paused");
+    EXPECT_EQ(s.status, 130) << "brim dies of the signal once the run is finished\n" << s.out;
+    const std::string err = read_text(dir / "err.txt");
+    EXPECT_NE(err.find("stopped: by Ctrl-C (SIGINT)"), std::string::npos) << err;
+    EXPECT_NE(read_text(dir / "rec.txt").find("# "), std::string::npos) << "the recording is in place";
+}
+
 // Without a past (none kept, or a run that writes what cannot be taken back) F6 and F4 say why once
 // and stay; F7 still steps.
 struct NoPastCase {
@@ -234,6 +259,9 @@ xdotool key F5; sleep 0.3; xdotool key Escape
     ASSERT_EQ(t.size(), 3u) << s.out;
     EXPECT_EQ(t[1].frame, t[0].frame);
     EXPECT_EQ(t[2].frame, t[0].frame + 1);
+    EXPECT_NE(read_lines(dir / "names.txt")[0].find(": F5 play, F7 forward, F10 inspector (no going back in this run)"),
+              std::string::npos)
+        << "the title names only the keys that work";
     const std::string err = read_text(dir / "err.txt");
     const std::string line = std::string("brim: ") + c.said + "\n";
     const size_t at = err.find(line);

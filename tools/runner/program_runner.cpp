@@ -220,6 +220,8 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
         };
     host.fail_open = o.fail_open;
     host.no_music = o.no_music;
+    // The window's inspector shows the host's requests on a timeline.
+    host.keep_requests = o.window;
 
     sim::Machine machine;
     sim::MachineScope scope(machine);

@@ -189,11 +189,11 @@ void RewindRing::at_retrace(uint64_t frame) {
     if (pending_) {
         const uint64_t target = *pending_;
         pending_.reset();
-        if (mode_ == Mode::Live) {
-            if (host_) {
-                branch_ = host_->applied_input();
-                script_rest_ = host_->input();
-            }
+        if (mode_ == Mode::Live && host_) {
+            branch_ = host_->applied_input();
+            // The run's own script, whole: after a seek the host holds only its events from there.
+            if (!script_kept_) script_rest_ = host_->input();
+            script_kept_ = true;
         }
         // The nearest state at or before the frame (frames from a state's own on are to come). The
         // machine here is never on the branch ahead of the frame on screen: the frame after it ran

@@ -107,6 +107,7 @@ private:
     // The input of the branch while it runs over frames it played: the host's list at the seek.
     std::vector<AppliedInput> branch_;
     InputScript script_rest_;  // the run's own script, for when a seek has arrived
+    bool script_kept_ = false;
     std::chrono::nanoseconds spent_since_state_{};  // the run's CPU time since the last state
     std::chrono::nanoseconds last_cost_{};
     std::chrono::nanoseconds last_seen_{};

@@ -14,6 +14,7 @@
 #include "tools/capture/png_writer.h"
 #include "tools/files/bad_input.h"
 #include "tools/files/folder.h"
+#include "tools/files/interrupt_cleanup.h"
 #include "tools/files/output_file.h"
 #include "tools/examine/examination_json.h"
 #include "tools/examine/examination_sheet.h"
@@ -60,7 +61,8 @@ void SimWindow::frame_shown(const sim::Frame& frame) {
     for (;;) {
         if (pump_events(frame)) return;  // the run brings the frame asked for
         if (rewinding_ && rewind_step(frame.number)) return;
-        if (!paused_ && !rewinding_) break;
+        // A Ctrl-C is only noted until the next retrace, where the run stops: it comes at once.
+        if ((!paused_ && !rewinding_) || held_signal() != 0) break;
         held = true;
         device_.wait(screen_, HOLD_WAIT_MS);
         present(rgb, frame.number);  // the pane or the window's size may have changed
@@ -277,11 +279,18 @@ void SimWindow::retrace(uint64_t) {
 }
 
 // Rendered for a video of the window too (the music's listener), with a sound card or without.
+// A frame stepped while paused is not heard: queued, its music would play in a burst with the
+// next frame played. A recording of the window still gets it.
 void SimWindow::queue_music() {
     if (!music_ || (!audio_ && !music_->listened())) return;
+    const bool heard = !paused_ && !rewinding_;
+    if (!heard && !music_->listened()) {
+        music_->skip_until(machine_.clock.seconds());
+        return;
+    }
     std::vector<int16_t> samples;
     music_->render_until(machine_.clock.seconds(), samples);
-    if (audio_) device_.queue_audio(screen_, samples.data(), samples.size());
+    if (audio_ && heard) device_.queue_audio(screen_, samples.data(), samples.size());
 }
 
 void SimWindow::keep_real_time() {
@@ -293,7 +302,7 @@ void SimWindow::keep_real_time() {
 
 // PROGRAM-FRAME.png in the captures folder, made when the first picture is taken; a picture
 // already there is kept and the new one numbered on.
-// PROGRAM-FRAME-examining.png and .json in the captures folder: the machine as it stands (the end of
+// PROGRAM-FRAME-inspect.png and .json in the captures folder: the machine as it stands (the end of
 // the frame on screen), as brim inspect writes them.
 void SimWindow::save_inspection(const sim::Frame& frame) {
     const std::string folder = options_.captures.empty() ? std::string(CAPTURES_FOLDER) : options_.captures;
@@ -353,10 +362,16 @@ void SimWindow::update_title(bool now) {
     std::string keys;
     if (paused_ || rewinding_) {
         rate[0] = '\0';
-        keys = (rewinding_ ? "rewinding at frame " : "paused at frame ") + std::to_string(shown_) + ": F5 play, F6 back, F7 forward, F4 rewind, the bar seeks, F10 inspector";
+        // Only the keys that do something in this run.
+        const bool back = cannot_go_back_quietly().empty();
+        keys = (rewinding_ ? "rewinding at frame " : "paused at frame ") + std::to_string(shown_) +
+               (back ? ": F5 play, F6 back, F7 forward, F4 rewind, the bar seeks, F10 inspector"
+                     : ": F5 play, F7 forward, F10 inspector (no going back in this run)");
     } else {
         keys = pointer_.on() ? "keyboard pointer: arrows move, Space clicks, F8 or P off"
-                             : "F5 pause, F4 rewind, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
+               : cannot_go_back_quietly().empty()
+                   ? "F5 pause, F4 rewind, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture"
+                   : "F5 pause, F10 inspector, F11 full screen, F8 keyboard pointer, F9 inspect, F12 picture";
     }
     char title[320];
     std::snprintf(title, sizeof title, "%s - brim%s - %s", program_.c_str(), rate, keys.c_str());
