@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 }
 
 #include <algorithm>
@@ -130,7 +131,9 @@ void AvVideoWriter::open_container() {
 void AvVideoWriter::open_video() {
     const Codecs c = codecs_of(settings_.format);
     group_ = c.group;
-    coders_.resize(static_cast<size_t>(std::max(c.coders, 1)));
+    // A second coder only where the cores are there for it: on fewer it is memory for nothing.
+    const int coders = std::clamp(av_cpu_count() / std::max(c.video_threads, 1), 1, std::max(c.coders, 1));
+    coders_.resize(static_cast<size_t>(coders));
     for (PictureCoder& coder : coders_) {
         coder.stream = std::make_unique<AvStream>(container_, c.video, coders_[0].stream ? coders_[0].stream->stream() : nullptr);
         AVCodecContext* v = coder.stream->codec();
