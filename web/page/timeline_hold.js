@@ -23,6 +23,7 @@ export class TimelineHold {
     this.reached = [];    // the frames shown since it began, in turn
     this.began = 0;
     this.lastStep = 0;    // when the last step was started
+    this.owed = 0;        // the frames due by the clock and not yet gone
   }
 
   // Held by `by`; true if this began a hold (one at a time).
@@ -33,6 +34,7 @@ export class TimelineHold {
     this.reached = [];
     this.began = performance.now();
     this.lastStep = this.began + HOLD_DELAY_MS;
+    this.owed = 0;
     this.landing(this.press(direction));
     requestAnimationFrame((t) => this.tick(t));
     return true;
@@ -53,7 +55,10 @@ export class TimelineHold {
     if (this.direction === 0) return;
     if (now >= this.began + HOLD_DELAY_MS && !this.busy()) {
       const frame = this.frame();
-      const stride = Math.min(MAX_STRIDE, Math.max(1, Math.round(((now - this.lastStep) * REWIND_SPEED * this.rate()) / 1000)));
+      // The frames owed since the last step, their fraction kept for the next.
+      this.owed = Math.min(MAX_STRIDE, this.owed + ((now - this.lastStep) * REWIND_SPEED * this.rate()) / 1000);
+      const stride = Math.max(1, Math.floor(this.owed));
+      this.owed = Math.max(0, this.owed - stride);
       const to = this.direction < 0 ? Math.max(0, frame - stride) : Math.min(this.last(), frame + stride);
       if (to === frame) {
         this.stop();
