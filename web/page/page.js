@@ -470,6 +470,12 @@ $('volume').addEventListener('input', () => {
 });
 applySound();
 window.addEventListener('resize', layout);
+// The screen area has the height the rest leaves it: the picture is fitted again when the status's
+// words, the timeline or the Inspect panel take more or less of it.
+const aroundArea = new ResizeObserver(layout);
+for (const e of [document.querySelector('header'), document.querySelector('footer'), $('timeline-bar'), $('inspector')]) {
+  aroundArea.observe(e);
+}
 window.addEventListener('hashchange', openFromAddress);
 window.addEventListener('pointerdown', startSound, { capture: true });
 window.addEventListener('keydown', startSound, { capture: true });
