@@ -82,6 +82,8 @@ async function load() {
     run: () => (page.result ? null : page.run),
     fullscreen: () => toggleFullscreen(area),
     pointerKeys: () => setKeyboardPointer(!page.input.keyboardPointer.on),
+    timelineKey: (e, down) => timeline.key(e, down),
+    blurred: () => timeline.hold.stop(),
   });
   setKeyboardPointer(page.settings.keyboardPointer);
   page.sample = files['sample-archive.bin'];
@@ -202,6 +204,7 @@ function startRun(program, { anyway = false } = {}) {
   }
   page.run?.stop();
   page.input.releaseKeys();
+  timeline.hold.stop();
   clearMessage();
   showWaiting(null);
   page.program = program;
@@ -309,6 +312,7 @@ function stopRun() {
   page.run = null;
   page.result = null;
   page.input.releaseKeys();
+  timeline.hold.stop();
   canvas.classList.remove('shown');
   $('ended').hidden = true;
   $('hint').hidden = false;
@@ -496,4 +500,4 @@ $('inspect').addEventListener('click', () => {
   layout();
 });
 
-window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo });
+window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo, timeline });
