@@ -145,11 +145,13 @@ function say(text, action = null) {
   page.messageAction = action?.act ?? null;
   if (action) $('message-action').textContent = action.label;
   $('message').hidden = false;
+  layout();
 }
 
 function clearMessage() {
   $('message').hidden = true;
   page.messageAction = null;
+  layout();
 }
 
 // ---- the screen
@@ -175,7 +177,7 @@ function showInspection() {
 }
 
 function layout() {
-  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen(), $('ended'));
+  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen(), $('ended'), $('message'));
 }
 
 // ---- runs

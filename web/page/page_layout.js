@@ -8,21 +8,25 @@ export function isTouchScreen() {
 }
 
 // showKeys: the touch keys are wanted (a touch screen and a run); endBox: the end-of-run box, which
-// lies below the picture when it shows.
-export function fitScreen(area, canvas, keys, showKeys, endBox) {
+// lies below the picture when it shows; message: the main message, over the area's top.
+export function fitScreen(area, canvas, keys, showKeys, endBox, message) {
   for (const k of keys) k.hidden = !showKeys;
   area.classList.remove('keys-side', 'keys-below');
-  area.style.minHeight = '';  // the room is what the page leaves the area, not what the box took
+  area.style.minHeight = '';  // the room is what the page leaves the area, not what the boxes took
   if (showKeys) area.classList.add(area.clientWidth >= area.clientHeight * 1.1 ? 'keys-side' : 'keys-below');
   const style = getComputedStyle(area);
   const [top, right, bottom, left] = ['Top', 'Right', 'Bottom', 'Left'].map((s) => parseFloat(style[`padding${s}`]));
   const roomHeight = area.clientHeight - top - bottom;
   let roomWidth = area.clientWidth - left - right;
   let pictureHeight = sizePicture(canvas, roomWidth, roomHeight);
-  if (!endBox || endBox.hidden) return;
-  // Below the picture, never over it nor over the touch keys (in the padding): where the area is
-  // too short for both, it grows and the page scrolls. A scroll bar that comes with it takes width.
-  const need = () => top + pictureHeight + endBox.offsetHeight + 3 * BOX_MARGIN + bottom;
+  // The end-of-run box lies below the picture, never over it nor over the touch keys (in the
+  // padding); the message's words are never cut. Where the area is too short for them, it grows
+  // and the page scrolls. A scroll bar that comes with it takes width.
+  const shown = (e) => e && !e.hidden;
+  const need = () => Math.max(
+    shown(endBox) ? top + pictureHeight + endBox.offsetHeight + 3 * BOX_MARGIN + bottom : 0,
+    shown(message) ? message.offsetHeight + 2 * BOX_MARGIN : 0,
+  );
   if (need() <= area.clientHeight) return;
   area.style.minHeight = `${need()}px`;
   const narrower = area.clientWidth - left - right;
@@ -45,7 +49,7 @@ function sizePicture(canvas, width, height) {
   return (frameHeight * scale) / ratio;
 }
 
-// Between the picture and the end-of-run box, and around the two (the box's margin in page.css).
+// Between the picture and the end-of-run box, around the two, and above the message (page.css).
 const BOX_MARGIN = 8;
 
 // The screen area (picture, touch keys, the end-of-run box) fills the screen; the frame is fitted

@@ -185,7 +185,8 @@ test('a tap on the touch keys is Esc or Enter to the program, at the frame a scr
 
 // Refused archives: a file too short to hold any block the programs read, refused when chosen, and
 // random bytes of the sample's size, refused by brim's check when a program is to run on it. The
-// main message says so whole, wrapped and never cut, over the picture or the hint, at every layout.
+// main message says so whole, wrapped and never cut (the screen area, which would cut it, grows to
+// hold it), over the picture or the hint, at every layout.
 test('a refused archive is said whole in the main message at every layout', async () => {
   const cases = [
     { name: 'random100k.bin', bytes: Buffer.alloc(100_000, 0x5a), run: false,
@@ -213,9 +214,11 @@ test('a refused archive is said whole in the main message at every layout', asyn
         }));
         assert.match(text.words, c.words, what);
         assert.deepStrictEqual([text.cut, text.overflow, text.whiteSpace], [false, 'clip', 'normal'], `${what}: the words are cut`);
+        assert.ok(inside(m.message, m.area), `${what}: the screen area cuts the message`);
         assert.ok(m.message.left >= 0 && m.message.right <= m.width && m.message.top >= m.header &&
                   m.message.bottom <= m.height, `${what}: the message is off the screen area`);
-        assertFits(m, what);
+        // Where the screen area is too short for the message, the page grows and scrolls.
+        assertFits(m, what, { scrolls: true });
         await page.click('#message-close');
         assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true, 'OK puts it away');
         await page.close();
