@@ -54,13 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A full disk takes the open and refuses every write: the video's bytes go through brim's own
 // writes, which say so.
 TEST(VideoOutput, AWriteThatFailsIsStatus2NamingTheFile) {
-    ScratchDir dir;
-    fs::create_symlink("/dev/full", dir / "full.mkv");
-    const auto r = run_brim("run animscene --video " + (dir / "full.mkv").string());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
-              "brim: " + (dir / "full.mkv").string() + ": cannot be written (No space left on device)\n")
-        << r.err;
+    for (const char* name : {"full.mkv", "full.webm"}) {
+        ScratchDir dir;
+        fs::create_symlink("/dev/full", dir / name);
+        const auto r = run_brim("run animscene --video " + (dir / name).string());
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+                  "brim: " + (dir / name).string() + ": cannot be written (No space left on device)\n")
+            << r.err;
+    }
 }
 
 // A pipe cannot go back to fill in the index: the MP4 then comes in fragments, each frame still at

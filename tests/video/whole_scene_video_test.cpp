@@ -25,8 +25,9 @@ TEST_P(WholeScene, IsEveryFrameAtItsTimeAsPngWritesItWithTheWavsSound) {
     const std::string path = (dir / (std::string("scene") + want.ending)).string();
     const auto video = run_brim("run animscene --video " + path);
     ASSERT_EQ(video.status, 0) << video.err;
-    // The reference, from a run of its own.
-    const std::vector<int> shots = {0, 200, 487};
+    // The reference, from a run of its own: the first and last frames, one in the middle, and
+    // those either side of where a video's key frames come 128 apart.
+    const std::vector<int> shots = {0, 127, 128, 200, 255, 256, 384, 487};
     std::string pngs;
     for (int n : shots) pngs += " --png " + std::to_string(n) + "=" + (dir / (std::to_string(n) + ".png")).string();
     const auto reference = run_brim("run animscene --wav " + (dir / "scene.wav").string() + pngs);

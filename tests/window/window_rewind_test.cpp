@@ -294,43 +294,41 @@ Point on_the_timeline(uint32_t frame, uint32_t played) {
     return {bar.x + window::timeline_column(frame, bar.w, played), bar.y + bar.h / 2};
 }
 
-TEST(WindowTimeline, AClickSeeksTheFrameUnderItAndNeverReachesTheProgram) {
+// A click at a frame on the bar, and the frame it seeks: the one under it, or the first the run
+// can reach when the click lies before it.
+struct TimelineClick {
+    const char* name;
+    uint64_t earliest;
+    uint32_t clicked;
+    uint64_t sought;
+};
+
+class WindowTimelineClick : public ::testing::TestWithParam<TimelineClick> {};
+
+TEST_P(WindowTimelineClick, SeeksAFrameAndNeverReachesTheProgram) {
+    const TimelineClick c = GetParam();
     KeptFrames past;
+    past.earliest = c.earliest;
     WindowRun window(&past);
-    // Paused at 20 and a step back, so that the bar is up at 19; then a click at frame 5 and play on.
+    // Paused at 20 and a step back, so that the bar is up at 19; then the click and play on.
     const auto shown = window.run(&past, 25, {{20, [] {
                                                   press(SDL_SCANCODE_F5);
                                                   press(SDL_SCANCODE_F6);
                                               }},
-                                             {21, [] {
-                                                  const Point p = on_the_timeline(5, 20);
+                                             {21, [c] {
+                                                  const Point p = on_the_timeline(c.clicked, 20);
                                                   push(button(SDL_MOUSEBUTTONDOWN, p.x, p.y));
                                                   push(button(SDL_MOUSEBUTTONUP, p.x, p.y));
                                                   press(SDL_SCANCODE_F5);
                                               }}});
-    EXPECT_EQ(shown, joined({frames(0, 20), {19}, frames(5, 7)}));
-    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{19, 5}));
+    EXPECT_EQ(shown, joined({frames(0, 20), {19}, frames(c.sought, c.sought + 2)}));
+    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{19, c.sought}));
     EXPECT_EQ(applied(window.host()), OPENING_MOUSE) << "the click reached the host";
 }
 
-// Before the first frame the run can reach, a click takes that frame.
-TEST(WindowTimeline, AClickBeforeTheEarliestFrameSeeksIt) {
-    KeptFrames past;
-    past.earliest = 6;
-    WindowRun window(&past);
-    const auto shown = window.run(&past, 24, {{20, [] {
-                                                  press(SDL_SCANCODE_F5);
-                                                  press(SDL_SCANCODE_F6);
-                                              }},
-                                             {21, [] {
-                                                  const Point p = on_the_timeline(2, 20);
-                                                  push(button(SDL_MOUSEBUTTONDOWN, p.x, p.y));
-                                                  push(button(SDL_MOUSEBUTTONUP, p.x, p.y));
-                                                  press(SDL_SCANCODE_F5);
-                                              }}});
-    EXPECT_EQ(shown, joined({frames(0, 20), {19}, frames(6, 7)}));
-    EXPECT_EQ(past.seeks, (std::vector<uint64_t>{19, 6}));
-}
+INSTANTIATE_TEST_SUITE_P(Clicks, WindowTimelineClick,
+                         ::testing::Values(TimelineClick{"UnderIt", 0, 5, 5}, TimelineClick{"BeforeTheEarliest", 6, 2, 6}),
+                         [](const ::testing::TestParamInfo<TimelineClick>& i) { return std::string(i.param.name); });
 
 // The moves of a drag that came together seek once, to where the pointer is.
 TEST(WindowTimeline, ADragSeeksWhereThePointerIs) {

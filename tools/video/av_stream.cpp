@@ -46,12 +46,13 @@ std::string av_error_text(int code) {
     return complaint.empty() ? std::string(text) : std::string(text) + ": " + complaint;
 }
 
-AvStream::AvStream(AVFormatContext* container, const char* codec_name) : container_(container) {
+AvStream::AvStream(AVFormatContext* container, const char* codec_name, AVStream* shared)
+    : container_(container), owns_stream_(shared == nullptr) {
     encoder_ = avcodec_find_encoder_by_name(codec_name);
     if (!encoder_) throw std::runtime_error(std::string("this FFmpeg has no encoder ") + codec_name);
     codec_ = avcodec_alloc_context3(encoder_);
     packet_ = av_packet_alloc();
-    stream_ = avformat_new_stream(container_, nullptr);
+    stream_ = shared ? shared : avformat_new_stream(container_, nullptr);
     if (!codec_ || !packet_ || !stream_) throw std::runtime_error("out of memory");
     // Containers that keep the codec's set-up once in their header want it there, not in each
     // key frame.
@@ -76,33 +77,53 @@ void AvStream::open(const std::string& options, int max_threads) {
     av_dict_free(&dict);
     if (opened < 0) throw std::runtime_error(std::string(encoder_->name) + " did not open: " + av_error_text(opened));
     if (!unknown.empty()) throw std::runtime_error(std::string(encoder_->name) + " takes no option " + unknown);
+    if (!owns_stream_) return;
     const int copied = avcodec_parameters_from_context(stream_->codecpar, codec_);
     if (copied < 0) throw std::runtime_error(av_error_text(copied));
     stream_->time_base = codec_->time_base;
 }
 
-void AvStream::send(const AVFrame* frame, int64_t duration) {
+void AvStream::submit(const AVFrame* frame, int64_t duration) {
     if (frame && codec_->codec_type == AVMEDIA_TYPE_VIDEO) durations_[frame->pts] = duration;
     const int sent = avcodec_send_frame(codec_, frame);
     if (sent < 0) throw std::runtime_error(std::string(encoder_->name) + ": " + av_error_text(sent));
+}
+
+void AvStream::send(const AVFrame* frame, int64_t duration) {
+    submit(frame, duration);
     drain();
 }
 
-void AvStream::drain() {
-    for (;;) {
-        const int got = avcodec_receive_packet(codec_, packet_);
-        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
-        if (got < 0) throw std::runtime_error(std::string(encoder_->name) + ": " + av_error_text(got));
-        if (const auto it = durations_.find(packet_->pts); it != durations_.end()) {
-            packet_->duration = it->second;
-            durations_.erase(it);
-        }
-        packet_->stream_index = stream_->index;
-        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
-        // The container takes the packet over (and unreferences it) either way.
-        const int written = av_interleaved_write_frame(container_, packet_);
-        if (written < 0) throw std::runtime_error(av_error_text(written));
+void AvStream::encode(const AVFrame* frame, int64_t duration, Packets& packets) {
+    submit(frame, duration);
+    while (receive()) {
+        packets.emplace_back(av_packet_alloc());
+        if (!packets.back()) throw std::runtime_error("out of memory");
+        av_packet_move_ref(packets.back().get(), packet_);
     }
+}
+
+bool AvStream::receive() {
+    const int got = avcodec_receive_packet(codec_, packet_);
+    if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return false;
+    if (got < 0) throw std::runtime_error(std::string(encoder_->name) + ": " + av_error_text(got));
+    if (const auto it = durations_.find(packet_->pts); it != durations_.end()) {
+        packet_->duration = it->second;
+        durations_.erase(it);
+    }
+    packet_->stream_index = stream_->index;
+    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    return true;
+}
+
+void AvStream::write(AVPacket* packet) {
+    // The container takes the packet over (and unreferences it) either way.
+    const int written = av_interleaved_write_frame(container_, packet);
+    if (written < 0) throw std::runtime_error(av_error_text(written));
+}
+
+void AvStream::drain() {
+    while (receive()) write(packet_);
 }
 
 }  // namespace video

@@ -10,7 +10,9 @@ extern "C" {
 #include <stdint.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace video {
 
@@ -20,11 +22,17 @@ void keep_library_quiet();
 // FFmpeg's error text for a code, with the library's last error message since the last call.
 std::string av_error_text(int code);
 
+struct PacketFree {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using Packets = std::vector<std::unique_ptr<AVPacket, PacketFree>>;
+
 class AvStream {
 public:
-    // Finds the encoder `codec_name` and adds its stream to `container`. Throws
-    // std::runtime_error naming the encoder when the library has none by that name.
-    AvStream(AVFormatContext* container, const char* codec_name);
+    // Finds the encoder `codec_name` and adds its stream to `container`, or codes into `shared`,
+    // the stream of another encoder set up as this one is. Throws std::runtime_error naming the
+    // encoder when the library has none by that name.
+    AvStream(AVFormatContext* container, const char* codec_name, AVStream* shared = nullptr);
     ~AvStream();
     AvStream(const AvStream&) = delete;
     AvStream& operator=(const AvStream&) = delete;
@@ -40,14 +48,24 @@ public:
     // Encodes `frame` (nullptr: the end) and writes what comes out. A video frame lasts
     // `duration` (in the codec's time base); a sound frame its samples. Throws std::runtime_error.
     void send(const AVFrame* frame, int64_t duration = 0);
+    // The same, keeping the packets for write(), in order, instead: for an encoder on a thread
+    // of its own.
+    void encode(const AVFrame* frame, int64_t duration, Packets& packets);
+    // Writes a packet encode() gave to the container, which takes it over. Throws
+    // std::runtime_error.
+    void write(AVPacket* packet);
 
 private:
     void drain();
+    void submit(const AVFrame* frame, int64_t duration);
+    // The next packet out of the encoder, stamped for the stream, in packet_; false when none.
+    bool receive();
 
     AVFormatContext* container_;
     const AVCodec* encoder_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVStream* stream_ = nullptr;
+    bool owns_stream_ = true;
     AVPacket* packet_ = nullptr;
     // How long each frame in the encoder lasts, by its time stamp, until its packet comes out
     // (packets come in coding order, and a packet does not always carry a frame's duration).

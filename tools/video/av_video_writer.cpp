@@ -2,9 +2,11 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 }
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "tools/video/pixel_blocks.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int IO_BUFFER_SIZE = 1 << 16;
 
+
 struct Codecs {
     const char* container;
     const char* video;
@@ -24,10 +27,16 @@ struct Codecs {
     // Each spreads its work over the machine's cores: FFV1 in slices coded side by side, x264 in
     // frames, VP9 in tiles and their rows.
     const char* video_options;
-    // Threads for the picture: FFV1 one a slice; the others hold frames for each thread, which
-    // past 8 cost more memory than they save time.
+    // Threads for each coder of the picture: FFV1 one a slice; x264 holds frames for each thread,
+    // which past 8 cost more memory than they save time; VP9's two coders four each.
     int video_threads;
     int64_t audio_bit_rate;
+    // VP9 spends most of a frame's time on work its threads do not share, even on a frame like
+    // the last: coders of their own take groups of frames in turn, each group from a key frame,
+    // so that the stream is the one a single coder makes with its key frames 128 apart (libvpx's
+    // own distance). Each coder costs some 50 MB.
+    int coders = 1;
+    int group = 0;
 };
 
 Codecs codecs_of(uint8_t format) {
@@ -36,7 +45,7 @@ Codecs codecs_of(uint8_t format) {
     case BRIM_VIDEO_MP4: return {"mp4", "libx264", "aac", "preset=veryfast:crf=18", 8, 128000};
     case BRIM_VIDEO_WEBM:
         return {"webm", "libvpx-vp9", "libopus", "crf=30:deadline=realtime:cpu-used=8:row-mt=1:tile-columns=2:lag-in-frames=0",
-                8, 96000};
+                4, 96000, 2, 128};
     default: throw std::runtime_error("unknown video format");
     }
 }
@@ -72,6 +81,8 @@ AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink si
         const int written = avformat_write_header(container_, &options);
         av_dict_free(&options);
         check(written, "the container's header");
+        for (PictureCoder& c : coders_) c.worker = std::make_unique<SerialWorker>();
+        worker_ = std::make_unique<SerialWorker>();
     } catch (...) {
         release();
         throw;
@@ -81,9 +92,14 @@ AvVideoWriter::AvVideoWriter(const BrimVideoSettings& settings, BrimVideoSink si
 AvVideoWriter::~AvVideoWriter() { release(); }
 
 void AvVideoWriter::release() {
-    video_.reset();
+    worker_.reset();
+    for (PictureCoder& c : coders_) c.worker.reset();
     audio_.reset();
-    av_frame_free(&picture_);
+    for (PictureCoder& c : coders_) {
+        c.stream.reset();
+        av_frame_free(&c.picture);
+    }
+    coders_.clear();
     av_frame_free(&sound_);
     swr_free(&resample_);
     if (pending_) av_audio_fifo_free(pending_);
@@ -114,37 +130,45 @@ void AvVideoWriter::open_container() {
 
 void AvVideoWriter::open_video() {
     const Codecs c = codecs_of(settings_.format);
-    video_ = std::make_unique<AvStream>(container_, c.video);
-    AVCodecContext* v = video_->codec();
-    v->width = settings_.width * settings_.scale;
-    v->height = settings_.height * settings_.scale;
-    v->time_base = {settings_.rate_den, settings_.rate_num};
-    v->framerate = {settings_.rate_num, settings_.rate_den};
-    v->sample_aspect_ratio = {settings_.aspect_num, settings_.aspect_den};
-    const bool lossless = settings_.format == BRIM_VIDEO_MKV;
-    v->pix_fmt = lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
-    if (!lossless) {
-        // Full-range RGB to the limited range of BT.709 that players assume for a picture this size
-        // (pixel_blocks.h), said in the file too.
-        v->colorspace = AVCOL_SPC_BT709;
-        v->color_primaries = AVCOL_PRI_BT709;
-        v->color_trc = AVCOL_TRC_BT709;
-        v->color_range = AVCOL_RANGE_MPEG;
+    group_ = c.group;
+    // A second coder only where the cores are there for it: on fewer it is memory for nothing.
+    const int coders = std::clamp(av_cpu_count() / std::max(c.video_threads, 1), 1, std::max(c.coders, 1));
+    coders_.resize(static_cast<size_t>(coders));
+    for (PictureCoder& coder : coders_) {
+        coder.stream = std::make_unique<AvStream>(container_, c.video, coders_[0].stream ? coders_[0].stream->stream() : nullptr);
+        AVCodecContext* v = coder.stream->codec();
+        v->width = settings_.width * settings_.scale;
+        v->height = settings_.height * settings_.scale;
+        v->time_base = {settings_.rate_den, settings_.rate_num};
+        v->framerate = {settings_.rate_num, settings_.rate_den};
+        v->sample_aspect_ratio = {settings_.aspect_num, settings_.aspect_den};
+        const bool lossless = settings_.format == BRIM_VIDEO_MKV;
+        v->pix_fmt = lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+        if (!lossless) {
+            // Full-range RGB to the limited range of BT.709 that players assume for a picture this
+            // size (pixel_blocks.h), said in the file too.
+            v->colorspace = AVCOL_SPC_BT709;
+            v->color_primaries = AVCOL_PRI_BT709;
+            v->color_trc = AVCOL_TRC_BT709;
+            v->color_range = AVCOL_RANGE_MPEG;
+        }
+        if (group_ > 0) v->gop_size = group_;
+        // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
+        // index in fragments that have none: there every frame refers only to earlier ones.
+        if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
+        coder.stream->open(c.video_options, c.video_threads);
+        coder.picture = av_frame_alloc();
+        if (!coder.picture) throw std::runtime_error("out of memory");
+        coder.picture->format = v->pix_fmt;
+        coder.picture->width = v->width;
+        coder.picture->height = v->height;
+        check(av_frame_get_buffer(coder.picture, 0), "a picture");
     }
-    // Frames out of order need the index's edit list to start at time zero, and a pipe gets the
-    // index in fragments that have none: there every frame refers only to earlier ones.
-    if (settings_.format == BRIM_VIDEO_MP4 && !sink_.seek) v->max_b_frames = 0;
-    video_->open(c.video_options, c.video_threads);
-    AVStream* s = video_->stream();
+    const AVCodecContext* v = coders_[0].stream->codec();
+    AVStream* s = coders_[0].stream->stream();
     s->avg_frame_rate = v->framerate;
     s->r_frame_rate = v->framerate;
     s->sample_aspect_ratio = v->sample_aspect_ratio;
-    picture_ = av_frame_alloc();
-    if (!picture_) throw std::runtime_error("out of memory");
-    picture_->format = v->pix_fmt;
-    picture_->width = v->width;
-    picture_->height = v->height;
-    check(av_frame_get_buffer(picture_, 0), "a picture");
 }
 
 void AvVideoWriter::open_audio() {
@@ -189,33 +213,65 @@ void AvVideoWriter::open_audio() {
     check(av_frame_get_buffer(sound_, 0), "a sound frame");
 }
 
-void AvVideoWriter::scale_into(const uint8_t* rgb) {
-    check(av_frame_make_writable(picture_), "a picture");
-    const Planes planes{{picture_->data[0], picture_->data[1], picture_->data[2]},
-                        {picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]}};
+void AvVideoWriter::scale_into(AVFrame* picture, const uint8_t* rgb) {
+    check(av_frame_make_writable(picture), "a picture");
+    const Planes planes{{picture->data[0], picture->data[1], picture->data[2]},
+                        {picture->linesize[0], picture->linesize[1], picture->linesize[2]}};
     if (settings_.format == BRIM_VIDEO_MKV)
         blocks_to_bgr0(rgb, settings_.width, settings_.height, settings_.scale, planes);
     else
         blocks_to_yuv420(rgb, settings_.width, settings_.height, settings_.scale, planes);
 }
 
+// The held frame to its coder, and its packets to the container in the frames' order.
+void AvVideoWriter::send_picture(int64_t duration) {
+    const uint64_t n = pictures_sent_++;
+    PictureCoder& coder = group_ > 0 ? coders_[(n / static_cast<uint64_t>(group_)) % coders_.size()] : coders_[0];
+    const bool key = group_ > 0 && n % static_cast<uint64_t>(group_) == 0;
+    const auto pts = static_cast<int64_t>(*last_frame_);
+    auto packets = std::make_shared<Packets>();
+    const uint64_t ticket = coder.worker->post([this, &coder, rgb = held_, pts, duration, key, packets] {
+        scale_into(coder.picture, rgb->data());
+        coder.picture->pts = pts;
+        coder.picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        coder.stream->encode(coder.picture, duration, *packets);
+    });
+    worker_->post([&coder, ticket, packets] {
+        coder.worker->wait_for(ticket);
+        for (const auto& packet : *packets) coder.stream->write(packet.get());
+    });
+    coding_.emplace_back(coder.worker.get(), ticket);
+    // Room for every coder's group and a little more: memory stays the same however long the run.
+    const size_t room = coders_.size() * static_cast<size_t>(std::max(group_, 1)) + 2;
+    while (coding_.size() > room) {
+        coding_.front().first->wait_for(coding_.front().second);
+        coding_.pop_front();
+    }
+}
+
 // A frame is sent when the next one comes, so that it lasts until then.
 void AvVideoWriter::add_frame(const uint8_t* rgb, uint64_t frame) {
     if (last_frame_ && frame <= *last_frame_) return;
-    if (last_frame_) video_->send(picture_, static_cast<int64_t>(frame - *last_frame_));
-    scale_into(rgb);
-    picture_->pts = static_cast<int64_t>(frame);
+    if (last_frame_) send_picture(static_cast<int64_t>(frame - *last_frame_));
+    worker_->wait_for(0);  // what went wrong there, said here
+    const size_t size = static_cast<size_t>(settings_.width) * settings_.height * 3;
+    if (!held_ || std::memcmp(held_->data(), rgb, size) != 0) held_ = std::make_shared<const std::vector<uint8_t>>(rgb, rgb + size);
     last_frame_ = frame;
 }
 
 void AvVideoWriter::add_samples(const int16_t* samples, size_t count) {
-    const int frames = static_cast<int>(count / static_cast<size_t>(settings_.channels));
-    if (frames == 0) return;
+    const size_t whole = count - count % static_cast<size_t>(settings_.channels);
+    if (whole == 0) return;
+    worker_->post([this, copy = std::vector<int16_t>(samples, samples + whole)] { take_samples(copy); });
+}
+
+void AvVideoWriter::take_samples(const std::vector<int16_t>& samples) {
+    const int frames = static_cast<int>(samples.size() / static_cast<size_t>(settings_.channels));
     if (!resample_) {
-        void* in[1] = {const_cast<int16_t*>(samples)};
+        void* in[1] = {const_cast<int16_t*>(samples.data())};
         if (av_audio_fifo_write(pending_, in, frames) < frames) throw std::runtime_error("out of memory");
     } else {
-        resample(reinterpret_cast<const uint8_t*>(samples), frames);
+        resample(reinterpret_cast<const uint8_t*>(samples.data()), frames);
     }
     send_audio(false);
 }
@@ -254,9 +310,24 @@ void AvVideoWriter::send_audio(bool all) {
 
 void AvVideoWriter::finish(uint64_t end_frame) {
     // The last frame stays on screen until the run's end, for one frame at least.
-    if (last_frame_) video_->send(picture_, static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
+    if (last_frame_) send_picture(static_cast<int64_t>(std::max(end_frame, *last_frame_ + 1) - *last_frame_));
     last_frame_.reset();
-    video_->send(nullptr, 0);
+    // What the coders hold back, oldest group first (VP9 holds none back).
+    const size_t last = group_ > 0 && pictures_sent_ > 0 ? ((pictures_sent_ - 1) / static_cast<uint64_t>(group_)) % coders_.size() : 0;
+    for (size_t i = 1; i <= coders_.size(); ++i) {
+        PictureCoder& coder = coders_[(last + i) % coders_.size()];
+        auto packets = std::make_shared<Packets>();
+        const uint64_t ticket = coder.worker->post([&coder, packets] { coder.stream->encode(nullptr, 0, *packets); });
+        worker_->post([&coder, ticket, packets] {
+            coder.worker->wait_for(ticket);
+            for (const auto& packet : *packets) coder.stream->write(packet.get());
+        });
+    }
+    worker_->post([this] { end_streams(); });
+    worker_->wait_all();
+}
+
+void AvVideoWriter::end_streams() {
     if (resample_)
         while (resample(nullptr, 0) > 0) {
         }

@@ -82,6 +82,8 @@ async function load() {
     run: () => (page.result ? null : page.run),
     fullscreen: () => toggleFullscreen(area),
     pointerKeys: () => setKeyboardPointer(!page.input.keyboardPointer.on),
+    timelineKey: (e, down) => timeline.key(e, down),
+    blurred: () => timeline.hold.stop(),
   });
   setKeyboardPointer(page.settings.keyboardPointer);
   page.sample = files['sample-archive.bin'];
@@ -143,11 +145,13 @@ function say(text, action = null) {
   page.messageAction = action?.act ?? null;
   if (action) $('message-action').textContent = action.label;
   $('message').hidden = false;
+  layout();
 }
 
 function clearMessage() {
   $('message').hidden = true;
   page.messageAction = null;
+  layout();
 }
 
 // ---- the screen
@@ -173,7 +177,7 @@ function showInspection() {
 }
 
 function layout() {
-  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen(), $('ended'));
+  fitScreen(area, canvas, touchKeys, Boolean(page.run) && isTouchScreen(), $('ended'), $('message'));
 }
 
 // ---- runs
@@ -200,6 +204,7 @@ function startRun(program, { anyway = false } = {}) {
   }
   page.run?.stop();
   page.input.releaseKeys();
+  timeline.hold.stop();
   clearMessage();
   showWaiting(null);
   page.program = program;
@@ -307,6 +312,7 @@ function stopRun() {
   page.run = null;
   page.result = null;
   page.input.releaseKeys();
+  timeline.hold.stop();
   canvas.classList.remove('shown');
   $('ended').hidden = true;
   $('hint').hidden = false;
@@ -470,6 +476,12 @@ $('volume').addEventListener('input', () => {
 });
 applySound();
 window.addEventListener('resize', layout);
+// The screen area has the height the rest leaves it: the picture is fitted again when the status's
+// words, the timeline or the Inspect panel take more or less of it.
+const aroundArea = new ResizeObserver(layout);
+for (const e of [document.querySelector('header'), document.querySelector('footer'), $('timeline-bar'), $('inspector')]) {
+  aroundArea.observe(e);
+}
 window.addEventListener('hashchange', openFromAddress);
 window.addEventListener('pointerdown', startSound, { capture: true });
 window.addEventListener('keydown', startSound, { capture: true });
@@ -488,4 +500,4 @@ $('inspect').addEventListener('click', () => {
   layout();
 });
 
-window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo });
+window.brimPage = testHooks({ page, ready, setPaused, context, audio, pause: $('pause'), seek: seekTo, timeline });

@@ -4,8 +4,8 @@
 
 // page: the page's state (page.js); ready: the load's promise; setPaused(paused); context: the
 // canvas's 2D context; audio: the PageAudio; pause: the Pause button, whose words follow a runTo;
-// seek(frame): the page's seek (page.js).
-export function testHooks({ page, ready, setPaused, context, audio, pause, seek }) {
+// seek(frame): the page's seek (page.js); timeline: the PageTimeline.
+export function testHooks({ page, ready, setPaused, context, audio, pause, seek, timeline }) {
   const hooks = {
     ready,
     state: () => ({
@@ -35,6 +35,12 @@ export function testHooks({ page, ready, setPaused, context, audio, pause, seek 
     inspect: () => page.run.inspectJson(),
     // The frames a seek may reach: 0 to the last played of the branch on screen.
     timeline: () => ({ frame: page.shownFrame, last: page.run?.history.end ?? 0 }),
+    // ◀ or ▶ held: its direction (-1, 1, or 0 once let go or at its end), the frames it has shown in
+    // turn (of the last hold, once it is over), and whether a seek is still under way.
+    hold: () => ({ direction: timeline.hold.direction, reached: [...timeline.hold.reached], busy: timeline.busy }),
+    // The input the machine took at each retrace of the branch on screen: [retrace, key codes] of
+    // the retraces that took keys (bit 8 of a code: a press).
+    keysTaken: () => [...(page.run?.history.keys ?? new Map())].sort((a, b) => a[0] - b[0]),
     // The run's checkpoints: the frames they stand at, the bytes they hold against their bound, the
     // frames between two, the milliseconds spent taking them, and the frame of the one the last
     // seek put back (null if none has been).

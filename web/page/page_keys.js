@@ -1,6 +1,7 @@
 // What a person does, to the program: the keyboard while the screen has focus (Tab, F5, F11, F12
 // and shortcuts with Ctrl, Alt or Meta stay the browser's; F is fullscreen, F8 and P the keyboard
-// pointer), the mouse over the picture, the touch keys and a gamepad.
+// pointer, comma and full stop the timeline's back and forward), the mouse over the picture, the
+// touch keys and a gamepad.
 import { GamepadInput } from './page_gamepad.js';
 import { clampPointer } from './page_module.js';
 import { KeyboardPointer, TOGGLE_KEYS } from './page_pointer_keys.js';
@@ -10,18 +11,23 @@ const BROWSER_KEYS = new Set(['Tab', 'F5', 'F11', 'F12']);
 
 export class PageInput {
   // facts: the machine's (page_module.js); run(): the MachineRun that takes input now, or null;
-  // fullscreen(): toggles it; pointerKeys(): toggles the keyboard pointer.
-  constructor({ facts, canvas, touchKeys, run, fullscreen, pointerKeys }) {
+  // fullscreen(): toggles it; pointerKeys(): toggles the keyboard pointer; timelineKey(e, down):
+  // takes the timeline's keys (true if it did); blurred(): the screen lost the focus.
+  constructor({ facts, canvas, touchKeys, run, fullscreen, pointerKeys, timelineKey, blurred }) {
     this.facts = facts;
     this.canvas = canvas;
     this.run = run;
     this.fullscreen = fullscreen;
     this.toggleKeyboardPointer = pointerKeys;
+    this.timelineKey = timelineKey;
     this.held = new Set();
     this.keyboardPointer = new KeyboardPointer({ facts, run });
     canvas.addEventListener('keydown', (e) => this.onKey(e, true));
     canvas.addEventListener('keyup', (e) => this.onKey(e, false));
-    canvas.addEventListener('blur', () => this.releaseKeys());
+    canvas.addEventListener('blur', () => {
+      this.releaseKeys();
+      blurred();
+    });
     window.addEventListener('blur', () => this.releaseKeys());
     for (const type of ['pointermove', 'pointerdown', 'pointerup']) canvas.addEventListener(type, (e) => this.onPointer(e));
     canvas.addEventListener('pointerdown', (e) => {
@@ -60,6 +66,7 @@ export class PageInput {
   onKey(e, down) {
     if (BROWSER_KEYS.has(e.code)) return;
     if ((e.ctrlKey || e.altKey || e.metaKey) && !['ControlLeft', 'AltLeft'].includes(e.code)) return;
+    if (this.timelineKey(e, down)) return;
     if (e.code === 'KeyF' || TOGGLE_KEYS.has(e.code)) {
       e.preventDefault();
       if (down && !e.repeat) (e.code === 'KeyF' ? this.fullscreen : this.toggleKeyboardPointer)();
