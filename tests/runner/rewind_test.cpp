@@ -46,7 +46,6 @@ struct Seen {
     std::string unavailable;
     std::vector<bool> seeks_taken;  // what seek() said to each
     std::map<uint64_t, uint64_t> sound;  // a hash of the music rendered at each frame, by number
-    uint64_t played_at_end = 0;
     size_t requests_kept = 0;  // the host's requests the inspector can show
 };
 
@@ -57,7 +56,6 @@ public:
         if (rewind_) seen_.unavailable = rewind_->unavailable();
     }
     ~ScriptedFront() override {
-        if (rewind_) seen_.played_at_end = rewind_->played();
         if (host_) seen_.requests_kept = host_->served_requests().size();
     }
     void frame_shown(const sim::Frame& frame) override {

@@ -33,8 +33,6 @@ public:
     // back, so the file holds the branch that is on screen. Throws BadInput when the file cannot
     // take them back.
     void cut_after(uint64_t frame);
-    // Whether lines can be taken back (not from a pipe or device written in place).
-    bool can_cut() const { return !file_.in_place(); }
 
 private:
     void observe(uint64_t frame);

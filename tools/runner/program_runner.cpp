@@ -272,7 +272,7 @@ int run_program(const RunOptions& options, ProgramMain main, const FrontEndOpene
     // goes back with the rest of the machine.
     if (o.window && o.rewind_memory_mb != 0 && statics.known()) {
         stack.emplace();
-        ring.emplace(RewindSetup{machine, host_ptr, &music, *stack, statics, size_t{o.rewind_memory_mb} << 20, 0,
+        ring.emplace(RewindSetup{machine, host_ptr, &music, *stack, statics, size_t{o.rewind_memory_mb} << 20,
                                  rewind_refusal(o, *outputs)});
     }
     StateSaver saver(machine, host_ptr, outputs->states, identity);

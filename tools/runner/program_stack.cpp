@@ -109,11 +109,6 @@ int ProgramStack::run(int16_t (*main)()) {
     return result_;
 }
 
-bool ProgramStack::on_it() const {
-    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return here >= reinterpret_cast<uintptr_t>(base_) && here < reinterpret_cast<uintptr_t>(top_);
-}
-
 bool ProgramStack::capture(Image& image) {
     ::getcontext(&image.context);
     if (came_back_) {

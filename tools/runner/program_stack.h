@@ -30,8 +30,6 @@ public:
 
     // Runs `main` on this stack until it returns; what it throws is thrown again here.
     int run(int16_t (*main)());
-    // Whether the caller runs on this stack.
-    bool on_it() const;
     // On this stack: fills `image` and returns false; returns true when the run came back to it
     // through resume(). The caller's frame must hold nothing that changes after the call.
     bool capture(Image& image);

@@ -19,9 +19,7 @@ void copy_bytes(uint8_t* to, const uint8_t* from, size_t n) { std::memcpy(to, fr
 }  // namespace
 
 std::vector<uint8_t> statics_bytes(const ProgramStatics& statics) {
-    size_t total = 0;
-    for (const auto part : statics.parts) total += part.size();
-    std::vector<uint8_t> bytes(total);
+    std::vector<uint8_t> bytes(statics.size());
     size_t at = 0;
     for (const auto part : statics.parts) {
         copy_bytes(bytes.data() + at, part.data(), part.size());

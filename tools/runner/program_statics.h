@@ -11,6 +11,11 @@
 struct ProgramStatics {
     std::vector<std::span<uint8_t>> parts;
     bool known() const { return !parts.empty(); }
+    size_t size() const {
+        size_t n = 0;
+        for (const auto part : parts) n += part.size();
+        return n;
+    }
 };
 
 // The statics' bytes as they stand, and put back. Under the address sanitizer the copy passes over

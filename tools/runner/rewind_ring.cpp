@@ -90,7 +90,6 @@ public:
         auto* b = static_cast<uint8_t*>(p);
         if (n < PAGE_SIZE) {
             if (small_ + n > from_.small.size()) throw std::logic_error("a rewind state read past its end");
-            if (n == 0) return;  // an empty list's data() may be null, which memcpy may not take
             std::memcpy(b, from_.small.data() + small_, n);
             small_ += n;
             return;
@@ -98,6 +97,7 @@ public:
         for (size_t at = 0; at < n;) {
             if (page_ >= from_.pages.size()) throw std::logic_error("a rewind state read past its pages");
             const std::vector<uint8_t>& page = from_.pages[page_++]->bytes;
+            if (page.size() > n - at) throw std::logic_error("a rewind state's page is longer than its field");
             std::memcpy(b + at, page.data(), page.size());
             at += page.size();
         }
@@ -113,7 +113,7 @@ private:
 
 RewindRing::RewindRing(RewindSetup setup)
     : machine_(setup.machine), host_(setup.host), music_(setup.music), stack_(setup.stack),
-      statics_(std::move(setup.statics)), limit_(setup.limit), every_(setup.every),
+      statics_(std::move(setup.statics)), limit_(setup.limit),
       unavailable_(std::move(setup.unavailable)), page_bytes_(std::make_shared<size_t>(0)) {
     if (unavailable_.empty() && !statics_.known()) unavailable_ = "rewinding is off: this program's statics are not known";
     if (unavailable_.empty() && limit_ == 0) unavailable_ = "rewinding is off (--rewind-memory 0)";
@@ -212,10 +212,6 @@ void RewindRing::at_retrace(uint64_t frame) {
     if (music_ && !music_heard_ && music_->rendered_until() > 0.0) music_heard_ = true;
     if (states_.empty()) return keep_state(frame);
     if (frame <= states_.back()->frame) return;
-    if (every_ != 0) {
-        if (frame >= states_.back()->frame + every_) keep_state(frame);
-        return;
-    }
     // The thread's CPU clock is a system call, as dear as a whole frame of the menu: it is read
     // once in CLOCK_EVERY frames.
     if (frame % CLOCK_EVERY != 0) return;
@@ -287,7 +283,7 @@ void RewindRing::put_parts_back(const State& s) {
     machine_.visit_state(r);
     if (host_) host_->visit_state(r);
     if (music_) music_->visit_state(r);
-    std::vector<uint8_t> statics = statics_bytes(statics_);  // of the right length
+    std::vector<uint8_t> statics(statics_.size());
     r.raw(statics.data(), statics.size());
     put_statics_back(statics_, statics);
     machine_.put_back(s.tables);

@@ -33,9 +33,6 @@ struct RewindSetup {
     ProgramStack& stack;
     ProgramStatics statics;
     size_t limit = 64u << 20;  // bytes
-    // 0: a state whenever the run has spent STATE_COST_SHARE times the last one's cost since it;
-    // else every that many frames (for tests that need the same ring every time).
-    uint64_t every = 0;
     std::string unavailable;  // why this run cannot go back; empty when it can
 };
 
@@ -90,7 +87,6 @@ private:
     ProgramStack& stack_;
     ProgramStatics statics_;
     size_t limit_;
-    uint64_t every_;
     std::string unavailable_;
     InputRecording* recording_ = nullptr;
     std::function<void()> on_put_back_;
